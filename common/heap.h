@@ -1,0 +1,38 @@
+// The checking heap.  Blocks are taken in 16-byte units from one arena that
+// grows at its top; each block carries a header with a guard word and a
+// sentinel byte after the caller's data, and every release is checked
+// against the chain of live blocks.  Faults become numbered heap errors.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum heap_error_code : int {
+    heap_no_memory = 261,     // allocation failed
+    heap_bad_guard = 262,     // guard word is not 0xFF1B
+    heap_bad_sentinel = 263,  // byte after the data is not 0x7F
+    heap_not_live = 264,      // not the data pointer of a live block
+    heap_null_free = 265,     // null pointer released while flag bit 1 is set
+};
+
+enum heap_flag_bits : uint8_t {
+    heap_fail_is_error = 1,
+    heap_null_is_error = 2,
+    heap_return_errors = 4,
+    heap_keep_memory = 8,
+    heap_return_not_live = 16,
+};
+
+extern uint8_t heap_flags;
+// Called with (254, code); if it returns, the process exits with 254.
+extern int (*heap_error_callback)(int value, int code);
+
+void* heap_alloc(uint32_t n);
+void* heap_calloc(uint16_t count, uint16_t size);
+void* heap_realloc(void* p, uint32_t n);
+int heap_free(void* p);                 // 0 done, -1 failure returned by the flags
+void heap_free_if(void* p);
+int heap_check(void* p, bool unlink);   // 1 live block, 0 nothing (null), -1 failure
+
+int16_t heap_live_blocks();
+int32_t heap_live_bytes();
+int32_t heap_available();               // arena bytes not yet taken ("Available memory")

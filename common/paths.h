@@ -1,0 +1,22 @@
+// File-name helpers in the DOS style (backslash, slash and colon separate),
+// and opening DOS names on a Linux file system.
+#pragma once
+#include <string>
+
+// Parts of the last split_path: directory with its trailing separator, name
+// (at most 127 characters), extension with its dot (at most 5 characters).
+extern std::string split_dir;
+extern std::string split_name;
+extern std::string split_ext;
+
+void split_path(std::string& path);
+std::string merge_path(const char* dir, const char* name, const char* ext);
+const char* find_extension(const char* name);       // the dot, or null
+const char* find_last_separator(const char* name);  // last \ / or :, or null
+void replace_char(char* s, char from, char to);
+int hex_digit_value(int c);
+
+// open(2) for a DOS name: '\' becomes '/', and when the exact name does not
+// exist each path component is matched case-insensitively.  Output keeps the
+// name as given; only the opening is translated.
+int dos_open(const char* name, int flags, int mode = 0);

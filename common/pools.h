@@ -1,0 +1,32 @@
+// Record pools over the checking heap: fixed-size records cut from chunks and
+// recycled through free chains, 4-byte SBS cells and saved strings taken from
+// 2048-byte blocks.  Counters feed the -X statistics.
+#pragma once
+#include <cstdint>
+
+// Pops a zeroed record of record_size bytes from *free_chain, first cutting a
+// new chunk of per_chunk records when the chain is empty.
+void* chunk_take(void** free_chain, uint16_t record_size, uint16_t per_chunk);
+void* sbs_take(int cells);          // k consecutive zeroed 4-byte cells (k <= 512)
+char* string_save(const char* s);   // copy kept for the run (length < 2048)
+
+extern int32_t heap_extra_bytes;    // fixed tables and buffers outside the pools
+
+// Counters that the pool owners keep and -X prints.
+struct pool_counters {
+    int16_t nodes_in_use, nodes_high, node_chunks;
+    int32_t node_chunk_bytes;
+    int16_t strcts, strct_chunks;
+    int32_t strct_chunk_bytes;
+    int16_t symbols_in_use, symbols_high, symbol_chunks;
+    int32_t symbol_chunk_bytes;
+    int32_t sbs_cells;
+    int16_t sbs_blocks;
+    int32_t string_bytes;
+    int16_t string_blocks;
+    int16_t macros;                 // macros currently defined
+    int32_t macro_records_bytes;    // bytes of 256 macro records
+    int32_t macro_string_bytes;
+    int16_t macro_string_blocks;
+};
+extern pool_counters pool_stats;

@@ -1,0 +1,4 @@
+// External definitions: one call reads one external declaration.
+#pragma once
+
+void external_declaration();

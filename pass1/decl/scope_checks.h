@@ -1,0 +1,5 @@
+// End-of-scope usage checks.
+#pragma once
+
+struct symbol;
+void final_static_checks(symbol* s);  // end of unit: unused file-scope statics

@@ -1,0 +1,5 @@
+// Typedef naming checks and the standard typedef names.
+#pragma once
+
+void register_standard_typedefs();
+void add_standard_typedef(const char* name);  // -N

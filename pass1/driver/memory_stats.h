@@ -1,0 +1,5 @@
+// The -X memory statistics and pass1's heap error callback.
+#pragma once
+
+void print_memory_stats();
+int pass1_heap_error(int value, int code);

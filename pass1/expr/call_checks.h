@@ -1,0 +1,4 @@
+// Function-call checks and the special-function table.
+#pragma once
+
+void add_special_function(int index, const char* name);  // -F<d><name>

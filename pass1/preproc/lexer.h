@@ -1,0 +1,6 @@
+// Tokens and the lexer.
+#pragma once
+
+extern char* lexer_text;  // 2048-byte text buffer, allocated by the driver
+void enter_keywords();    // keyword table and pseudo-registers into the symbol table
+int next_token();

@@ -1,0 +1,4 @@
+// -E text and the -M dependency list.
+#pragma once
+
+void write_dependencies();
