@@ -39,6 +39,7 @@ void write_dependencies() {}
 char* lexer_text;
 void enter_keywords() {}
 int next_token() { return 0; }
+bool end_of_unit() { return end_of_input != 0; }
 symbol* symbol_table[symbol_buckets];
 symbol* next_in_bucket(const symbol*) { return nullptr; }
 // declarations, expressions (later)
