@@ -1,24 +1,103 @@
 // Source input: the include stack, logical lines in main_buffer, the list of
 // files read, and the position (file, line, file kind) that diagnostics report.
+//
+// The preprocessor works on text: a physical line is read into a growable
+// line_buffer, joined with its continuations, and then scanned once in place
+// (comments cut out, directives dispatched, macro calls replaced by their
+// expansions).  The lexer then reads the finished text from main_buffer.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct name_entry {
     name_entry* next_entry;
-    char* text;
+    char* text;  // in macro_strings (or the string pool after #line)
 };
+
+// A growable text buffer.  All five pointers point into one allocation and
+// move together when it grows; the text always ends with a NUL at `end`.
+struct line_buffer {
+    char* base;        // start of the allocation
+    char* line_start;  // where the current logical line begins
+    char* mark;        // start of the construct being replaced (a macro call)
+    char* cursor;      // scan position (the lexer's reading position in main_buffer)
+    char* end;         // the NUL that ends the text
+    int16_t capacity;  // bytes allocated
+};
+
+extern line_buffer main_buffer;  // the one global line buffer, 2048 bytes at start
+
+// Capacity at which a buffer may not double again ("working buffer too big").
+constexpr int16_t buffer_size_limit = 0x4000;
+
+// Sets b up over a fresh zeroed allocation of `capacity` bytes, every pointer
+// at base.
+void buffer_open(line_buffer* b, int16_t capacity);
+// Sets b up over a copy of `length` bytes of text (capacity at least
+// `capacity`, doubled as needed to hold the text); cursor at base, end behind
+// the text.
+void buffer_open_text(line_buffer* b, const char* text, int32_t length, int16_t capacity);
+void buffer_close(line_buffer* b);
+// Makes room for `more` bytes at b->end: while the text would come within
+// 4 bytes of the allocation's end, the capacity doubles and all five pointers
+// move.  Passing 16384 bytes ends the run with "working buffer too big".
+// Pointers a caller holds into the buffer must be re-derived afterwards.
+void buffer_reserve(line_buffer* b, int32_t more);
+// Replaces the bytes [from, to) of b's text by `length` bytes of text; `end`
+// moves and the NUL is kept.  Returns the position behind the inserted text.
+// from and to are offsets from b->base so that they survive growth.
+int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length);
+
+// One open file of the include stack.
+struct cond_record;
+struct source_file {
+    char* base;          // read buffer: 2048 data bytes and a NUL
+    char* unused_start;  // set to base on opening (line_buffer layout)
+    char* unused_mark;
+    char* read_pos;      // next byte to consume
+    char* data_end;      // end of valid data; a NUL is stored there
+    int16_t read_size;   // 2048
+    name_entry* file_entry;
+    int handle;
+    cond_record* conditionals;  // top of this file's open conditionals
+    int16_t saved_line;         // line_count when left for an include; #line sets it
+    int16_t kind;               // file_kind of this file
+};
+
+constexpr int include_stack_size = 10;
+constexpr int16_t read_block_size = 2048;
+extern source_file* include_stack;  // include_stack_size entries
+extern int16_t include_depth;       // index of the current entry, -1 before the main file
 
 extern name_entry* current_file;  // file being read; null or empty text before one is open
 extern int16_t line_count;        // physical lines read so far from the current file
 extern int16_t token_line;        // line reported by diagnostics at the current line
 extern int16_t file_kind;         // 0 main / other, 1 .h found locally or by -I, 2 .h by config -I
-extern uint8_t end_of_input;
+extern uint8_t end_of_input;      // the main file has been read to its end
+extern uint8_t resync_pending;    // lines were joined: -E writes a line marker next
 
 extern name_entry* included_files;       // every file opened, main source first
 extern name_entry* include_dirs;         // -I on the command line
 extern name_entry* config_include_dirs;  // -I from the configuration file
+extern std::string path_buffer;          // the path an #include file was opened under
+
+// macro_strings: NUL-terminated strings kept for the run, cut from 2048-byte
+// blocks.  Stores `length` bytes of text (zero-padded where text is shorter,
+// text may be null) and a NUL; counted in pool_stats.macro_string_*.
+char* macro_string_save(const char* text, int32_t length);
 
 void source_input_init();  // include stack, macro hash table, first macro string block
 name_entry* add_name(name_entry** list, const char* text);
+
 void push_source(int handle, name_entry* entry, int kind);
+int16_t pop_source();  // 1: an including file is current again, 0: the main file ended
+// Reads the next physical line into b at `where` (b->line_start when null).
+// 0: a line feed ended it, 1: the input ended.  cursor = start, end behind.
+int16_t read_line(line_buffer* b, char* where);
+// Scans b's text from cursor to end once (comments, literals, numbers, macro
+// calls; directives when allowed).  Returns 1 when input_ended was 0, else 0.
+int16_t process_line(line_buffer* b, int input_ended, int directives_allowed);
 void next_line();
+
+int16_t include_directive(char* argument);  // 2 when a file was opened, else 0
+int find_in_dirs(const char* name, name_entry* list);  // handle or -1
