@@ -1,0 +1,119 @@
+// The byte plumbing of msgfilter and its main loop.  One memory block of at
+// most 64000 bytes is split into an input half and an output half.  Standard
+// input is read as raw bytes in blocks; CR and LF end a line (so CR LF is one
+// line end and the empty line between them produces nothing), a NUL byte or
+// the end of the file ends the input.  Lines are cut to 132 characters and
+// handed to the line parser.  Standard output receives the signature, the
+// records and the end record exactly as built; nothing is translated.
+#include "msgfilter/msgfilter.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t block_limit = 64000;
+constexpr char signature[] = "BI#PIP#OK";  // written with its NUL: 10 bytes
+
+// The memory block and its two halves.
+struct stream_buffers {
+    unsigned char* block;
+    size_t half;           // B / 2: size of each half
+    unsigned char* input;  // first half
+    unsigned char* output; // second half
+    size_t output_fill;
+};
+stream_buffers streams;
+
+// The line being collected.
+struct line_state {
+    char text[line_limit];
+    size_t length;
+};
+line_state current_line;
+
+bool allocate_block() {
+    streams.block = new (std::nothrow) unsigned char[block_limit];
+    if (!streams.block) return false;
+    streams.half = block_limit / 2;
+    streams.input = streams.block;
+    streams.output = streams.block + streams.half;
+    streams.output_fill = 0;
+    return true;
+}
+
+// Writes all of bytes to standard output, appending at its end when it is a
+// seekable file.  A failing write drops the rest: there is nobody to tell.
+void write_all(const unsigned char* bytes, size_t count) {
+    lseek(STDOUT_FILENO, 0, SEEK_END);
+    while (count > 0) {
+        ssize_t done = write(STDOUT_FILENO, bytes, count);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return;
+        bytes += done;
+        count -= static_cast<size_t>(done);
+    }
+}
+
+// Reads the next block of standard input into the input half; 0 at the end
+// of the input or when reading fails.
+size_t read_block() {
+    for (;;) {
+        ssize_t got = read(STDIN_FILENO, streams.input, streams.half);
+        if (got < 0 && errno == EINTR) continue;
+        return got > 0 ? static_cast<size_t>(got) : 0;
+    }
+}
+
+void end_line() {
+    if (current_line.length > 0) process_line(current_line.text, current_line.length);
+    current_line.length = 0;
+}
+
+// Feeds one block to the line collector; false when a NUL ended the input.
+bool take_block(const unsigned char* bytes, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        unsigned char c = bytes[i];
+        if (c == 0) return false;
+        if (c == '\r' || c == '\n') {
+            end_line();
+        } else if (current_line.length < line_limit) {
+            current_line.text[current_line.length++] = static_cast<char>(c);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void out_byte(uint8_t byte) {
+    if (streams.output_fill == streams.half) out_flush();
+    streams.output[streams.output_fill++] = byte;
+}
+
+void out_bytes(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; i++) out_byte(static_cast<uint8_t>(bytes[i]));
+}
+
+void out_flush() {
+    write_all(streams.output, streams.output_fill);
+    streams.output_fill = 0;
+}
+
+int main() {
+    if (!allocate_block()) return 3;
+    reset_filter_files();
+    current_line.length = 0;
+    out_bytes(signature, sizeof signature);
+    for (;;) {
+        size_t count = read_block();
+        if (count == 0 || !take_block(streams.input, count)) break;
+    }
+    end_line();
+    out_byte(record_end);
+    out_flush();
+    return 0;
+}
