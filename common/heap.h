@@ -26,6 +26,10 @@ extern uint8_t heap_flags;
 // Called with (254, code); if it returns, the process exits with 254.
 extern int (*heap_error_callback)(int value, int code);
 
+// Reserves a fresh arena of arena_bytes and empties the heap.  The first
+// allocation calls it with 256 MiB when nobody did; tests use small arenas.
+void heap_init(uint32_t arena_bytes);
+
 void* heap_alloc(uint32_t n);
 void* heap_calloc(uint16_t count, uint16_t size);
 void* heap_realloc(void* p, uint32_t n);

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // Pops a zeroed record of record_size bytes from *free_chain, first cutting a
-// new chunk of per_chunk records when the chain is empty.
+// new chunk of per_chunk records when the chain is empty (a caller that counts
+// chunks tests *free_chain for null before the call).  While a record is on a
+// chain its first pointer-sized bytes hold the link to the next one.
 void* chunk_take(void** free_chain, uint16_t record_size, uint16_t per_chunk);
 void* sbs_take(int cells);          // k consecutive zeroed 4-byte cells (k <= 512)
 char* string_save(const char* s);   // copy kept for the run (length < 2048)
@@ -30,3 +32,7 @@ struct pool_counters {
     int16_t macro_string_blocks;
 };
 extern pool_counters pool_stats;
+
+// Forgets the current SBS and string blocks and zeroes pool_stats and
+// heap_extra_bytes (used with heap_init when a run starts afresh).
+void pools_reset();

@@ -51,5 +51,3 @@ void add_special_function(int, const char*) {}
 // records and memory statistics
 void record_write(char*) {}
 void record_symbol(symbol*) {}
-void print_memory_stats() {}
-int pass1_heap_error(int, int) { return 0; }

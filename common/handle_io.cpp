@@ -1,0 +1,96 @@
+// Output to file handles and a buffered line reader over a handle.
+//
+// The passes write their reports and files through raw handles, byte for
+// byte: the formats carry their own CR LF, so nothing is translated on any
+// handle.  hprintf formats into a buffer sized to the result, so no text is
+// ever cut or overrun.  read_handle_line reads lines through a caller-owned
+// buffer, keeping the LF, so the caller sees exactly the bytes of the file.
+#include "common/handle_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+int hwrite(int handle, const void* bytes, unsigned count) {
+    const char* p = static_cast<const char*>(bytes);
+    unsigned done = 0;
+    while (done < count) {
+        ssize_t r = write(handle, p + done, count - done);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return 0;
+        done += unsigned(r);
+    }
+    return int(done);
+}
+
+int hputs(const char* s, int handle) {
+    if (!s || !*s) return 0;
+    std::string_view text(s);
+    if (hwrite(handle, text.data(), unsigned(text.size())) == 0) return -1;
+    return static_cast<unsigned char>(text.back());
+}
+
+static int vhprintf(int handle, const char* format, va_list args) {
+    char small[512];
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    if (n < 0) {
+        va_end(again);
+        return 0;
+    }
+    if (size_t(n) < sizeof small) {
+        va_end(again);
+        return hwrite(handle, small, unsigned(n));
+    }
+    std::string big(size_t(n) + 1, '\0');
+    std::vsnprintf(big.data(), big.size(), format, again);
+    va_end(again);
+    return hwrite(handle, big.data(), unsigned(n));
+}
+
+int hprintf(int handle, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int r = vhprintf(handle, format, args);
+    va_end(args);
+    return r;
+}
+
+int oprintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int r = vhprintf(1, format, args);
+    va_end(args);
+    return r;
+}
+
+char* read_handle_line(char* dest, int size, int handle, line_reader* state) {
+    // Fewer than two bytes leave no room for a character and the NUL.
+    if (size < 2) return nullptr;
+    int copied = 0;
+    bool end_of_file = false;
+    while (copied < size - 1) {
+        if (state->count == 0) {
+            ssize_t r = read(handle, state->buffer, sizeof state->buffer);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) return nullptr;
+            if (r == 0) {
+                end_of_file = true;
+                break;
+            }
+            state->count = uint16_t(r);
+            state->next = state->buffer;
+        }
+        char c = *state->next++;
+        state->count--;
+        dest[copied++] = c;
+        if (c == '\n') break;
+    }
+    if (end_of_file && copied == 0) return nullptr;
+    dest[copied] = '\0';
+    return dest;
+}

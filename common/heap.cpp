@@ -1,0 +1,309 @@
+// The checking heap.
+//
+// All dynamic data of the passes lives here rather than in the run-time
+// library's allocator, so that every block can be verified when it is given
+// back.  Memory is one arena reserved once from the system and handed out in
+// 16-byte units from a bump pointer at its top ("the program's memory grows
+// at its top").  A request of n bytes takes n / 16 + 2 units:
+//
+//   offset  0  uint32  link to the next live block (unit index; 0 = none)
+//          4  uint32  size of the block in units
+//          8  uint32  requested byte count n
+//         12  uint16  padding
+//         14  uint16  guard word 0xFF1B
+//         16  n bytes the caller's data
+//       16+n  byte    sentinel 0x7F
+//
+// The guard sits right below the data and the sentinel right above it, so a
+// write just outside the block is seen when the block is checked.  Live
+// blocks form one chain, newest first; releases walk it.  Free blocks form a
+// circular list in address order with a rover, and a released block merges
+// with free neighbours on both sides.  Unit index 0 is never handed out, so
+// 0 can mean "no block".  Links are 32-bit unit indices because the arena is
+// far larger than 64 KiB units.
+//
+// Faults are numbered heap errors (261-265).  Depending on the control flags
+// they are returned as a failure result or passed to the error routine,
+// which calls the installed callback and exits with 254 if it returns.
+#include "common/heap.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t unit = 16;
+constexpr uint16_t guard_word = 0xFF1B;
+constexpr uint8_t sentinel_byte = 0x7F;
+constexpr uint32_t default_arena = 256u << 20;
+
+struct live_header {
+    uint32_t link;
+    uint32_t size;
+    uint32_t requested;
+    uint16_t pad;
+    uint16_t guard;
+};
+static_assert(sizeof(live_header) == unit);
+
+struct free_header {
+    uint32_t next;
+    uint32_t size;
+    uint32_t prev;
+};
+
+// Heap state, reset together by heap_init.
+struct heap_state {
+    uint8_t* base = nullptr;    // unit 0 of the arena
+    uint32_t units = 0;         // arena size in units
+    uint32_t top = 1;           // first unit not yet taken (unit 0 is reserved)
+    uint32_t live_head = 0;     // newest live block
+    uint32_t rover = 0;         // free-list rover, 0 when the list is empty
+    int16_t live_blocks = 0;
+    int32_t live_bytes = 0;
+    bool in_error = false;      // the error routine is running
+};
+heap_state heap;
+
+uint8_t* unit_address(uint32_t index) { return heap.base + size_t(index) * unit; }
+live_header* live_at(uint32_t index) { return reinterpret_cast<live_header*>(unit_address(index)); }
+free_header* free_at(uint32_t index) { return reinterpret_cast<free_header*>(unit_address(index)); }
+
+void ensure_arena() {
+    if (!heap.base) heap_init(default_arena);
+}
+
+// Second entry while an error is being handled means the callback itself
+// failed: nothing sensible is left to do.
+[[noreturn]] void heap_error_routine(int code) {
+    if (heap.in_error) std::abort();
+    heap.in_error = true;
+    if (heap_error_callback) heap_error_callback(254, code);
+    std::exit(254);
+}
+
+// Raises a heap error: returned as -1 when the flags say so, otherwise the
+// error routine ends the run.
+int raise_error(int code) {
+    if (heap_flags & heap_return_errors) return -1;
+    if (code == heap_not_live && (heap_flags & heap_return_not_live)) return -1;
+    heap_error_routine(code);
+}
+
+void* allocation_failed() {
+    if ((heap_flags & heap_fail_is_error) && !(heap_flags & heap_return_errors))
+        heap_error_routine(heap_no_memory);
+    return nullptr;
+}
+
+void free_list_unlink(uint32_t b) {
+    free_header* f = free_at(b);
+    if (f->next == b) {
+        heap.rover = 0;
+        return;
+    }
+    free_at(f->prev)->next = f->next;
+    free_at(f->next)->prev = f->prev;
+    if (heap.rover == b) heap.rover = f->prev;
+}
+
+// Takes u units from the free list (first fit from the rover), or 0.
+uint32_t take_from_free_list(uint32_t u) {
+    if (!heap.rover) return 0;
+    uint32_t b = heap.rover;
+    do {
+        free_header* f = free_at(b);
+        if (f->size >= u) {
+            uint32_t prev = f->prev;
+            if (f->size == u) {
+                free_list_unlink(b);
+                if (heap.rover) heap.rover = prev;
+                return b;
+            }
+            f->size -= u;
+            heap.rover = prev;
+            return b + f->size;
+        }
+        b = f->next;
+    } while (b != heap.rover);
+    return 0;
+}
+
+// Inserts block b of size units into the address-ordered free list and
+// merges it with free neighbours directly below and above.  Returns the
+// (possibly merged) free block holding b.
+uint32_t free_list_insert(uint32_t b, uint32_t size) {
+    free_header* nb = free_at(b);
+    nb->size = size;
+    if (!heap.rover) {
+        nb->next = nb->prev = b;
+        heap.rover = b;
+        return b;
+    }
+    // Find p with p < b < p->next, or the wrap point when b is below the
+    // lowest or above the highest free block.
+    uint32_t p = heap.rover;
+    for (;;) {
+        uint32_t n = free_at(p)->next;
+        if (p < b && b < n) break;
+        if (n <= p && (b > p || b < n)) break;
+        p = n;
+    }
+    uint32_t n = free_at(p)->next;
+    nb->prev = p;
+    nb->next = n;
+    free_at(p)->next = b;
+    free_at(n)->prev = b;
+    // Merge with the block above.
+    if (n != b && b + nb->size == n) {
+        nb->size += free_at(n)->size;
+        free_list_unlink(n);
+    }
+    // Merge with the block below.
+    if (p != b && p + free_at(p)->size == b) {
+        free_at(p)->size += nb->size;
+        free_list_unlink(b);
+        b = p;
+    }
+    heap.rover = free_at(b)->prev;
+    return b;
+}
+
+// Unit index of the block whose data p points at, or 0 when p is not the
+// data position of a unit-aligned block inside the taken part of the arena.
+uint32_t block_of(const void* p) {
+    uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    uintptr_t lo = reinterpret_cast<uintptr_t>(heap.base) + 2 * unit;
+    uintptr_t hi = reinterpret_cast<uintptr_t>(heap.base) + uintptr_t(heap.top) * unit;
+    if (!heap.base || a < lo || a >= hi) return 0;
+    uintptr_t offset = a - reinterpret_cast<uintptr_t>(heap.base) - unit;
+    if (offset % unit) return 0;
+    return uint32_t(offset / unit);
+}
+
+}  // namespace
+
+uint8_t heap_flags = 0;
+int (*heap_error_callback)(int value, int code) = nullptr;
+
+void heap_init(uint32_t arena_bytes) {
+    uint32_t units = arena_bytes / unit;
+    if (units < 2) units = 2;
+    // Earlier arenas stay mapped: records that still point into one must
+    // not fault, they are merely no longer part of the heap.
+    void* m = mmap(nullptr, size_t(units) * unit, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (m == MAP_FAILED) std::abort();
+    heap = heap_state{};
+    heap.base = static_cast<uint8_t*>(m);
+    heap.units = units;
+}
+
+void* heap_alloc(uint32_t n) {
+    if (n == 0) return nullptr;
+    ensure_arena();
+    if (n >= 0xFFFE) return allocation_failed();
+    uint32_t u = n / unit + 2;
+    uint32_t b = take_from_free_list(u);
+    if (!b) {
+        if (heap.units - heap.top < u) return allocation_failed();
+        b = heap.top;
+        heap.top += u;
+    }
+    live_header* h = live_at(b);
+    h->link = heap.live_head;
+    h->size = u;
+    h->requested = n;
+    h->pad = 0;
+    h->guard = guard_word;
+    uint8_t* data = unit_address(b) + unit;
+    data[n] = sentinel_byte;
+    heap.live_head = b;
+    heap.live_blocks++;
+    heap.live_bytes += int32_t(u * unit);
+    return data;
+}
+
+void* heap_calloc(uint16_t count, uint16_t size) {
+    uint16_t n = uint16_t(count * size);
+    void* p = heap_alloc(n);
+    if (p) std::memset(p, 0, n);
+    return p;
+}
+
+int heap_check(void* p, bool unlink) {
+    if (!p) {
+        if (heap_flags & heap_null_is_error) return raise_error(heap_null_free);
+        return 0;
+    }
+    uint32_t b = block_of(p);
+    if (!b) return raise_error(heap_not_live);
+    uint32_t* link = &heap.live_head;
+    for (int32_t steps = 0; *link && steps < heap.live_blocks; steps++) {
+        uint32_t c = *link;
+        if (c == b) {
+            live_header* h = live_at(b);
+            if (h->guard != guard_word) return raise_error(heap_bad_guard);
+            // A header whose size or count no longer fits is as broken as a
+            // bad guard; checking it keeps the sentinel test inside the block.
+            if (h->size < 2 || h->size > heap.top - b || h->requested > h->size * unit - unit - 1)
+                return raise_error(heap_bad_guard);
+            if (static_cast<uint8_t*>(p)[h->requested] != sentinel_byte)
+                return raise_error(heap_bad_sentinel);
+            if (unlink) *link = h->link;
+            return 1;
+        }
+        // A link that leaves the taken part of the arena ends the walk.
+        if (c >= heap.top) break;
+        link = &live_at(c)->link;
+        if (*link >= heap.top) break;
+    }
+    return raise_error(heap_not_live);
+}
+
+int heap_free(void* p) {
+    int r = heap_check(p, true);
+    if (r <= 0) return r;
+    uint32_t b = block_of(p);
+    uint32_t size = live_at(b)->size;
+    heap.live_blocks--;
+    heap.live_bytes -= int32_t(size * unit);
+    uint32_t f = free_list_insert(b, size);
+    if (!(heap_flags & heap_keep_memory) && f + free_at(f)->size == heap.top) {
+        heap.top = f;
+        free_list_unlink(f);
+    }
+    return 0;
+}
+
+void heap_free_if(void* p) {
+    if (p) heap_free(p);
+}
+
+void* heap_realloc(void* p, uint32_t n) {
+    if (n == 0) {
+        heap_free(p);
+        return nullptr;
+    }
+    void* q = heap_alloc(n);
+    if (!p || !q) return q;
+    // The old block is verified before its header is trusted for the copy.
+    if (heap_check(p, false) <= 0) {
+        heap_free(q);
+        return nullptr;
+    }
+    uint32_t old_n = live_at(block_of(p))->requested;
+    std::memcpy(q, p, old_n < n ? old_n : n);
+    heap_free(p);
+    return q;
+}
+
+int16_t heap_live_blocks() { return heap.live_blocks; }
+int32_t heap_live_bytes() { return heap.live_bytes; }
+
+int32_t heap_available() {
+    ensure_arena();
+    return int32_t((heap.units - heap.top) * unit);
+}

@@ -1,0 +1,177 @@
+// File-name helpers in the DOS style, and opening DOS names on Linux.
+//
+// Names are handled as DOS writes them: backslash, slash and colon separate
+// the parts, a leading backslash, slash or drive letter makes a name
+// absolute, and the normalised form uses backslashes.  split_path leaves the
+// three parts of a name in split_dir, split_name and split_ext; merge_path
+// joins a directory, a name and a default extension.
+//
+// dos_open opens such a name on a Linux file system: backslashes become
+// slashes, and when the exact name does not exist each component is matched
+// case-insensitively against its directory, so an include written FOO\BAR.H
+// finds foo/bar.h.  Only the opening is translated; every message keeps the
+// name as it was given.  A directory never opens as a file.
+#include "common/paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+std::string split_dir;
+std::string split_name;
+std::string split_ext;
+
+static bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+const char* find_last_separator(const char* name) {
+    const char* found = nullptr;
+    for (const char* p = name; *p; p++)
+        if (is_separator(*p)) found = p;
+    return found;
+}
+
+const char* find_extension(const char* name) {
+    for (const char* p = name + std::strlen(name); p > name;) {
+        --p;
+        if (*p == '.') return p;
+        if (is_separator(*p)) return nullptr;
+    }
+    return nullptr;
+}
+
+void replace_char(char* s, char from, char to) {
+    for (; *s; s++)
+        if (*s == from) *s = to;
+}
+
+int hex_digit_value(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+static bool is_absolute(const char* name) {
+    return name[0] == '\\' || name[0] == '/' ||
+           (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
+}
+
+std::string merge_path(const char* dir, const char* name, const char* ext) {
+    std::string dest = dir ? dir : "";
+    if (name && *name) {
+        if (is_absolute(name))
+            dest.clear();
+        else if (!dest.empty() && !is_separator(dest.back()))
+            dest += '\\';
+        dest += name;
+        if (ext && *ext && !find_extension(name)) {
+            if (ext[0] != '.') dest += '.';
+            dest += ext;
+        }
+    }
+    for (char& c : dest)
+        if (c == '/') c = '\\';
+    return dest;
+}
+
+void split_path(std::string& path) {
+    std::string dir = path;
+    for (char& c : dir)
+        if (c == '/') c = '\\';
+    const char* dot = find_extension(dir.c_str());
+    if (dot) {
+        size_t at = size_t(dot - dir.c_str());
+        split_ext = dir.substr(at, 5);
+        dir.resize(at);
+    } else {
+        split_ext.clear();
+    }
+    const char* sep = find_last_separator(dir.c_str());
+    size_t name_at = sep ? size_t(sep - dir.c_str()) + 1 : 0;
+    split_name = dir.substr(name_at, 127);
+    dir.resize(name_at);
+    split_dir = dir;
+    path = merge_path(split_dir.c_str(), split_name.c_str(), split_ext.c_str());
+}
+
+// Finds the entry of directory dir whose name equals part ignoring case.
+static bool match_entry(const std::string& dir, const std::string& part, std::string& found) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    bool ok = false;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, part.c_str()) == 0) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+    }
+    closedir(d);
+    return ok;
+}
+
+// Rebuilds name component by component, taking for each one that does not
+// exist as written the directory entry that matches it ignoring case.  A
+// last component that matches nothing is kept as written when the file is
+// to be created.
+static bool resolve_case(const std::string& name, bool creating, std::string& out) {
+    out.clear();
+    size_t i = 0;
+    if (!name.empty() && name[0] == '/') {
+        out = "/";
+        i = 1;
+    }
+    while (i < name.size()) {
+        size_t end = name.find('/', i);
+        bool last = end == std::string::npos;
+        if (last) end = name.size();
+        std::string part = name.substr(i, end - i);
+        i = last ? end : end + 1;
+        if (part.empty()) continue;
+        std::string candidate = out + part;
+        struct stat st;
+        if (part == "." || part == ".." || lstat(candidate.c_str(), &st) == 0) {
+            out = candidate;
+        } else {
+            std::string found;
+            if (match_entry(out, part, found))
+                out += found;
+            else if (last && creating)
+                out = candidate;
+            else
+                return false;
+        }
+        if (!last) out += '/';
+    }
+    return !out.empty();
+}
+
+int dos_open(const char* name, int flags, int mode) {
+    if (!name || !*name) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::string unix_name = name;
+    for (char& c : unix_name)
+        if (c == '\\') c = '/';
+    int fd = open(unix_name.c_str(), flags, mode);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        std::string resolved;
+        if (resolve_case(unix_name, (flags & O_CREAT) != 0, resolved) && resolved != unix_name)
+            fd = open(resolved.c_str(), flags, mode);
+    }
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    return fd;
+}

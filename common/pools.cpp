@@ -1,0 +1,110 @@
+// Record pools over the checking heap.
+//
+// The heap checks every release against its whole live chain, so the many
+// small records of a run must not be heap blocks of their own.  Fixed-size
+// records are cut from chunks and recycled through free chains (the chain
+// link lives in a record's first pointer-sized bytes while it is free);
+// 4-byte SBS cells and saved strings are bump-allocated from 2048-byte
+// blocks and never given back.  The typed pools that use chunk_take keep
+// their own counters in pool_stats; the SBS and string counters are kept
+// here.
+#include "common/pools.h"
+
+#include <cstring>
+
+#include "common/heap.h"
+
+namespace {
+
+constexpr int sbs_block_cells = 512;
+constexpr int sbs_cell_bytes = 4;
+constexpr int string_block_bytes = 2048;
+
+// Bump state of the SBS and string blocks, reset by pools_reset.
+struct bump_state {
+    uint8_t* sbs_next = nullptr;
+    int sbs_left = 0;           // cells left in the current SBS block
+    char* string_next = nullptr;
+    int string_left = 0;        // bytes left in the current string block
+};
+bump_state bump;
+
+}  // namespace
+
+int32_t heap_extra_bytes = 0;
+pool_counters pool_stats = {};
+
+void pools_reset() {
+    bump = bump_state{};
+    pool_stats = pool_counters{};
+    heap_extra_bytes = 0;
+}
+
+void* chunk_take(void** free_chain, uint16_t record_size, uint16_t per_chunk) {
+    if (!*free_chain) {
+        uint8_t* chunk = static_cast<uint8_t*>(heap_alloc(uint32_t(record_size) * per_chunk));
+        if (!chunk) return nullptr;
+        // Pushed in address order, so the chunk's last record comes out first.
+        for (uint16_t i = 0; i < per_chunk; i++) {
+            void* record = chunk + size_t(i) * record_size;
+            std::memcpy(record, free_chain, sizeof(void*));
+            *free_chain = record;
+        }
+    }
+    void* record = *free_chain;
+    std::memcpy(free_chain, record, sizeof(void*));
+    std::memset(record, 0, record_size);
+    return record;
+}
+
+void* sbs_take(int cells) {
+    if (cells <= 0) return nullptr;
+    pool_stats.sbs_cells += cells;
+    if (cells > sbs_block_cells) {
+        // Larger than any block: a zeroed block of its own, so the caller
+        // never writes past what it was given.
+        pool_stats.sbs_blocks++;
+        return heap_calloc(uint16_t(cells), sbs_cell_bytes);
+    }
+    if (bump.sbs_left < cells) {
+        bump.sbs_next = static_cast<uint8_t*>(heap_calloc(sbs_block_cells, sbs_cell_bytes));
+        if (!bump.sbs_next) {
+            bump.sbs_left = 0;
+            return nullptr;
+        }
+        bump.sbs_left = sbs_block_cells;
+        pool_stats.sbs_blocks++;
+    }
+    void* p = bump.sbs_next;
+    bump.sbs_next += cells * sbs_cell_bytes;
+    bump.sbs_left -= cells;
+    return p;
+}
+
+char* string_save(const char* s) {
+    if (!s) s = "";
+    size_t need = std::strlen(s) + 1;
+    pool_stats.string_bytes += int32_t(need);
+    if (need > size_t(string_block_bytes)) {
+        // Longer than a block: a block of its own (a request the heap
+        // cannot serve ends the run as out of memory).
+        pool_stats.string_blocks++;
+        char* p = static_cast<char*>(heap_alloc(need > 0xFFFFu ? 0xFFFFu : uint32_t(need)));
+        if (p) std::memcpy(p, s, need);
+        return p;
+    }
+    if (size_t(bump.string_left) < need) {
+        bump.string_next = static_cast<char*>(heap_alloc(string_block_bytes));
+        if (!bump.string_next) {
+            bump.string_left = 0;
+            return nullptr;
+        }
+        bump.string_left = string_block_bytes;
+        pool_stats.string_blocks++;
+    }
+    char* p = bump.string_next;
+    std::memcpy(p, s, need);
+    bump.string_next += need;
+    bump.string_left -= int(need);
+    return p;
+}
