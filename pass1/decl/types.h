@@ -1,0 +1,158 @@
+// Types.  Every C type is a 12-byte type descriptor: a base byte (base code,
+// const, volatile, distance) and up to eleven derivation bytes read from the
+// declared object outwards (pointer, array, function).  Array dimensions and
+// function parameter lists live in a side list of 4-byte cells, one cell per
+// array or function byte, in chain order.  Symbols, expression nodes and
+// parameter entries all carry the same four type fields (deriv, type, line,
+// strct); the operations here work on any of them through a typed_view.
+#pragma once
+#include <cstdint>
+
+struct strct;
+struct symbol;
+struct node;
+struct param_list;
+
+// Base codes (bits 0-3 of the base byte); they equal the type keyword codes.
+enum base_code : uint8_t {
+    bt_int = 0, bt_unsigned = 1, bt_char = 2, bt_uchar = 3, bt_short = 4,
+    bt_ushort = 5, bt_long = 6, bt_ulong = 7, bt_float = 8, bt_double = 9,
+    bt_struct = 10, bt_union = 11, bt_void = 12, bt_enum = 13,
+    bt_long_double = 14, bt_invalid = 15,
+    bt_mask = 0x0F,
+};
+
+// Qualifier and distance bits of the base byte and of derivation bytes.
+enum type_bits : uint8_t {
+    tq_volatile = 0x10,
+    tq_const = 0x20,
+    td_interrupt = 0x20,  // on a function byte
+    dist_near = 0x40,
+    dist_far = 0x80,
+    dist_huge = 0xC0,
+    dist_mask = 0xC0,
+};
+
+// Derivation kinds (bits 0-1 of a derivation byte); 0 ends the chain.
+enum deriv_kind : uint8_t {
+    d_none = 0, d_pointer = 1, d_array = 2, d_function = 3, d_kind_mask = 3,
+};
+
+// Bits of the type word (bytes 0 and 1, byte 0 low).
+enum type_word_bits : uint16_t {
+    tw_base = 0x000F,
+    tw_volatile = 0x0010,
+    tw_const = 0x0020,
+    tw_pointer = 0x0100,
+    tw_array = 0x0200,
+    tw_function = 0x0300,
+    tw_deriv = 0x0300,       // outermost derivation kind
+    tw_void_pointer = 0x010C,  // (word & 0x30F) == this: pointer to void
+};
+
+constexpr int type_bytes = 12;
+constexpr int max_derivations = type_bytes - 1;
+
+struct type_desc {
+    uint8_t bytes[type_bytes];  // [0] base byte, [1..11] derivation chain
+};
+
+inline uint16_t type_word(const type_desc& t) {
+    return static_cast<uint16_t>(t.bytes[0] | (t.bytes[1] << 8));
+}
+inline void set_type_word(type_desc& t, uint16_t w) {
+    t.bytes[0] = static_cast<uint8_t>(w);
+    t.bytes[1] = static_cast<uint8_t>(w >> 8);
+}
+// Bytes 0-3 as one little-endian number (traces print "type = 0x%lx"; case
+// and default statement nodes keep a 32-bit value there).
+inline uint32_t type_low32(const type_desc& t) {
+    return t.bytes[0] | (t.bytes[1] << 8) | (t.bytes[2] << 16) |
+           (static_cast<uint32_t>(t.bytes[3]) << 24);
+}
+inline void set_type_low32(type_desc& t, uint32_t v) {
+    for (int i = 0; i < 4; i++) t.bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline int base_of(const type_desc& t) { return t.bytes[0] & bt_mask; }
+inline int outer_kind(const type_desc& t) { return t.bytes[1] & d_kind_mask; }
+// Number of derivation bytes in the chain.
+int derivation_count(const type_desc& t);
+
+// One 4-byte cell of a derivation list.  An array cell holds the dimension
+// (0 for []); a function cell holds a reference to the parameter list, 0 when
+// the declarator had no prototype.  Parameter lists are referred to by a
+// 32-bit handle so that a cell stays 4 bytes wide; use the accessors below.
+struct deriv_cell {
+    int32_t value;
+};
+static_assert(sizeof(deriv_cell) == 4);
+
+inline int32_t cell_dimension(const deriv_cell* c) { return c ? c->value : 0; }
+inline void set_cell_dimension(deriv_cell* c, int32_t n) { c->value = n; }
+param_list* cell_params(const deriv_cell* c);        // null: no prototype
+void set_cell_params(deriv_cell* c, param_list* p);  // p may be null
+// A derivation list of n zeroed cells from the SBS pool (null for n = 0).
+deriv_cell* deriv_list_new(int n);
+
+// One parameter of a prototype; the first four fields match the type fields
+// of a symbol and of a node.
+struct param_entry {
+    deriv_cell* deriv;
+    type_desc type;
+    int16_t line;
+    struct strct* strct;
+    const char* name;  // null for an unnamed parameter; "..." marks variadic
+};
+
+// count == 0 means (void).  Allocated in one piece from the heap.
+struct param_list {
+    int16_t count;
+    param_entry entries[];
+};
+param_list* param_list_new(int count);  // zeroed entries
+bool param_list_variadic(const param_list* p);
+
+// The type fields of a symbol, node or parameter entry.
+struct typed_view {
+    deriv_cell* deriv;
+    const type_desc* type;
+    const struct strct* strct;
+};
+typed_view view_of(const symbol* s);
+typed_view view_of(const node* n);
+typed_view view_of(const param_entry* p);
+inline typed_view view_of(typed_view v) { return v; }
+
+// The type one derivation further in: bytes 2-11 move to 1-10, byte 11
+// becomes 0.  A caller keeping a derivation list steps it by one cell when
+// the removed byte was an array or function byte.
+void outermost_removed(type_desc& t);
+
+// Adds a derivation byte outside the chain: bytes 1-10 move to 2-11, byte 1
+// becomes `byte`.  "type is too complicated" when the chain then fills the
+// descriptor.  byte 0 adds a pointer with the distance of the new byte 2, or
+// of the base byte when that has none (address-of).
+void add_derivation(type_desc& t, uint8_t byte);
+
+// Size in bytes: arrays multiply their dimensions, a function is 0, a
+// pointer 4, a base type its size (struct and union: the strct's size).
+int32_t type_size(typed_view v);
+int32_t type_size_even(typed_view v);  // rounded up to even (argument offsets)
+int32_t base_size(const type_desc& t, const struct strct* st);  // no derivations
+
+// Type comparison modes: 0 exact; 82 (assignment) ignores const on both
+// levels, distance of the outer byte and bytes 2-3; any other mode ignores
+// const on bytes 0 and 1.
+int types_equal(typed_view a, typed_view b, int mode);
+int params_equal(const param_list* a, const param_list* b);
+
+template <class A, class B>
+inline int types_equal(const A* a, const B* b, int mode) {
+    return types_equal(view_of(a), view_of(b), mode);
+}
+template <class A>
+inline int32_t type_size(const A* a) { return type_size(view_of(a)); }
+template <class A>
+inline int32_t type_size_even(const A* a) { return type_size_even(view_of(a)); }
+
+void reset_types();  // forgets the parameter-list handles (tests)
