@@ -7,9 +7,6 @@
 #include <cstdarg>
 #include <cstdint>
 
-constexpr int message_count = 221;             // entries 0..220
-extern const char* const message_catalogue[message_count + 1];  // + "  Warning"
-
 extern const char kind_warning[];   // "  Warning"
 extern const char kind_error[];     // "Error"
 extern const char kind_internal[];  // "Internal error: "
@@ -20,8 +17,23 @@ enum warning_switch_index {
     sw_fbr, sw_ebr, sw_wbr, sw_ibr, sw_iag, sw_spc, sw_tri, sw_com, sw_inc, sw_lfb,
     sw_tye, sw_tys, sw_tyb, sw_typ, sw_tyg, sw_unr, sw_stv, sw_elb, sw_con, sw_mxp,
     sw_hdr, sw_shd, sw_prn, sw_cil, sw_enu, sw_nus, sw_sig, sw_pro, sw_ret, sw_lib,
-    warning_switch_count
+    warning_switch_count,
+    sw_none = -1, sw_by_caller = -2
 };
+
+// The message catalogue: 221 entries addressed by index, each with the kind
+// its call sites report it as and the switch that guards it (sw_none: none;
+// sw_by_caller: the caller picks one of several).  Entry 221 is the kind word
+// "  Warning".
+enum message_kind : uint8_t { msg_warning, msg_error, msg_either, msg_word, msg_unused };
+struct message_entry {
+    const char* text;
+    message_kind kind;
+    int8_t guard;  // warning_switch_index, sw_none or sw_by_caller
+};
+constexpr int message_count = 221;
+extern const message_entry message_catalogue[message_count + 1];
+
 struct warning_switch {
     char name[4];
     int16_t enabled;
@@ -54,4 +66,5 @@ void warning_option(const char* text, const char* prog);
 // and exits with code: the limit, internal-error and end-of-file-in-macro exits.
 [[noreturn]] void end_records_and_exit(int code);
 
-void reset_diagnostics();
+void reset_diagnostics();     // counters
+void reset_warning_switches();  // the switch defaults

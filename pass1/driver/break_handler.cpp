@@ -1,0 +1,30 @@
+// Ctrl-C and Ctrl-\ (in place of DOS's Ctrl-Break) only set `interrupted`;
+// the run polls it.  The previous handlers are restored at exit.
+#include "pass1/driver/break_handler.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include "pass1/driver/settings.h"
+
+namespace {
+
+struct sigaction saved_int, saved_quit;
+
+void on_break(int) { interrupted = 1; }
+
+void restore_break_handlers() {
+    sigaction(SIGINT, &saved_int, nullptr);
+    sigaction(SIGQUIT, &saved_quit, nullptr);
+}
+
+}  // namespace
+
+void install_break_handlers() {
+    struct sigaction action = {};
+    action.sa_handler = on_break;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &saved_int);
+    sigaction(SIGQUIT, &action, &saved_quit);
+    std::atexit(restore_break_handlers);
+}

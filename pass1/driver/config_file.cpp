@@ -1,0 +1,59 @@
+// The configuration file: a text file of option lines shared with pass2.  It
+// is searched as named, then in the directory of $HOME, then in that of
+// $NERAK.  A line is used when it starts with '-' and a letter that pass1
+// accepts from a file; a '#' after white space starts a comment.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/handle_io.h"
+#include "common/paths.h"
+#include "pass1/driver/options.h"
+
+namespace {
+
+int open_config(const char* name) {
+    int fd = dos_open(name, O_RDONLY);
+    for (const char* var : {"HOME", "NERAK"}) {
+        if (fd >= 0) break;
+        const char* dir = std::getenv(var);
+        if (!dir) break;
+        std::string path = merge_path(dir, name, nullptr);
+        fd = dos_open(path.c_str(), O_RDONLY);
+    }
+    return fd;
+}
+
+// Cuts the line end (CR LF or LF) and a comment that a blank or tab introduces.
+void trim_config_line(char* line) {
+    size_t n = std::strlen(line);
+    if (n && line[n - 1] == '\n') line[--n] = 0;
+    if (n && line[n - 1] == '\r') line[--n] = 0;
+    char* hash = std::strchr(line, '#');
+    if (hash && hash > line && (hash[-1] == ' ' || hash[-1] == '\t')) {
+        while (hash > line && (hash[-1] == ' ' || hash[-1] == '\t')) hash--;
+        *hash = 0;
+    }
+}
+
+}  // namespace
+
+void read_config_file(const char* name) {
+    int fd = open_config(name);
+    if (fd < 0) return;
+    static line_reader state;
+    state.count = 0;
+    char line[128];
+    reading_config = true;
+    while (read_handle_line(line, sizeof line, fd, &state)) {
+        if (line[0] != '-' || !line[1] || !std::strchr(config_option_letters, line[1])) continue;
+        trim_config_line(line);
+        char* args[2] = {line, nullptr};
+        pass1_option(1, args, line[1], "Nerak");
+    }
+    reading_config = false;
+    close(fd);
+}

@@ -1,0 +1,212 @@
+// The report core of pass1.  Every diagnostic reaches diag_emit, which counts
+// it, filters it by report_mode, composes one line (kind word, file, line
+// number, message, the #if or function it occurs in, CR LF), wraps it once for
+// an 80-column screen, writes it to diag_handle and ends the run when the
+// error or the warning limit is reached.
+//
+// The line is composed in a 256-byte buffer; a message too long for it is cut
+// so that the line still ends in CR LF.
+#include "pass1/driver/diagnostics.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/handle_io.h"
+#include "pass1/decl/function_def.h"
+#include "pass1/driver/settings.h"
+#include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/source_input.h"
+
+const char kind_warning[] = "  Warning";
+const char kind_error[] = "Error";
+const char kind_internal[] = "Internal error: ";
+
+int16_t report_count;
+int16_t error_count;
+uint8_t cond_diag_seen;
+
+void reset_diagnostics() {
+    report_count = 0;
+    error_count = 0;
+    cond_diag_seen = 0;
+}
+
+namespace {
+
+constexpr int line_room = 256;  // composed line: 255 characters and its NUL
+constexpr int wrap_column = 79;
+
+// Appends formatted text to line[0..*len), never past line_room - 3 so that
+// CR LF and the NUL always fit.
+void append(char* line, int* len, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void append(char* line, int* len, const char* format, ...) {
+    int room = line_room - 2 - *len;
+    if (room <= 1) return;
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(line + *len, room, format, args);
+    va_end(args);
+    if (n < 0) return;
+    *len += n < room ? n : room - 1;
+}
+
+// One break for an 80-column screen: from index 79 back to a blank, which
+// becomes CR; LF and TAB follow it.
+int wrap_line(char* line, int len) {
+    if (len <= wrap_column) return len;
+    int i = wrap_column;
+    while (i > 0 && line[i] != ' ') i--;
+    std::memmove(line + i + 3, line + i + 1, len - i);  // includes the NUL
+    line[i] = '\r';
+    line[i + 1] = '\n';
+    line[i + 2] = '\t';
+    return len + 2;
+}
+
+[[noreturn]] void limit_exit(int code) { end_records_and_exit(code); }
+
+bool warning_passes_file_kind() {
+    if (file_kind == 1) return warn_on(sw_hdr);
+    if (file_kind == 2) return warn_on(sw_shd);
+    return true;
+}
+
+}  // namespace
+
+void end_records_and_exit(int code) {
+    if (record_handle > 0) {
+        hwrite(record_handle, "\r\n", 2);
+        close(record_handle);
+        record_handle = 0;
+    }
+    std::exit(code);
+}
+
+void diag_emit(int line_number, const char* kind, const char* format, va_list args) {
+    report_count++;
+    // A condition that drew a diagnostic counts as false whether or not the
+    // diagnostic is printed, so the value of #if never depends on -P, -M or -L.
+    if (if_mode != 0) cond_diag_seen = 1;
+    if (report_mode == 1) return;
+    if (report_mode == 2 && kind == kind_warning) return;
+
+    char message[line_room];
+    std::vsnprintf(message, sizeof message, format, args);
+
+    // Room for the wrap's two extra characters behind the composed line.
+    char line[line_room + 2];
+    int len = 0;
+    line[0] = 0;
+    append(line, &len, "%s ", kind);
+    if (current_file && current_file->text && current_file->text[0])
+        append(line, &len, "%s", current_file->text);
+    if (line_number != 0) append(line, &len, "(%d)", line_number);
+    append(line, &len, ": ");
+    append(line, &len, "%s", message);
+    if (if_mode != 0) {
+        append(line, &len, " in #%s", if_mode == 5 ? "if" : "elif");
+    } else if (const char* function = current_function_name()) {
+        append(line, &len, " in function %s", function);
+    }
+    line[len++] = '\r';
+    line[len++] = '\n';
+    line[len] = 0;
+    if (!no_wrap) len = wrap_line(line, len);
+    // Before the output handles are chosen (a bad -D), diagnostics go to
+    // standard error: handle 0 may be read-only on Linux.
+    hwrite(diag_handle ? diag_handle : 2, line, len);
+
+    if (error_limit != 0 && error_count >= error_limit) limit_exit(167);
+    if (warning_limit != 0 && report_count - error_count >= warning_limit) limit_exit(168);
+}
+
+namespace {
+
+void emit(int line_number, const char* kind, const char* format, va_list args) {
+    diag_emit(line_number, kind, format, args);
+}
+
+void warning_va(int line_number, const char* format, va_list args) {
+    if (!warning_passes_file_kind()) return;
+    emit(line_number, kind_warning, format, args);
+}
+
+void error_va(int line_number, const char* format, va_list args) {
+    error_count++;
+    emit(line_number, kind_error, format, args);
+}
+
+const char* entry_text(int entry) {
+    if (entry < 0 || entry >= message_count) return "";
+    return message_catalogue[entry].text;
+}
+
+}  // namespace
+
+void diag_warning(int entry, ...) {
+    va_list args;
+    va_start(args, entry);
+    warning_va(token_line, entry_text(entry), args);
+    va_end(args);
+}
+
+void diag_warning_at(int line_number, int entry, ...) {
+    va_list args;
+    va_start(args, entry);
+    warning_va(line_number, entry_text(entry), args);
+    va_end(args);
+}
+
+void diag_error(int entry, ...) {
+    va_list args;
+    va_start(args, entry);
+    error_va(token_line, entry_text(entry), args);
+    va_end(args);
+}
+
+void diag_error_at(int line_number, int entry, ...) {
+    va_list args;
+    va_start(args, entry);
+    error_va(line_number, entry_text(entry), args);
+    va_end(args);
+}
+
+void diag_warning_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    warning_va(token_line, format, args);
+    va_end(args);
+}
+
+void diag_warning_text_at(int line_number, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    warning_va(line_number, format, args);
+    va_end(args);
+}
+
+void diag_error_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    error_va(token_line, format, args);
+    va_end(args);
+}
+
+void diag_error_text_at(int line_number, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    error_va(line_number, format, args);
+    va_end(args);
+}
+
+void diag_internal(const char* format, ...) {
+    report_mode = 0;  // internal errors are always printed
+    va_list args;
+    va_start(args, format);
+    emit(token_line, kind_internal, format, args);
+    va_end(args);
+    end_records_and_exit(166);
+}

@@ -1,0 +1,169 @@
+// The option handler of pass1: one call per option, from the command line
+// (through scan_options) or from a line of the configuration file.  It writes
+// the run settings and returns how many arguments it consumed.
+#include "pass1/driver/options.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/handle_io.h"
+#include "common/heap.h"
+#include "common/paths.h"
+#include "common/pools.h"
+#include "pass1/decl/typedef_names.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/driver/option_values.h"
+#include "pass1/driver/settings.h"
+#include "pass1/expr/call_checks.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/source_input.h"
+
+const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFf";
+const char config_option_letters[] = "YIiDdUuWwNnRrSeFf";
+bool reading_config;
+
+namespace {
+
+// A copy of an option text that outlives the argument (configuration lines
+// are read into one reused buffer).
+const char* saved_copy(const char* text) {
+    size_t n = std::strlen(text);
+    if (n < 2048) return string_save(text);
+    char* copy = static_cast<char*>(heap_alloc(static_cast<uint32_t>(n + 1)));
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+[[noreturn]] void cannot_create(const char* prog, const char* name) {
+    hprintf(2, "%s: can't create temp file'%s '\r\n", prog, name);
+    std::exit(1);
+}
+
+int open_output(const char* name, bool append, const char* prog) {
+    int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
+    int fd = dos_open(name, flags, 0666);
+    if (fd < 0) cannot_create(prog, name);
+    return fd;
+}
+
+void close_if_file(int16_t handle) {
+    if (handle > 2) close(handle);
+}
+
+void include_option(char* arg) {
+    for (char* p = arg; *p; p++) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if (arg[2] == '-') {
+        // From the configuration file this empties the list being collected,
+        // which becomes config_include_dirs once the file is read.
+        if (reading_config) include_dirs = nullptr;
+        else config_include_dirs = nullptr;
+        return;
+    }
+    if (arg[2]) add_name(&include_dirs, arg + 2);
+}
+
+void type_name_option(const char* text, const char* prog) {
+    uint16_t index = 0;
+    while (is_decimal_digit(*text)) index = static_cast<uint16_t>(index * 10 + (*text++ - '0'));
+    if (!*text) return;
+    if (index > 12) {
+        hprintf(2, "%s: -S takes 0 to 12 only", prog);
+        std::exit(1);
+    }
+    type_names[index] = saved_copy(text);
+}
+
+void metrics_option(const char* text) {
+    metrics_on = 1;
+    if (*text == 'w') {
+        report_mode = 1;
+        text++;
+    }
+    if (is_decimal_digit(*text)) {
+        int16_t n = decimal_value(text);
+        if (n > 0) metrics_threshold = n * 1000.0;
+    }
+}
+
+}  // namespace
+
+int pass1_option(int remaining, char** arg, char letter, const char* prog) {
+    char* text = arg[0];
+    char* rest = text + 2;
+    switch (letter) {
+    case 'D': case 'd':
+        if (*rest) define_option(rest);
+        return 1;
+    case 'U': case 'u':
+        if (*rest) undefine_option(rest);
+        return 1;
+    case 'I': case 'i':
+        include_option(text);
+        return 1;
+    case 'N': case 'n':
+        if (*rest) add_standard_typedef(saved_copy(rest));
+        return 1;
+    case 'S':
+        type_name_option(rest, prog);
+        return 1;
+    case 'F': case 'f':
+        if (is_decimal_digit(rest[0]) && rest[1]) add_special_function(rest[0] - '0', saved_copy(rest + 1));
+        return 1;
+    case 'W': case 'w':
+        warning_option(rest, prog);
+        return 1;
+    case 'e':
+        if (is_decimal_digit(*rest)) error_limit = decimal_value(rest);
+        return 1;
+    case 'E':
+        preprocess_handle = 1;
+        return 1;
+    case 'M': case 'm':
+        make_deps = rest[0] == '1' ? 2 : 1;
+        return 1;
+    case 'L':
+        report_mode = 2;
+        return 1;
+    case 'P':
+        proto_mode = 1;
+        report_mode = 1;
+        proto_dollar = rest[0] == '$';
+        return 1;
+    case 'R': case 'r':
+        metrics_option(rest);
+        return 1;
+    case 'X':
+        memory_report = 1;
+        return 1;
+    case 'Y':
+        extern_register = 1;
+        return 1;
+    case 'Z':
+        no_wrap = 1;
+        return 1;
+    case 'o': case 'a': {
+        int used = 1;
+        const char* name = rest;
+        if (!*name) {
+            if (remaining < 2 || !arg[1]) std::exit(169);
+            name = arg[1];
+            used = 2;
+        }
+        close_if_file(diag_handle);
+        diag_handle = static_cast<int16_t>(open_output(name, letter == 'a', prog));
+        return used;
+    }
+    case 's': {
+        const char* name = std::strlen(text) >= 3 ? text + 3 : "";
+        close_if_file(record_handle);
+        record_handle = static_cast<int16_t>(open_output(name, text[2] != 'w', prog));
+        return 1;
+    }
+    default:  // '-' and anything else in the letter set
+        std::exit(169);
+    }
+}

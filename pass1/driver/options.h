@@ -1,0 +1,13 @@
+// Options of pass1: the handler that scan_options and the configuration file
+// reader call, the letters each source accepts, and the configuration file.
+#pragma once
+
+extern const char pass1_option_letters[];   // command line
+extern const char config_option_letters[];  // second character of a used configuration line
+extern bool reading_config;                 // set while configuration lines are handled
+
+int pass1_option(int remaining, char** arg, char letter, const char* prog);
+
+// Searches the configuration file (as given, then joined to $HOME, then to
+// $NERAK) and hands each option line to pass1_option.  No file: silently nothing.
+void read_config_file(const char* name);

@@ -1,0 +1,78 @@
+// The 30 warning switches and the -w option that sets them.  Each switch is a
+// three-letter name with an enabled flag; the Part that emits a guarded
+// warning tests its switch right before reporting.  -w also sets the warning
+// limit (-w<digits>), all switches at once (-wall, -w-all) and a few extras
+// carried behind a switch name (sig+, lfb<n>, tys<c>).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <strings.h>
+
+#include "common/handle_io.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/driver/option_values.h"
+#include "pass1/driver/settings.h"
+
+namespace {
+
+// Names and defaults, in table order.
+constexpr warning_switch default_switches[warning_switch_count + 1] = {
+    {"fbr", 0}, {"ebr", 0}, {"wbr", 0}, {"ibr", 0}, {"iag", 1}, {"spc", 0},
+    {"tri", 1}, {"com", 1}, {"inc", 1}, {"lfb", 0}, {"tye", 1}, {"tys", 1},
+    {"tyb", 0}, {"typ", 1}, {"tyg", 1}, {"unr", 1}, {"stv", 1}, {"elb", 1},
+    {"con", 1}, {"mxp", 1}, {"hdr", 1}, {"shd", 0}, {"prn", 1}, {"cil", 1},
+    {"enu", 1}, {"nus", 1}, {"sig", 1}, {"pro", 1}, {"ret", 1}, {"lib", 0},
+    {"", 0},
+};
+
+int find_switch(const char* name) {
+    for (int i = 0; default_switches[i].name[0]; i++)
+        if (strncasecmp(name, warning_switches[i].name, 3) == 0) return i;
+    return -1;
+}
+
+// What a switch turned on reads from the characters after its name.
+void switch_extras(int sw, const char* rest) {
+    if (sw == sw_sig) {
+        sig_plus = rest[0] == '+';
+    } else if (sw == sw_lfb) {
+        if (is_decimal_digit(rest[0])) {
+            body_length_limit = decimal_value(rest);
+            if (body_length_limit < 1) body_length_limit = 120;
+        }
+    } else if (sw == sw_tys) {
+        if (rest[0]) typedef_style = rest[0];
+    }
+}
+
+}  // namespace
+
+warning_switch warning_switches[warning_switch_count + 1];
+
+void reset_warning_switches() {
+    for (int i = 0; i <= warning_switch_count; i++) warning_switches[i] = default_switches[i];
+}
+
+void warning_option(const char* text, const char* prog) {
+    bool on = true;
+    if (text[0] == '-') {
+        on = false;
+        text++;
+    }
+    if (is_decimal_digit(text[0])) {
+        warning_limit = decimal_value(text);
+        return;
+    }
+    if (strcasecmp(text, "all") == 0) {
+        for (int i = 0; i < warning_switch_count; i++) warning_switches[i].enabled = on;
+        if (!on) report_mode = 1;
+        return;
+    }
+    int sw = find_switch(text);
+    if (sw < 0) {
+        hprintf(2, "%s: unknown warning name '%s'\r\n", prog, text);
+        std::exit(169);
+    }
+    warning_switches[sw].enabled = on;
+    if (on) switch_extras(sw, text + 3);
+}
