@@ -95,7 +95,15 @@ void out_byte(uint8_t byte) {
 }
 
 void out_bytes(const char* bytes, size_t count) {
-    for (size_t i = 0; i < count; i++) out_byte(static_cast<uint8_t>(bytes[i]));
+    while (count > 0) {
+        if (streams.output_fill == streams.half) out_flush();
+        size_t room = streams.half - streams.output_fill;
+        size_t n = count < room ? count : room;
+        memcpy(streams.output + streams.output_fill, bytes, n);
+        streams.output_fill += n;
+        bytes += n;
+        count -= n;
+    }
 }
 
 void out_flush() {
