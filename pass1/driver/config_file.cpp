@@ -20,7 +20,7 @@ int open_config(const char* name) {
     for (const char* var : {"HOME", "NERAK"}) {
         if (fd >= 0) break;
         const char* dir = std::getenv(var);
-        if (!dir) break;
+        if (!dir) continue;
         std::string path = merge_path(dir, name, nullptr);
         fd = dos_open(path.c_str(), O_RDONLY);
     }

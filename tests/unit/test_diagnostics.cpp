@@ -1,0 +1,271 @@
+// The report core: line layout, wrapping at 79 columns, report_mode and
+// file-kind filtering, the limits and their exit codes, and the -w syntax.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pass1/driver/diagnostics.h"
+#include "pass1/driver/settings.h"
+#include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/source_input.h"
+
+namespace {
+
+char file_name[] = "t.c";
+name_entry test_file = {nullptr, file_name};
+
+class Diagnostics : public ::testing::Test {
+protected:
+    FILE* out = nullptr;
+    void SetUp() override {
+        reset_settings();
+        reset_diagnostics();
+        reset_warning_switches();
+        out = std::tmpfile();
+        diag_handle = static_cast<int16_t>(fileno(out));
+        current_file = &test_file;
+        token_line = 7;
+        file_kind = 0;
+        if_mode = 0;
+    }
+    void TearDown() override { std::fclose(out); }
+    std::string written() {
+        std::string s;
+        std::fflush(out);
+        lseek(fileno(out), 0, SEEK_SET);
+        char buf[512];
+        ssize_t n;
+        while ((n = read(fileno(out), buf, sizeof buf)) > 0) s.append(buf, n);
+        return s;
+    }
+};
+
+TEST_F(Diagnostics, LineLayoutForEachKind) {
+    diag_warning(57, "x");                   // "'%s' declared but not used"
+    diag_error_at(12, 62);                   // "missing ';'"
+    token_line = 0;
+    diag_error(43);                          // no line number when it is 0
+    current_file = nullptr;
+    diag_warning_text_at(3, "plain %d", 5);  // no file name before a file is open
+    EXPECT_EQ(written(),
+              "  Warning t.c(7): 'x' declared but not used\r\n"
+              "Error t.c(12): missing ';'\r\n"
+              "Error t.c: declaration syntax\r\n"
+              "  Warning (3): plain 5\r\n");
+    EXPECT_EQ(report_count, 4);
+    EXPECT_EQ(error_count, 2);
+}
+
+TEST_F(Diagnostics, ConditionSuffixAndFlag) {
+    if_mode = 8;
+    cond_diag_seen = 0;
+    diag_error_text("cast or sizeof not allowed");
+    if_mode = 5;
+    diag_error(55);
+    EXPECT_EQ(written(),
+              "Error t.c(7): cast or sizeof not allowed in #elif\r\n"
+              "Error t.c(7): expression syntax in #if\r\n");
+    EXPECT_EQ(cond_diag_seen, 1);
+}
+
+TEST_F(Diagnostics, ConditionFlagIsSetEvenWhenNothingIsPrinted) {
+    report_mode = 1;
+    if_mode = 5;
+    diag_error(55);
+    EXPECT_EQ(cond_diag_seen, 1);
+    EXPECT_EQ(written(), "");
+}
+
+// "Error t.c(7): " is 14 characters; pad the message to reach a given length.
+std::string message_for_line_length(int total_with_crlf) {
+    std::string m(total_with_crlf - 14 - 2, 'a');
+    m[m.size() / 2] = ' ';
+    return m;
+}
+
+TEST_F(Diagnostics, SeventyNineBytesAreNotWrapped) {
+    std::string m = message_for_line_length(79);
+    diag_error_text("%s", m.c_str());
+    EXPECT_EQ(written(), "Error t.c(7): " + m + "\r\n");
+}
+
+TEST_F(Diagnostics, EightyBytesWrapAtTheLastBlankBeforeColumn79) {
+    std::string m = message_for_line_length(80);
+    diag_error_text("%s", m.c_str());
+    std::string line = "Error t.c(7): " + m;
+    size_t blank = line.rfind(' ');
+    std::string expected = line.substr(0, blank) + "\r\n\t" + line.substr(blank + 1) + "\r\n";
+    EXPECT_EQ(written(), expected);
+}
+
+TEST_F(Diagnostics, OnlyOneBreakIsMade) {
+    std::string m;
+    for (int i = 0; i < 30; i++) m += "word ";
+    diag_error_text("%s", m.c_str());
+    std::string w = written();
+    EXPECT_EQ(w.find("\r\n\t"), w.rfind("\r\n\t"));
+    EXPECT_LT(w.find("\r\n\t"), 79u);
+}
+
+TEST_F(Diagnostics, NoWrapKeepsLongLines) {
+    no_wrap = 1;
+    std::string m = message_for_line_length(120);
+    diag_error_text("%s", m.c_str());
+    EXPECT_EQ(written(), "Error t.c(7): " + m + "\r\n");
+}
+
+TEST_F(Diagnostics, OverlongMessageIsCutAndStillEndsInCrLf) {
+    no_wrap = 1;
+    std::string m(1000, 'x');
+    diag_error_text("%s", m.c_str());
+    std::string w = written();
+    EXPECT_EQ(w.size(), 255u);
+    EXPECT_EQ(w.substr(w.size() - 2), "\r\n");
+    EXPECT_EQ(w.substr(0, 14), "Error t.c(7): ");
+}
+
+TEST_F(Diagnostics, ReportModesFilterButStillCount) {
+    report_mode = 2;
+    diag_warning(57, "x");
+    diag_error(62);
+    report_mode = 1;
+    diag_error(62);
+    EXPECT_EQ(written(), "Error t.c(7): missing ';'\r\n");
+    EXPECT_EQ(report_count, 3);
+    EXPECT_EQ(error_count, 2);
+}
+
+TEST_F(Diagnostics, FileKindFilterDropsWithoutCounting) {
+    file_kind = 2;  // "shd" is off by default
+    diag_warning(57, "x");
+    EXPECT_EQ(report_count, 0);
+    file_kind = 1;  // "hdr" is on by default
+    diag_warning(57, "y");
+    warning_option("-hdr", "pass1");
+    diag_warning(57, "z");
+    file_kind = 2;
+    diag_error(62);  // errors are never filtered
+    EXPECT_EQ(report_count, 2);
+    EXPECT_EQ(written(), "  Warning t.c(7): 'y' declared but not used\r\nError t.c(7): missing ';'\r\n");
+}
+
+TEST_F(Diagnostics, ErrorLimitExitsWith167AfterTheLine) {
+    error_limit = 2;
+    EXPECT_EXIT({ diag_error(62); diag_error(62); std::exit(0); },
+                ::testing::ExitedWithCode(167), "");
+}
+
+TEST_F(Diagnostics, WarningLimitExitsWith168) {
+    warning_limit = 3;
+    EXPECT_EXIT({ for (int i = 0; i < 3; i++) diag_warning(57, "x"); std::exit(0); },
+                ::testing::ExitedWithCode(168), "");
+}
+
+TEST_F(Diagnostics, ZeroMeansNoLimit) {
+    error_limit = 0;
+    warning_limit = 0;
+    for (int i = 0; i < 100; i++) {
+        diag_warning(57, "x");
+        diag_error(62);
+    }
+    EXPECT_EQ(report_count, 200);
+}
+
+TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
+    report_mode = 2;
+    for (int i = 0; i < 60; i++) diag_warning(57, "x");  // suppressed, counted, no test
+    EXPECT_EQ(report_count, 60);
+    EXPECT_EXIT({ diag_error(62); std::exit(0); }, ::testing::ExitedWithCode(168), "");
+}
+
+TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
+    report_mode = 1;
+    EXPECT_EXIT(diag_internal("[H] 0x%x", 262), ::testing::ExitedWithCode(166), "");
+}
+
+TEST_F(Diagnostics, InternalErrorLine) {
+    pid_t pid = fork();
+    if (pid == 0) diag_internal("[H] 0x%x", 263);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 166);
+    EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x107\r\n");
+}
+
+TEST(WarningOption, SwitchNamesAndExtras) {
+    reset_settings();
+    reset_warning_switches();
+    struct { const char* text; int sw; int16_t enabled; } cases[] = {
+        {"-tri", sw_tri, 0}, {"TRI", sw_tri, 1}, {"trigraph", sw_tri, 1}, {"-nus", sw_nus, 0},
+        {"shd", sw_shd, 1}, {"lib", sw_lib, 1}, {"-RET", sw_ret, 0},
+    };
+    for (auto& c : cases) {
+        warning_option(c.text, "pass1");
+        EXPECT_EQ(warning_switches[c.sw].enabled, c.enabled) << c.text;
+    }
+    warning_option("sig+", "pass1");
+    EXPECT_EQ(sig_plus, 1);
+    warning_option("sig", "pass1");
+    EXPECT_EQ(sig_plus, 0);
+    warning_option("lfb50", "pass1");
+    EXPECT_EQ(body_length_limit, 50);
+    EXPECT_TRUE(warn_on(sw_lfb));
+    warning_option("-lfb5", "pass1");
+    EXPECT_EQ(body_length_limit, 50);
+    EXPECT_FALSE(warn_on(sw_lfb));
+    warning_option("lfb0", "pass1");
+    EXPECT_EQ(body_length_limit, 120);
+    warning_option("tys", "pass1");
+    EXPECT_EQ(typedef_style, 0);
+    warning_option("tysU", "pass1");
+    EXPECT_EQ(typedef_style, 'U');
+}
+
+TEST(WarningOption, LimitAndAll) {
+    reset_settings();
+    reset_warning_switches();
+    warning_option("25", "pass1");
+    EXPECT_EQ(warning_limit, 25);
+    warning_option("-0", "pass1");  // the sign has no effect on the limit
+    EXPECT_EQ(warning_limit, 0);
+    warning_option("ALL", "pass1");
+    for (int i = 0; i < warning_switch_count; i++) EXPECT_TRUE(warn_on(i));
+    EXPECT_EQ(report_mode, 0);
+    warning_option("-all", "pass1");
+    for (int i = 0; i < warning_switch_count; i++) EXPECT_FALSE(warn_on(i));
+    EXPECT_EQ(report_mode, 1);
+}
+
+TEST(WarningOption, UnknownNameExits169) {
+    reset_warning_switches();
+    EXPECT_EXIT(warning_option("tr", "pass1"), ::testing::ExitedWithCode(169),
+                "");
+}
+
+TEST(WarningSwitches, DefaultsInTableOrder) {
+    reset_warning_switches();
+    std::string on, names;
+    for (int i = 0; i < warning_switch_count; i++) {
+        names += warning_switches[i].name;
+        on += warning_switches[i].enabled ? '1' : '0';
+    }
+    EXPECT_EQ(names, "fbrebrwbribriagspctricominclfbtyetystybtyptygunrstvelbconmxphdrshdprncilenunussigproretlib");
+    EXPECT_EQ(on, "0000" "1" "0" "111" "0" "11" "0" "11111111" "0" "1111111" "0");
+    EXPECT_EQ(warning_switches[warning_switch_count].name[0], 0);
+}
+
+TEST(Catalogue, KindsAndTexts) {
+    EXPECT_EQ(std::string(message_catalogue[221].text), "  Warning");
+    EXPECT_EQ(std::string(message_catalogue[130].text), "\"%s\" is multiply included");
+    EXPECT_EQ(std::string(message_catalogue[220].text), "'asm' or '_asm' not followed by operands");
+    EXPECT_EQ(message_catalogue[107].guard, sw_nus);
+    EXPECT_EQ(message_catalogue[5].kind, msg_error);
+    EXPECT_EQ(message_catalogue[120].kind, msg_word);
+    for (int i = 1; i < message_count; i++) EXPECT_NE(message_catalogue[i].text, nullptr) << i;
+}
+
+}  // namespace
