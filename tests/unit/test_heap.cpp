@@ -1,0 +1,288 @@
+// The checking heap: allocation in units, reuse and merging of freed blocks,
+// exhaustion, and each heap error both as a returned failure and as a raised
+// error that goes through the callback and ends the process.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "common/heap.h"
+#include "tests/unit/fresh_heap.h"
+
+namespace {
+
+constexpr uint32_t small_arena = 1 << 20;
+
+// A callback that reports the code on stderr and returns, so the heap's own
+// exit with 254 follows.
+int report_code(int value, int code) {
+    std::fprintf(stderr, "callback %d %d\n", value, code);
+    return 0;
+}
+
+// Each fault, provoked on a fresh heap.
+struct fault_case {
+    const char* name;
+    int code;
+    std::function<int()> provoke;  // returns heap_free's result
+};
+
+std::vector<fault_case> fault_cases() {
+    return {
+        {"bad guard", 262,
+         [] {
+             auto* p = static_cast<uint8_t*>(heap_alloc(40));
+             p[-1] ^= 0x55;
+             return heap_free(p);
+         }},
+        {"one byte overrun", 263,
+         [] {
+             auto* p = static_cast<uint8_t*>(heap_alloc(40));
+             std::memset(p, 'x', 41);
+             return heap_free(p);
+         }},
+        {"pointer into the middle", 264,
+         [] {
+             auto* p = static_cast<uint8_t*>(heap_alloc(40));
+             return heap_free(p + 16);
+         }},
+        {"misaligned pointer", 264,
+         [] {
+             auto* p = static_cast<uint8_t*>(heap_alloc(40));
+             return heap_free(p + 3);
+         }},
+        {"pointer outside the heap", 264,
+         [] {
+             static char outside[64];
+             return heap_free(outside + 16);
+         }},
+        {"released twice", 264,
+         [] {
+             void* p = heap_alloc(40);
+             heap_alloc(40);  // keeps p's block from being the only one
+             heap_free(p);
+             return heap_free(p);
+         }},
+        {"null pointer", 265, [] { return heap_free(nullptr); }},
+    };
+}
+
+}  // namespace
+
+TEST(Heap, AllocZeroIsNullWithoutError) {
+    in_fresh_heap(small_arena, [] {
+        heap_flags = heap_fail_is_error;
+        heap_error_callback = report_code;
+        EXPECT_EQ(heap_alloc(0), nullptr);
+        EXPECT_EQ(heap_live_blocks(), 0);
+        EXPECT_EQ(heap_live_bytes(), 0);
+    });
+}
+
+TEST(Heap, BlocksTakeUnitsAndCarryTheData) {
+    in_fresh_heap(small_arena, [] {
+        int32_t before = heap_available();
+        auto* a = static_cast<uint8_t*>(heap_alloc(15));  // 15/16 + 2 = 2 units
+        auto* b = static_cast<uint8_t*>(heap_alloc(16));  // 3 units
+        auto* c = static_cast<uint8_t*>(heap_alloc(1000));
+        ASSERT_TRUE(a && b && c);
+        EXPECT_EQ(b - a, 32);
+        EXPECT_EQ(c - b, 48);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+        EXPECT_EQ(heap_live_blocks(), 3);
+        EXPECT_EQ(heap_live_bytes(), (2 + 3 + 64) * 16);
+        EXPECT_EQ(before - heap_available(), (2 + 3 + 64) * 16);
+        std::memset(a, 0xAA, 15);
+        std::memset(b, 0xBB, 16);
+        std::memset(c, 0xCC, 1000);
+        EXPECT_EQ(heap_check(b, false), 1);
+        EXPECT_EQ(heap_free(b), 0);
+        EXPECT_EQ(heap_free(a), 0);
+        EXPECT_EQ(heap_free(c), 0);
+        EXPECT_EQ(heap_live_blocks(), 0);
+        EXPECT_EQ(heap_live_bytes(), 0);
+    });
+}
+
+TEST(Heap, FaultsReturnFailureWhenFlagged) {
+    for (const fault_case& f : fault_cases()) {
+        SCOPED_TRACE(f.name);
+        in_fresh_heap(small_arena, [&] {
+            heap_flags = heap_null_is_error | heap_return_errors;
+            heap_error_callback = report_code;
+            EXPECT_EQ(f.provoke(), -1);
+        });
+    }
+}
+
+TEST(Heap, FaultsAreRaisedThroughTheCallback) {
+    for (const fault_case& f : fault_cases()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EXIT(
+            {
+                heap_init(small_arena);
+                heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
+                heap_error_callback = report_code;
+                f.provoke();
+            },
+            ::testing::ExitedWithCode(254), "callback 254 " + std::to_string(f.code));
+    }
+}
+
+TEST(Heap, NotLiveAloneCanBeReturned) {
+    in_fresh_heap(small_arena, [] {
+        heap_flags = heap_return_not_live;
+        auto* p = static_cast<uint8_t*>(heap_alloc(40));
+        EXPECT_EQ(heap_free(p + 16), -1);
+        EXPECT_EQ(heap_check(p, false), 1);
+    });
+    // Bit 4 covers 264 only: a bad sentinel is still raised.
+    EXPECT_EXIT(
+        {
+            heap_init(small_arena);
+            heap_flags = heap_return_not_live;
+            heap_error_callback = report_code;
+            auto* p = static_cast<uint8_t*>(heap_alloc(40));
+            p[40] = 0;
+            heap_free(p);
+        },
+        ::testing::ExitedWithCode(254), "callback 254 263");
+}
+
+TEST(Heap, NullReleaseIsNothingUnlessFlagged) {
+    in_fresh_heap(small_arena, [] {
+        EXPECT_EQ(heap_free(nullptr), 0);
+        EXPECT_EQ(heap_check(nullptr, false), 0);
+        heap_flags = heap_null_is_error;
+        heap_free_if(nullptr);  // never reaches the check
+    });
+}
+
+TEST(Heap, RequestsOf0xFFFEOrMoreFail) {
+    in_fresh_heap(small_arena, [] {
+        EXPECT_EQ(heap_alloc(0xFFFE), nullptr);
+        EXPECT_EQ(heap_alloc(1u << 20), nullptr);
+        EXPECT_NE(heap_alloc(0xFFFD), nullptr);
+        heap_flags = heap_fail_is_error | heap_return_errors;
+        EXPECT_EQ(heap_alloc(0xFFFE), nullptr);
+    });
+    EXPECT_EXIT(
+        {
+            heap_init(small_arena);
+            heap_flags = heap_fail_is_error;
+            heap_error_callback = report_code;
+            heap_alloc(0xFFFE);
+        },
+        ::testing::ExitedWithCode(254), "callback 254 261");
+}
+
+TEST(Heap, ExhaustionOfASmallArena) {
+    // 1024 bytes are 64 units; the heap keeps unit 0 for itself.
+    in_fresh_heap(1024, [] {
+        EXPECT_EQ(heap_available(), 63 * 16);
+        void* big = heap_alloc(900);  // 58 units
+        ASSERT_NE(big, nullptr);
+        EXPECT_EQ(heap_available(), 5 * 16);
+        EXPECT_EQ(heap_alloc(100), nullptr);  // 8 units do not fit
+        EXPECT_NE(heap_alloc(50), nullptr);   // 5 units do
+        EXPECT_EQ(heap_available(), 0);
+        EXPECT_EQ(heap_alloc(1), nullptr);
+        // Freed memory is found again before the arena is asked.
+        heap_flags = heap_keep_memory;
+        heap_free(big);
+        EXPECT_NE(heap_alloc(900), nullptr);
+    });
+    EXPECT_EXIT(
+        {
+            heap_init(1024);
+            heap_flags = heap_fail_is_error;
+            heap_error_callback = report_code;
+            heap_alloc(900);
+            heap_alloc(100);
+        },
+        ::testing::ExitedWithCode(254), "callback 254 261");
+}
+
+TEST(Heap, FreedNeighboursMergeAndAreReused) {
+    in_fresh_heap(small_arena, [] {
+        heap_flags = heap_keep_memory;
+        auto* a = static_cast<uint8_t*>(heap_alloc(100));  // 8 units each
+        auto* b = static_cast<uint8_t*>(heap_alloc(100));
+        auto* c = static_cast<uint8_t*>(heap_alloc(100));
+        auto* d = static_cast<uint8_t*>(heap_alloc(100));
+        int32_t available = heap_available();
+        // a and c free first, then b joins them from the middle.
+        heap_free(a);
+        heap_free(c);
+        heap_free(b);
+        // One free block of 24 units: a 24-unit request takes it whole.
+        auto* whole = static_cast<uint8_t*>(heap_alloc(360));
+        EXPECT_EQ(whole, a);
+        EXPECT_EQ(heap_available(), available);
+        heap_free(whole);
+        // A smaller request takes the top of the free block.
+        EXPECT_EQ(heap_alloc(100), c);
+        EXPECT_EQ(heap_alloc(100), b);
+        EXPECT_EQ(heap_alloc(100), a);
+        EXPECT_EQ(heap_available(), available);
+        EXPECT_EQ(heap_check(d, false), 1);
+        EXPECT_EQ(heap_live_blocks(), 4);
+    });
+}
+
+TEST(Heap, MemoryAtTheTopIsGivenBackUnlessKept) {
+    in_fresh_heap(small_arena, [] {
+        heap_alloc(100);
+        int32_t before = heap_available();
+        void* top = heap_alloc(100);
+        heap_flags = heap_keep_memory;
+        heap_free(top);
+        EXPECT_EQ(heap_available(), before - 8 * 16);
+        top = heap_alloc(100);
+        heap_flags = 0;
+        heap_free(top);
+        EXPECT_EQ(heap_available(), before);
+    });
+}
+
+TEST(Heap, ReallocAndCalloc) {
+    in_fresh_heap(small_arena, [] {
+        auto* p = static_cast<char*>(heap_alloc(10));
+        std::memcpy(p, "0123456789", 10);
+        auto* q = static_cast<char*>(heap_realloc(p, 40));
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(std::string(q, 10), "0123456789");
+        EXPECT_EQ(heap_live_blocks(), 1);
+        auto* r = static_cast<char*>(heap_realloc(q, 4));
+        EXPECT_EQ(std::string(r, 4), "0123");
+        EXPECT_EQ(heap_realloc(r, 0), nullptr);
+        EXPECT_EQ(heap_live_blocks(), 0);
+        EXPECT_NE(heap_realloc(nullptr, 8), nullptr);
+
+        // calloc zero-fills even memory that was used before.
+        heap_flags = heap_keep_memory;
+        auto* dirty = static_cast<uint8_t*>(heap_alloc(64));
+        std::memset(dirty, 0xFF, 64);
+        heap_free(dirty);
+        auto* clean = static_cast<uint8_t*>(heap_calloc(8, 8));
+        EXPECT_EQ(clean, dirty);
+        for (int i = 0; i < 64; i++) EXPECT_EQ(clean[i], 0) << i;
+    });
+}
+
+TEST(Heap, SecondErrorWhileHandlingOneAborts) {
+    EXPECT_EXIT(
+        {
+            heap_init(small_arena);
+            heap_flags = heap_null_is_error;
+            heap_error_callback = [](int, int) {
+                heap_free(nullptr);
+                return 0;
+            };
+            heap_free(nullptr);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+}
