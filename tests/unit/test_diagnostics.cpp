@@ -32,7 +32,14 @@ protected:
         file_kind = 0;
         if_mode = 0;
     }
-    void TearDown() override { std::fclose(out); }
+    void TearDown() override {
+        std::fclose(out);
+        reset_settings();
+        reset_diagnostics();
+        reset_warning_switches();
+        current_file = nullptr;
+        token_line = 0;
+    }
     std::string written() {
         std::string s;
         std::fflush(out);
