@@ -61,6 +61,7 @@ struct heap_state {
     uint32_t top = 1;           // first unit not yet taken (unit 0 is reserved)
     uint32_t live_head = 0;     // newest live block
     uint32_t rover = 0;         // free-list rover, 0 when the list is empty
+    uint32_t free_blocks = 0;   // length of the free list, bounds its walks
     int16_t live_blocks = 0;
     int32_t live_bytes = 0;
     bool in_error = false;      // the error routine is running
@@ -100,6 +101,7 @@ void* allocation_failed() {
 
 void free_list_unlink(uint32_t b) {
     free_header* f = free_at(b);
+    heap.free_blocks--;
     if (f->next == b) {
         heap.rover = 0;
         return;
@@ -113,7 +115,10 @@ void free_list_unlink(uint32_t b) {
 uint32_t take_from_free_list(uint32_t u) {
     if (!heap.rover) return 0;
     uint32_t b = heap.rover;
+    uint32_t steps = 0;
     do {
+        // A list longer than its count was overwritten from outside.
+        if (steps++ > heap.free_blocks || b >= heap.top) heap_error_routine(heap_bad_guard);
         free_header* f = free_at(b);
         if (f->size >= u) {
             uint32_t prev = f->prev;
@@ -137,6 +142,7 @@ uint32_t take_from_free_list(uint32_t u) {
 uint32_t free_list_insert(uint32_t b, uint32_t size) {
     free_header* nb = free_at(b);
     nb->size = size;
+    heap.free_blocks++;
     if (!heap.rover) {
         nb->next = nb->prev = b;
         heap.rover = b;
@@ -145,7 +151,8 @@ uint32_t free_list_insert(uint32_t b, uint32_t size) {
     // Find p with p < b < p->next, or the wrap point when b is below the
     // lowest or above the highest free block.
     uint32_t p = heap.rover;
-    for (;;) {
+    for (uint32_t steps = 0;; steps++) {
+        if (steps > heap.free_blocks || p >= heap.top) heap_error_routine(heap_bad_guard);
         uint32_t n = free_at(p)->next;
         if (p < b && b < n) break;
         if (n <= p && (b > p || b < n)) break;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/heap.h"
 #include "tests/unit/fresh_heap.h"
@@ -285,4 +286,47 @@ TEST(Heap, SecondErrorWhileHandlingOneAborts) {
             heap_free(nullptr);
         },
         ::testing::KilledBySignal(SIGABRT), "");
+}
+
+// Many allocations and releases in a scrambled order: blocks never overlap,
+// their contents survive, and once all are released with memory given back
+// the arena is whole again.
+TEST(Heap, ScrambledUseKeepsBlocksApartAndReturnsEverything) {
+    in_fresh_heap(small_arena, [] {
+        int32_t initial = heap_available();
+        struct held {
+            uint8_t* p;
+            uint32_t n;
+            uint8_t fill;
+        };
+        std::vector<held> blocks;
+        uint32_t seed = 12345;
+        auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+        for (int round = 0; round < 4000; round++) {
+            if (blocks.empty() || next() % 3 != 0) {
+                uint32_t n = 1 + next() % 700;
+                auto* p = static_cast<uint8_t*>(heap_alloc(n));
+                ASSERT_NE(p, nullptr);
+                uint8_t fill = uint8_t(round);
+                std::memset(p, fill, n);
+                blocks.push_back({p, n, fill});
+            } else {
+                size_t i = next() % blocks.size();
+                held h = blocks[i];
+                for (uint32_t k = 0; k < h.n; k++) ASSERT_EQ(h.p[k], h.fill);
+                ASSERT_EQ(heap_free(h.p), 0);
+                blocks[i] = blocks.back();
+                blocks.pop_back();
+            }
+        }
+        EXPECT_EQ(heap_live_blocks(), int16_t(blocks.size()));
+        while (!blocks.empty()) {
+            held h = blocks.back();
+            for (uint32_t k = 0; k < h.n; k++) ASSERT_EQ(h.p[k], h.fill);
+            ASSERT_EQ(heap_free(h.p), 0);
+            blocks.pop_back();
+        }
+        EXPECT_EQ(heap_live_bytes(), 0);
+        EXPECT_EQ(heap_available(), initial);
+    });
 }
