@@ -49,5 +49,3 @@ void register_standard_typedefs() {}
 void add_standard_typedef(const char*) {}
 void add_special_function(int, const char*) {}
 // records and memory statistics
-void record_write(char*) {}
-void record_symbol(symbol*) {}

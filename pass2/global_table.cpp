@@ -1,0 +1,140 @@
+// The global table and the merge rules of pass2.
+//
+// Each symbol record of a record file is merged into the one global record
+// of its name.  The first record fills it; later ones add their flags, and
+// on the way pass2 reports a second definition of a name (unless it is the
+// same place read again, or a library is involved), a declaration whose type
+// differs from the first one, and a module's definition that hides a library
+// symbol.  A definition's place replaces that of an earlier declaration.
+#include "pass2/global_table.h"
+
+#include <cstring>
+
+#include "common/heap.h"
+#include "common/pools.h"
+#include "pass2/name_index.h"
+#include "pass2/report.h"
+#include "pass2/settings.h"
+
+namespace pass2 {
+
+global_symbol* global_table[global_buckets];
+
+namespace {
+
+constexpr uint32_t string_block_bytes = 2048;
+
+void* free_globals;
+char* string_next;
+uint32_t string_left;
+
+const char* symbol_key(const void* record) { return static_cast<const global_symbol*>(record)->name; }
+const char* file_key(const void* record) { return static_cast<const char*>(record); }
+
+name_index symbol_index{symbol_key, {}, 0, 0};
+name_index file_index{file_key, {}, 0, 0};
+
+bool types_differ(const global_symbol* s, const record_fields& r) {
+    return s->type[0] != r.type[0] || s->type[1] != r.type[1] || s->type[2] != r.type[2];
+}
+
+// Both records define the name.
+void merge_definitions(global_symbol* s, const record_fields& r, uint16_t* f) {
+    if (!(s->flags & gf_library) && (*f & gf_library)) {
+        *f &= uint16_t(~gf_library);
+        if (*f & gf_extern_def)
+            *f |= gf_used;  // the library's declaration uses the module's definition
+        else if (!hide_warning_off)
+            p2_report(p2_messages[msg_hides_library].kind, p2_messages[msg_hides_library].format,
+                      r.name, s->file, s->line, r.file);
+        return;
+    }
+    if (s->flags & gf_library) return;
+    if (std::strcmp(s->file, r.file) == 0 && s->line == r.line) return;
+    p2_report(p2_messages[msg_duplicate].kind, p2_messages[msg_duplicate].format, r.name,
+              s->file, s->line, r.file, r.line);
+}
+
+}  // namespace
+
+int global_bucket(const char* name) {
+    uint16_t h = 0;
+    for (const char* p = name; *p; p++) h = uint16_t(h * 4 + static_cast<signed char>(*p));
+    return (h & 0x7FFF) % global_buckets;
+}
+
+const char* save_string(const char* text) {
+    uint32_t n = uint32_t(std::strlen(text)) + 1;
+    char* copy;
+    if (n > string_block_bytes) {
+        copy = static_cast<char*>(heap_alloc(n));  // a name too long for a block gets its own
+    } else {
+        if (string_left < n) {
+            string_next = static_cast<char*>(heap_alloc(string_block_bytes));
+            string_left = string_block_bytes;
+        }
+        copy = string_next;
+        string_next += n;
+        string_left -= n;
+    }
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+const char* intern_file_name(const char* name) {
+    uint32_t h = index_hash(name);
+    if (void* found = index_find(&file_index, name, h)) return static_cast<const char*>(found);
+    const char* copy = save_string(name);
+    index_insert(&file_index, const_cast<char*>(copy), h);
+    return copy;
+}
+
+global_symbol* enter_global(const char* name) {
+    uint32_t h = index_hash(name);
+    if (void* found = index_find(&symbol_index, name, h)) return static_cast<global_symbol*>(found);
+    auto* s = static_cast<global_symbol*>(
+        chunk_take(&free_globals, sizeof(global_symbol), globals_per_chunk));
+    s->name = save_string(name);
+    s->file = "";
+    int b = global_bucket(name);
+    s->next = global_table[b];
+    global_table[b] = s;
+    index_insert(&symbol_index, s, h);
+    return s;
+}
+
+void merge_record(global_symbol* s, const record_fields& r) {
+    if (s->line == 0) {
+        s->line = r.line;
+        s->flags = r.flags;
+        std::memcpy(s->type, r.type, sizeof s->type);
+        s->file = r.file;
+        return;
+    }
+    uint16_t f = r.flags;
+    constexpr uint16_t any_use = gf_defined | gf_used | gf_assigned;
+    if (std::strcmp(s->file, r.file) != 0 && (s->flags & any_use) &&
+        ((f & any_use) || (f & (gf_extern_def | gf_library)) == (gf_extern_def | gf_library)))
+        s->flags |= gf_other_file;
+    if ((s->flags & gf_defined) && (f & gf_defined))
+        merge_definitions(s, r, &f);
+    else if (types_differ(s, r))
+        p2_report(p2_messages[msg_different].kind, p2_messages[msg_different].format, r.name,
+                  s->file, s->line, r.file, r.line);
+    if (!(s->flags & gf_defined) && (f & gf_defined)) {
+        s->file = r.file;
+        s->line = r.line;
+    }
+    s->flags |= f;
+}
+
+void reset_global_table() {
+    for (auto& b : global_table) b = nullptr;
+    free_globals = nullptr;
+    string_next = nullptr;
+    string_left = 0;
+    index_reset(&symbol_index);
+    index_reset(&file_index);
+}
+
+}  // namespace pass2

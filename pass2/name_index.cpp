@@ -1,0 +1,72 @@
+// The name index: linear probing over paged slots (see name_index.h).
+// Growing allocates the doubled table first, moves every record over and
+// then gives the old pages back, so at most three halves of the final size
+// are ever held at once.
+#include "pass2/name_index.h"
+
+#include <cstring>
+
+#include "common/heap.h"
+#include "pass2/run.h"
+
+namespace pass2 {
+
+uint32_t index_hash(const char* name) {
+    // FNV-1a over the bytes of the name.
+    uint32_t h = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; p++)
+        h = (h ^ *p) * 16777619u;
+    return h;
+}
+
+static void*& slot(void** const* pages, uint32_t i) {
+    return pages[i / index_page_slots][i % index_page_slots];
+}
+
+void* index_find(const name_index* index, const char* name, uint32_t hash) {
+    if (index->capacity == 0) return nullptr;
+    uint32_t mask = index->capacity - 1;
+    for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
+        void* record = slot(index->pages, i);
+        if (!record) return nullptr;
+        if (std::strcmp(index->key_of(record), name) == 0) return record;
+    }
+}
+
+static void place(void** const* pages, uint32_t capacity, void* record, uint32_t hash) {
+    uint32_t mask = capacity - 1;
+    uint32_t i = hash & mask;
+    while (slot(pages, i)) i = (i + 1) & mask;
+    slot(pages, i) = record;
+}
+
+static void grow(name_index* index) {
+    uint32_t capacity = index->capacity ? index->capacity * 2 : index_page_slots;
+    uint32_t page_count = capacity / index_page_slots;
+    if (page_count > index_max_pages || capacity < index->capacity) out_of_memory();
+    static void** fresh[index_max_pages];
+    for (uint32_t p = 0; p < page_count; p++) {
+        fresh[p] = static_cast<void**>(heap_alloc(index_page_slots * sizeof(void*)));
+        if (!fresh[p]) out_of_memory();
+        std::memset(fresh[p], 0, index_page_slots * sizeof(void*));
+    }
+    for (uint32_t i = 0; i < index->capacity; i++)
+        if (void* record = slot(index->pages, i))
+            place(fresh, capacity, record, index_hash(index->key_of(record)));
+    for (uint32_t p = 0; p < index->capacity / index_page_slots; p++) heap_free(index->pages[p]);
+    std::memcpy(index->pages, fresh, page_count * sizeof(void**));
+    index->capacity = capacity;
+}
+
+void index_insert(name_index* index, void* record, uint32_t hash) {
+    if (uint64_t(index->count + 1) * 2 > index->capacity) grow(index);
+    place(index->pages, index->capacity, record, hash);
+    index->count++;
+}
+
+void index_reset(name_index* index) {
+    index->capacity = 0;
+    index->count = 0;
+}
+
+}  // namespace pass2

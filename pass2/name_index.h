@@ -1,0 +1,28 @@
+// A second index over records that are kept in other structures (the global
+// table's 1021 buckets, the file-name list): an open-addressing hash table
+// from a record's name to the record, so that finding a name costs the same
+// however many names there are.  Slots live in pages of the checking heap
+// (every block stays below its 64 KiB limit); the table doubles when half
+// full.
+#pragma once
+#include <cstdint>
+
+namespace pass2 {
+
+constexpr uint32_t index_page_slots = 4096;
+constexpr uint32_t index_max_pages = 4096;  // at most 16M slots, 8M names
+
+struct name_index {
+    const char* (*key_of)(const void* record);
+    void** pages[index_max_pages];
+    uint32_t capacity;  // slots, a power of two; 0 before the first insert
+    uint32_t count;
+};
+
+uint32_t index_hash(const char* name);
+void* index_find(const name_index* index, const char* name, uint32_t hash);
+// The name must not be present yet.
+void index_insert(name_index* index, void* record, uint32_t hash);
+void index_reset(name_index* index);  // forgets every record (pages are abandoned)
+
+}  // namespace pass2

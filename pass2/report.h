@@ -1,0 +1,29 @@
+// pass2's report lines "%s: %s" (kind and message) and its message table.
+#pragma once
+
+namespace pass2 {
+
+enum p2_message {
+    msg_hides_library,     // name, file, line, library file
+    msg_duplicate,         // name, file, line, file, line
+    msg_different,         // name, file, line, file, line
+    msg_assigned_unused,   // name, file, line
+    msg_should_be_static,  // name, file, line
+    msg_never_used,        // name, file, line
+    msg_never_defined,     // name
+    msg_no_library,        // library name
+    p2_message_count,
+};
+
+struct p2_message_entry {
+    const char* kind;
+    const char* format;
+};
+extern const p2_message_entry p2_messages[p2_message_count];
+
+// One report line on diag_stream: nothing but errors while prototypes are
+// collected; the message is cut to 255 characters; unless no_wrap a line
+// longer than 79 characters is broken once at a blank, the rest after a TAB.
+void p2_report(const char* kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+}  // namespace pass2

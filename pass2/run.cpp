@@ -1,0 +1,134 @@
+// pass2's run sequence.
+//
+// pass2 runs once per program, after pass1 has put the records of every
+// module into one record file.  It reads that file, then the library record
+// files, merging every external symbol into the global table and reporting
+// conflicts as it goes; at the end it reports globals never used, only
+// assigned, or used but never defined.  With -p it collects the modules'
+// prototype lines instead and reports errors only.
+//
+// Interrupts: SIGINT ends the run at once with 255; SIGQUIT (the Ctrl-Break
+// of this system) sets `interrupted`, which the reading loops poll.  The
+// saved handlers are put back on every exit.
+#include "pass2/run.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/handle_io.h"
+#include "common/heap.h"
+#include "common/options.h"
+#include "common/paths.h"
+#include "pass2/global_table.h"
+#include "pass2/options.h"
+#include "pass2/output.h"
+#include "pass2/record_files.h"
+#include "pass2/report.h"
+#include "pass2/settings.h"
+
+namespace pass2 {
+
+namespace {
+
+struct sigaction saved_sigint, saved_sigquit;
+
+void on_sigint(int) { _exit(exit_interrupted); }
+void on_sigquit(int) { interrupted = 1; }
+
+void restore_signals() {
+    sigaction(SIGINT, &saved_sigint, nullptr);
+    sigaction(SIGQUIT, &saved_sigquit, nullptr);
+}
+
+void install_signals() {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = on_sigquit;
+    sigaction(SIGQUIT, &sa, &saved_sigquit);
+    sa.sa_handler = on_sigint;
+    sigaction(SIGINT, &sa, &saved_sigint);
+    std::atexit(restore_signals);
+}
+
+int pass2_heap_error(int, int) { out_of_memory(); }
+
+void poll_interrupt() {
+    if (interrupted) pass2_exit(exit_interrupted);
+}
+
+// Reads one record file if it opens; true when it did.
+bool read_file(const char* name, uint16_t library_mark) {
+    int handle = open_input(name);
+    if (handle < 0) return false;
+    read_records(handle, library_mark, name);
+    close(handle);
+    return true;
+}
+
+// A library named with -l: as given, else in each configuration entry.
+void read_named_library(const char* name) {
+    if (read_file(name, gf_library)) return;
+    for (name_item* dir = lib_files.head; dir; dir = dir->next) {
+        std::string path = merge_path(dir->text, name, "");
+        if (read_file(path.c_str(), gf_library)) return;
+    }
+    p2_report(p2_messages[msg_no_library].kind, p2_messages[msg_no_library].format, name);
+}
+
+}  // namespace
+
+void pass2_exit(int code) {
+    out_flush();
+    std::exit(code);
+}
+
+void out_of_memory() {
+    out_flush();
+    hputs("Too many symbols! Out of memory\r\n", 2);
+    pass2_exit(exit_failure);
+}
+
+void file_format_error() {
+    out_flush();
+    hputs("file format error\r\n", 2);
+    pass2_exit(exit_failure);
+}
+
+int pass2_main(int argc, char** argv) {
+    reset_settings();
+    reset_global_table();
+    heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
+    heap_error_callback = pass2_heap_error;
+    install_signals();
+
+    if (argc < 2 || std::strncmp(argv[1], "~conf~", 6) != 0) pass2_exit(exit_usage);
+    config_file_name = save_string(argv[1] + 6);
+    argv[1][0] = '\0';
+    read_config_file(config_file_name);
+    scan_options(&argc, argv, option_letters, pass2_option);
+    if (argc != 3) pass2_exit(exit_usage);
+
+    open_proto_stream();
+    diag_stream = no_wrap ? 1 : diag_file >= 0 ? diag_file : 2;
+
+    read_file(argv[2], 0);
+    poll_interrupt();
+    int32_t modules = module_count;
+
+    for (name_item* lib = lib_names.head; lib; lib = lib->next) read_named_library(lib->text);
+    poll_interrupt();
+    for (name_item* lib = lib_files.head; lib; lib = lib->next) {
+        read_file(lib->text, gf_library);
+        poll_interrupt();
+    }
+    module_count = modules;
+
+    if (proto_stream < 0 && !usage_checks_off) usage_checks();
+    pass2_exit(exit_done);
+}
+
+}  // namespace pass2

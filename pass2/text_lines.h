@@ -1,0 +1,32 @@
+// Reading record and configuration files as DOS text: a line ends at LF or
+// CR LF, and the byte 0x1A ends the input.  Lines are read whole, whatever
+// their length, so a long line never turns into a second, bogus one; text
+// beyond max_line_bytes is consumed but not kept, and the line is marked
+// overlong.  A read error counts as the end of the input.
+#pragma once
+#include <cstdint>
+
+namespace pass2 {
+
+constexpr uint32_t max_line_bytes = 65000;  // fits one block of the checking heap
+
+struct text_reader {
+    int handle;
+    bool at_end;
+    uint32_t count;  // bytes in buffer
+    uint32_t next;   // next unread byte
+    char buffer[8192];
+};
+
+struct text_line {
+    char* text;        // NUL-terminated, without its line end (heap block)
+    uint32_t length;
+    uint32_t capacity;
+    bool overlong;
+};
+
+void reader_open(text_reader* reader, int handle);
+// False at the end of the input with nothing read.
+bool read_text_line(text_reader* reader, text_line* line);
+
+}  // namespace pass2
