@@ -1,10 +1,11 @@
 // Function definitions.
 #include "pass1/decl/function_def.h"
 
+#include "pass1/decl/symbols.h"
+
 symbol* current_function;
 uint8_t in_function;
 
 const char* current_function_name() {
-    // Filled in with the symbol record: the function's name while in_function.
-    return nullptr;
+    return in_function && current_function ? current_function->name : nullptr;
 }

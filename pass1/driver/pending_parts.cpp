@@ -35,15 +35,7 @@ void define_option(const char*) {}
 void undefine_option(const char*) {}
 void define_special_macros() {}
 void write_dependencies() {}
-// lexer and symbol table
-char* lexer_text;
-void enter_keywords() {}
-int next_token() { return 0; }
-bool end_of_unit() { return end_of_input != 0; }
-symbol* symbol_table[symbol_buckets];
-symbol* next_in_bucket(const symbol*) { return nullptr; }
 // declarations, expressions (later)
-void external_declaration() { next_line(); }
 void final_static_checks(symbol*) {}
 void register_standard_typedefs() {}
 void add_standard_typedef(const char*) {}

@@ -5,6 +5,7 @@
 // each operator code its operand count, lvalue and floating-point rules,
 // associativity and binding precedence.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "pass1/decl/types.h"
@@ -94,7 +95,7 @@ enum op_attr_bits : uint16_t {
     oa_arith_result = 0x8000,
 };
 constexpr int op_attr_count = 166;  // codes 0..165
-extern const uint16_t op_attr[op_attr_count];
+extern const std::array<uint16_t, op_attr_count> op_attr;  // by operator code
 // Binding precedence (bits 9-14); 0 for codes outside the table.
 inline int op_precedence(int code) {
     return code >= 0 && code < op_attr_count ? (op_attr[code] >> 9) & 0x3F : 0;

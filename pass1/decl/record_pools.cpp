@@ -1,0 +1,103 @@
+// Typed record pools over chunk_take.
+//
+// Nodes and symbols are taken and released all through a run (every
+// expression tree, every closed scope), so they are recycled through free
+// chains instead of going back to the checking heap, whose release walks
+// every live block.  strct records are never released.  Each pool counts
+// what it hands out in pool_stats for the -X statistics: records in use and
+// the high-water mark, chunks cut and the bytes of one chunk.
+#include "pass1/decl/record_pools.h"
+
+#include "common/pools.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/expr/node.h"
+#include "pass1/preproc/source_input.h"
+
+// A chunk is one heap block, which must stay below the heap's 0xFFFE limit.
+static_assert(sizeof(node) * nodes_per_chunk < 0xFFFE);
+static_assert(sizeof(symbol) * symbols_per_chunk < 0xFFFE);
+static_assert(sizeof(strct) * strcts_per_chunk < 0xFFFE);
+
+namespace {
+
+struct pool_chains {
+    void* nodes = nullptr;
+    void* symbols = nullptr;
+    void* strcts = nullptr;
+};
+pool_chains chains;
+
+// chunk_take, counting a chunk when the chain was empty.
+void* take(void** chain, uint16_t size, uint16_t per_chunk, int16_t& chunks,
+           int32_t& chunk_bytes) {
+    if (!*chain) {
+        chunks++;
+        chunk_bytes = int32_t(size) * per_chunk;
+    }
+    return chunk_take(chain, size, per_chunk);
+}
+
+// Pushes a released record back on its chain; the link overlays its first
+// pointer-sized bytes.
+void give_back(void** chain, void* record) {
+    *static_cast<void**>(record) = *chain;
+    *chain = record;
+}
+
+}  // namespace
+
+node* node_new() {
+    auto* p = static_cast<node*>(take(&chains.nodes, sizeof(node), nodes_per_chunk,
+                                      pool_stats.node_chunks, pool_stats.node_chunk_bytes));
+    if (!p) return nullptr;
+    p->line = token_line;
+    pool_stats.nodes_in_use++;
+    if (pool_stats.nodes_in_use > pool_stats.nodes_high)
+        pool_stats.nodes_high = pool_stats.nodes_in_use;
+    return p;
+}
+
+void node_release(node* p) {
+    if (!p || p->freed) return;
+    give_back(&chains.nodes, p);
+    p->freed = 1;
+    pool_stats.nodes_in_use--;
+}
+
+symbol* symbol_new() {
+    auto* p = static_cast<symbol*>(take(&chains.symbols, sizeof(symbol), symbols_per_chunk,
+                                        pool_stats.symbol_chunks,
+                                        pool_stats.symbol_chunk_bytes));
+    if (!p) return nullptr;
+    p->line = token_line;
+    p->file = current_file ? current_file->text : nullptr;
+    pool_stats.symbols_in_use++;
+    if (pool_stats.symbols_in_use > pool_stats.symbols_high)
+        pool_stats.symbols_high = pool_stats.symbols_in_use;
+    return p;
+}
+
+void symbol_release(symbol* p) {
+    if (!p || p->freed) return;
+    give_back(&chains.symbols, p);
+    p->freed = 1;
+    pool_stats.symbols_in_use--;
+}
+
+strct* strct_new() {
+    auto* p = static_cast<strct*>(take(&chains.strcts, sizeof(strct), strcts_per_chunk,
+                                       pool_stats.strct_chunks,
+                                       pool_stats.strct_chunk_bytes));
+    if (p) pool_stats.strcts++;
+    return p;
+}
+
+void reset_record_pools() {
+    chains = pool_chains{};
+    pool_stats.nodes_in_use = pool_stats.nodes_high = pool_stats.node_chunks = 0;
+    pool_stats.node_chunk_bytes = 0;
+    pool_stats.strcts = pool_stats.strct_chunks = 0;
+    pool_stats.strct_chunk_bytes = 0;
+    pool_stats.symbols_in_use = pool_stats.symbols_high = pool_stats.symbol_chunks = 0;
+    pool_stats.symbol_chunk_bytes = 0;
+}

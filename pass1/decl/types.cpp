@@ -1,0 +1,185 @@
+// Type descriptors and the operations every part shares on them: moving a
+// derivation in or out, the size of a type, and type equality in its modes.
+//
+// A function cell of a derivation list is 4 bytes wide, too narrow for a
+// pointer here, so it holds a handle: parameter lists are numbered when they
+// are made (the number is kept just before the list) and a two-level table
+// turns the number back into the list.
+#include "pass1/decl/types.h"
+
+#include <cstring>
+
+#include "common/heap.h"
+#include "common/pools.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/expr/node.h"
+
+namespace {
+
+// Sizes of the base codes; struct and union come from their strct.
+constexpr int8_t base_sizes[16] = {2, 2, 1, 1, 2, 2, 4, 4, 4, 8, 0, 0, 1, 2, 10, 0};
+
+// Handle table: pages of 1024 list pointers under a directory of pages.
+constexpr int page_lists = 1024;
+constexpr int max_pages = 8000;
+constexpr uint32_t handle_prefix = 8;  // bytes before a param_list: its handle
+
+struct handle_table {
+    param_list*** pages = nullptr;  // max_pages entries once allocated
+    int32_t next = 1;               // next handle; 0 means "no list"
+};
+handle_table handles;
+
+int32_t register_list(param_list* p) {
+    int32_t h = handles.next;
+    int page = h / page_lists;
+    if (page >= max_pages) diag_internal("too many prototypes");
+    if (!handles.pages)
+        handles.pages = static_cast<param_list***>(
+            heap_calloc(max_pages, sizeof(param_list**)));
+    if (!handles.pages[page])
+        handles.pages[page] = static_cast<param_list**>(
+            heap_calloc(page_lists, sizeof(param_list*)));
+    handles.pages[page][h % page_lists] = p;
+    handles.next++;
+    return h;
+}
+
+}  // namespace
+
+int derivation_count(const type_desc& t) {
+    int n = 0;
+    while (n < max_derivations && t.bytes[n + 1] != 0) n++;
+    return n;
+}
+
+param_list* param_list_new(int count) {
+    if (count < 0) count = 0;
+    uint32_t bytes = handle_prefix + sizeof(param_list) + uint32_t(count) * sizeof(param_entry);
+    auto* block = static_cast<uint8_t*>(heap_alloc(bytes));
+    if (!block) return nullptr;
+    std::memset(block, 0, bytes);
+    auto* p = reinterpret_cast<param_list*>(block + handle_prefix);
+    p->count = int16_t(count);
+    int32_t h = register_list(p);
+    std::memcpy(block, &h, sizeof h);
+    return p;
+}
+
+bool param_list_variadic(const param_list* p) {
+    if (!p || p->count <= 0) return false;
+    const char* name = p->entries[p->count - 1].name;
+    return name && std::strcmp(name, "...") == 0;
+}
+
+param_list* cell_params(const deriv_cell* c) {
+    if (!c || c->value <= 0 || c->value >= handles.next || !handles.pages) return nullptr;
+    return handles.pages[c->value / page_lists][c->value % page_lists];
+}
+
+void set_cell_params(deriv_cell* c, param_list* p) {
+    int32_t h = 0;
+    if (p) std::memcpy(&h, reinterpret_cast<uint8_t*>(p) - handle_prefix, sizeof h);
+    c->value = h;
+}
+
+deriv_cell* deriv_list_new(int n) {
+    return n > 0 ? static_cast<deriv_cell*>(sbs_take(n)) : nullptr;
+}
+
+typed_view view_of(const symbol* s) { return {s->deriv, &s->type, s->strct}; }
+typed_view view_of(const node* n) { return {n->deriv, &n->type, n->strct}; }
+typed_view view_of(const param_entry* p) { return {p->deriv, &p->type, p->strct}; }
+
+void outermost_removed(type_desc& t) {
+    std::memmove(t.bytes + 1, t.bytes + 2, type_bytes - 2);
+    t.bytes[type_bytes - 1] = 0;
+}
+
+void add_derivation(type_desc& t, uint8_t byte) {
+    std::memmove(t.bytes + 2, t.bytes + 1, type_bytes - 2);
+    if (byte == 0) {
+        uint8_t distance = t.bytes[2] & dist_mask;
+        if (!distance) distance = t.bytes[0] & dist_mask;
+        byte = uint8_t(d_pointer | distance);
+    }
+    t.bytes[1] = byte;
+    if (t.bytes[type_bytes - 1] != 0) diag_error(191);  // "type is too complicated"
+}
+
+int32_t base_size(const type_desc& t, const strct* st) {
+    int base = base_of(t);
+    if (base == bt_struct || base == bt_union) return st ? uint16_t(st->size) : 0;
+    if (base == bt_invalid) diag_internal("unknown type 0x%lx", (unsigned long)type_low32(t));
+    return base_sizes[base];
+}
+
+int32_t type_size(typed_view v) {
+    const type_desc& t = *v.type;
+    uint32_t count = 1;
+    int cell = 0;
+    int i = 1;
+    for (; i < type_bytes && (t.bytes[i] & d_kind_mask) == d_array; i++, cell++)
+        count *= uint32_t(cell_dimension(v.deriv ? v.deriv + cell : nullptr));
+    int kind = i < type_bytes ? t.bytes[i] & d_kind_mask : d_none;
+    uint32_t size;
+    if (kind == d_function)
+        size = 0;
+    else if (kind == d_pointer)
+        size = 4;
+    else
+        size = uint32_t(base_size(t, v.strct));
+    return int32_t(count * size);
+}
+
+int32_t type_size_even(typed_view v) {
+    return int32_t((uint32_t(type_size(v)) + 1) & ~1u);
+}
+
+int params_equal(const param_list* a, const param_list* b) {
+    if (!a || !b) return 1;
+    if (a->count != b->count) return 0;
+    for (int i = 0; i < a->count; i++)
+        if (!types_equal(&a->entries[i], &b->entries[i], 0)) return 0;
+    return 1;
+}
+
+int types_equal(typed_view a, typed_view b, int mode) {
+    const type_desc& ta = *a.type;
+    const type_desc& tb = *b.type;
+    // 1. The base byte and the first three derivation bytes under the mode's mask.
+    uint32_t mask = 0xFFFFFFFFu;
+    if (mode == 82)
+        mask = 0x00001FDFu;  // const on both levels, the outer distance, bytes 2-3
+    else if (mode != 0)
+        mask = 0xFFFFDFDFu;  // const on bytes 0 and 1
+    if ((type_low32(ta) & mask) != (type_low32(tb) & mask)) return 0;
+    // 2. Bytes 4-11, as long as b's chain runs there.
+    size_t rest = strnlen(reinterpret_cast<const char*>(tb.bytes + 4), type_bytes - 4);
+    if (std::memcmp(ta.bytes + 4, tb.bytes + 4, rest) != 0) return 0;
+    // 3. Tagged types must be the same body.
+    int base = base_of(ta);
+    if ((base == bt_struct || base == bt_union || base == bt_enum) && a.strct != b.strct)
+        return 0;
+    // 4. Dimensions and prototypes, one cell per array or function byte.
+    int cell = 0;
+    for (int i = 1; i < type_bytes && ta.bytes[i] != 0; i++) {
+        int kind = ta.bytes[i] & d_kind_mask;
+        if (kind != d_array && kind != d_function) continue;
+        const deriv_cell* ca = a.deriv ? a.deriv + cell : nullptr;
+        const deriv_cell* cb = b.deriv ? b.deriv + cell : nullptr;
+        cell++;
+        if (kind == d_array) {
+            if (cell_dimension(ca) != cell_dimension(cb)) return 0;
+            continue;
+        }
+        const param_list* pa = cell_params(ca);
+        if (!pa) continue;
+        const param_list* pb = cell_params(cb);
+        if (!pb || !params_equal(pa, pb)) return 0;
+    }
+    return 1;
+}
+
+void reset_types() { handles = handle_table{}; }

@@ -1,0 +1,359 @@
+// The lexer: tokens from the processed text of main_buffer.
+//
+// Comments, directives and macros are gone by the time a line gets here, so
+// the lexer only classifies characters, pairs operator characters, scans
+// numbers and character constants and looks identifiers up (keywords are
+// symbol-table entries too).  A NUL ends the text of a line; the lexer then
+// asks source input for the next one.  Line feeds left inside the text by
+// multi-line comments and macro calls advance token_line.
+#include "pass1/preproc/lexer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "pass1/decl/symbols.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/preproc/source_input.h"
+
+int32_t token_value;
+double float_value;
+symbol* current_symbol;
+char ident_text[ident_significant + 1];
+char number_text[64];
+int16_t string_serial = 1;
+int16_t name_space_request;
+int16_t asm_line_mode;
+int16_t pushback = -1;
+char* lexer_text;
+
+namespace {
+
+bool unit_ended;  // next_token has returned end of input
+
+int class_of(int c) { return char_class[static_cast<unsigned char>(c)]; }
+unsigned char current() { return static_cast<unsigned char>(*main_buffer.cursor); }
+unsigned char ahead(int n) { return static_cast<unsigned char>(main_buffer.cursor[n]); }
+
+bool is_hex_digit(int c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int hex_value(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+// "' ' advised after '%c'" when the next character is not one of the
+// harmless followers.
+void advise_space(int token_char, bool semicolon_rules) {
+    if (!warn_on(sw_spc)) return;
+    int c = current();
+    if (c == 0 || class_of(c) == cc_blank) return;
+    if (semicolon_rules && (class_of(c) == cc_newline || c == ';' || c == ')')) return;
+    diag_warning(102, token_char);  // "' ' advised after '%c'"
+}
+
+// The next character decides between a one- and a two-character operator.
+int pair_operator(int c) {
+    struct pair_rule {
+        char first, second;
+        int16_t token;
+    };
+    static const pair_rule rules[] = {
+        {'+', '+', tk_inc}, {'+', '=', tk_plus_assign},
+        {'-', '-', tk_dec}, {'-', '=', tk_minus_assign}, {'-', '>', tk_arrow},
+        {'*', '=', tk_star_assign}, {'/', '=', tk_slash_assign},
+        {'%', '=', tk_percent_assign}, {'^', '=', tk_caret_assign},
+        {'&', '=', tk_amp_assign}, {'&', '&', tk_andand},
+        {'|', '=', tk_bar_assign}, {'|', '|', tk_oror},
+        {'<', '<', tk_shl}, {'<', '=', tk_le},
+        {'>', '>', tk_shr}, {'>', '=', tk_ge},
+        {'!', '=', tk_ne}, {'=', '=', tk_eq},
+    };
+    int next = current();
+    for (const pair_rule& r : rules) {
+        if (r.first == c && r.second == next) {
+            main_buffer.cursor++;
+            return r.token;
+        }
+    }
+    if (c == '=') advise_space('=', false);
+    return class_of(c);
+}
+
+// Scans a number starting at `start`; leaves the cursor on the character
+// that ends it.
+int scan_number(const char* start) {
+    const char* p = start;
+    uint32_t value = 0;
+    int base = *p == '0' ? 8 : 10;
+    int largest_digit = 0;
+    int digits = 0;
+    int result = tk_int;
+    bool exponent = false;
+    int length = 0;
+    auto consume = [&]() {
+        if (length < int(sizeof number_text) - 1) number_text[length++] = *p;
+        p++;
+    };
+    for (;;) {
+        int c = static_cast<unsigned char>(*p);
+        if ((c >= '0' && c <= '9') || (base == 16 && is_hex_digit(c))) {
+            int digit = hex_value(c);
+            value = value * uint32_t(base) + uint32_t(digit);
+            digits++;
+            if (digit > largest_digit) largest_digit = digit;
+            consume();
+        } else if (c == '.') {
+            if (base == 16 || result == tk_float) diag_error(105);  // "number syntax"
+            result = tk_float;
+            base = 10;
+            consume();
+        } else if (digits == 0) {
+            result = tk_dot;
+            break;
+        } else if ((c == 'e' || c == 'E') && !exponent) {
+            result = tk_float;
+            if (base == 16 || largest_digit >= 10) diag_error(105);
+            base = 10;
+            exponent = true;
+            consume();
+            int sign = static_cast<unsigned char>(*p);
+            if (sign != '+' && sign != '-' && !(sign >= '0' && sign <= '9')) break;
+            consume();
+        } else if (c == 'x' || c == 'X') {
+            if (!(base == 8 && value == 0 && result == tk_int)) diag_error(105);
+            base = 16;
+            consume();
+        } else if (result == tk_int && (c == 'u' || c == 'U')) {
+            consume();
+            if (*p == 'l' || *p == 'L') {
+                consume();
+                result = tk_long;
+            } else if (value >= 32768 && value <= 65535) {
+                result = tk_long;
+            }
+            break;
+        } else if (result == tk_int && (c == 'l' || c == 'L')) {
+            consume();
+            result = tk_long;
+            break;
+        } else if (result == tk_int && (c == 'f' || c == 'F')) {
+            consume();
+            result = tk_float;
+        } else {
+            break;
+        }
+    }
+    number_text[length] = 0;
+    main_buffer.cursor = const_cast<char*>(p);
+    token_value = int32_t(value);
+    if (largest_digit >= base) diag_error(105);
+    if (result == tk_float) {
+        float_value = std::strtod(number_text, nullptr);
+    } else if (result == tk_int) {
+        bool is_long = (base == 10 && value > 32767) || value > 65535 || int32_t(value) < 0;
+        if (is_long) {
+            if (warn_on(sw_cil)) diag_warning(171);  // "constant is long"
+            result = tk_long;
+        }
+    }
+    return result;
+}
+
+// After the opening quote: up to four characters packed low byte first.
+int scan_char_constant() {
+    uint32_t value = 0;
+    int count = 0;
+    int c;
+    int last = 0;
+    while ((c = literal_char('\'')) != -1) {
+        if (count < 4) value |= uint32_t(c & 0xFF) << (8 * count);
+        last = c;
+        count++;
+    }
+    if (count > 4) diag_error(106);  // "character constant too long"
+    token_value = count == 1 ? int32_t(static_cast<signed char>(last & 0xFF)) : int32_t(value);
+    return tk_int;
+}
+
+// An identifier: significant to 32 characters, hashed while copied.
+int scan_identifier(const char* start) {
+    const char* p = start;
+    int length = 0;
+    uint16_t hash = 0;
+    while (class_of(*p) == cc_ident || class_of(*p) == cc_digit) {
+        if (length < ident_significant) {
+            ident_text[length++] = *p;
+            hash = uint16_t(hash * 4 + static_cast<signed char>(*p));
+        }
+        p++;
+    }
+    ident_text[length] = 0;
+    main_buffer.cursor = const_cast<char*>(p);
+    if (asm_line_mode != 0) {
+        current_symbol = nullptr;
+        name_space_request = 0;
+        return tk_ident;
+    }
+    if (lookup_hashed(ident_text, hash) == tk_keyword) {
+        if (token_value == kw_sizeof) return tk_sizeof;
+        if (token_value >= kw_goto && warn_on(sw_spc)) {
+            int c = current();
+            if (c != 0 && !std::strchr(" \t\r\n;:", c))
+                diag_warning(101, ident_text);  // "' ' advised after '%s'"
+        }
+        return tk_keyword;
+    }
+    name_space_request = 0;
+    return tk_ident;
+}
+
+}  // namespace
+
+bool end_of_unit() { return unit_ended; }
+
+int next_token() {
+    for (;;) {
+        if (!main_buffer.cursor || current() == 0) {
+            if (end_of_input || !main_buffer.cursor) {
+                unit_ended = true;
+                return tk_eof;
+            }
+        }
+        char* start = main_buffer.cursor;
+        int c = static_cast<unsigned char>(*main_buffer.cursor++);
+        int cls = class_of(c);
+        switch (cls) {
+        case cc_end:
+            main_buffer.cursor = start;  // stay on the NUL
+            if (asm_line_mode == 1) {
+                asm_line_mode = 2;
+                return tk_semi;
+            }
+            next_line();
+            continue;
+        case cc_newline:
+            token_line++;
+            continue;
+        case cc_blank:
+            continue;
+        case cc_illegal:
+            diag_error(104, c, c);  // "illegal character '%c' [0x%x]"
+            continue;
+        case tk_semi:
+        case tk_colon:
+        case tk_comma:
+        case tk_question:
+            advise_space(c, true);
+            return cls;
+        case tk_plus: case tk_minus: case tk_star: case tk_slash: case tk_percent:
+        case tk_amp: case tk_bar: case tk_caret: case tk_lt: case tk_gt:
+        case tk_not: case tk_assign:
+            return pair_operator(c);
+        case cc_dot:
+            if (current() == '.' && ahead(1) == '.') {
+                main_buffer.cursor += 2;
+                token_value = kw_ellipsis;
+                return tk_keyword;
+            }
+            if (class_of(current()) == cc_digit) return scan_number(start);
+            return tk_dot;
+        case cc_quote:
+            return scan_char_constant();
+        case cc_dquote:
+            token_value = string_serial++;
+            return tk_string;
+        case cc_ident:
+            if (c == 'L' && current() == '\'') {
+                main_buffer.cursor++;
+                return scan_char_constant();
+            }
+            if (c == 'L' && current() == '"') {
+                main_buffer.cursor++;
+                token_value = string_serial++;
+                return tk_string;
+            }
+            return scan_identifier(start);
+        case cc_digit:
+            return scan_number(start);
+        default:
+            return cls;
+        }
+    }
+}
+
+int literal_char(int terminator) {
+    int c = current();
+    if (c == terminator) {
+        main_buffer.cursor++;
+        return -1;
+    }
+    if (c == 0 || c == '\n') return -1;
+    main_buffer.cursor++;
+    if (c != '\\') return c;
+    int e = current();
+    if (e == 0) return '\\';  // nothing to escape: the line ends here
+    main_buffer.cursor++;
+    switch (e) {
+    case 'a': return 7;
+    case 'b': return 8;
+    case 'f': return 12;
+    case 'n': return 10;
+    case 'r': return 13;
+    case 't': return 9;
+    case 'v': return 11;
+    case 'x':
+    case 'X': {
+        uint16_t value = 0;
+        while (is_hex_digit(current())) {
+            value = uint16_t(value * 16 + hex_value(current()));
+            main_buffer.cursor++;
+        }
+        return value;
+    }
+    case '\n':
+        next_line();
+        return 10;
+    default:
+        break;
+    }
+    if (e >= '0' && e <= '7') {
+        int value = e - '0';
+        for (int i = 1; i < 3 && current() >= '0' && current() <= '7'; i++) {
+            value = value * 8 + (current() - '0');
+            main_buffer.cursor++;
+        }
+        return value;
+    }
+    return e;
+}
+
+int peek_char() {
+    for (;;) {
+        if (!main_buffer.cursor) return 0;
+        int c = current();
+        int cls = class_of(c);
+        if (cls == cc_blank || cls == cc_newline) {
+            main_buffer.cursor++;
+        } else if (c == 0) {
+            if (end_of_input) return 0;
+            next_line();
+        } else {
+            return c;
+        }
+    }
+}
+
+void reset_lexer() {
+    token_value = 0;
+    float_value = 0;
+    current_symbol = nullptr;
+    ident_text[0] = 0;
+    number_text[0] = 0;
+    string_serial = 1;
+    name_space_request = 0;
+    asm_line_mode = 0;
+    pushback = -1;
+    unit_ended = false;
+}
