@@ -16,6 +16,7 @@
 #include "pass1/preproc/source_input.h"
 
 // preproc (source input)
+line_buffer main_buffer;  // the lexer reads it; source input owns it
 name_entry* included_files;
 name_entry* include_dirs;
 name_entry* config_include_dirs;
