@@ -1,4 +1,29 @@
 // -E text and the -M dependency list.
+//
+// With -E every processed line goes to preprocess_handle, with line markers
+// "#line %d \"%s\"" wherever the text would otherwise lose step with the
+// source (a file begins, an including file resumes, lines were joined).
 #pragma once
+#include <cstdint>
 
+void preprocessed_output_reset();
+
+// With -E: a marker for the next line (line_count + 1 of current_file) at
+// main_buffer's line_start; the text behind line_start is dropped.  Clears
+// resync_pending.  Without -E nothing happens.
+void emit_line_marker();
+// With -E: raw text into the output, behind everything finished so far.
+void output_text(const char* text, int32_t length);
+// With -E, after each logical line: CR LF when with_line_end, then the line
+// joins the finished output and main_buffer starts empty again.
+void finish_output_line(bool with_line_end);
+// Writes all finished -E text to preprocess_handle.  Call it before any
+// fatal exit so that what was already processed is not lost.  A failing
+// write reports 103 "write error" and exits with 1.
+void flush_preprocessed();
+// flush_preprocessed, then exit with `code`.
+[[noreturn]] void preprocess_fatal_exit(int code);
+
+// -M and -M1 (make_deps 1 or 2): the object name, the source name and the
+// included files, on deps_handle (handle 1 when it is 0).
 void write_dependencies();

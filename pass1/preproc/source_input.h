@@ -75,11 +75,15 @@ extern int16_t token_line;        // line reported by diagnostics at the current
 extern int16_t file_kind;         // 0 main / other, 1 .h found locally or by -I, 2 .h by config -I
 extern uint8_t end_of_input;      // the main file has been read to its end
 extern uint8_t resync_pending;    // lines were joined: -E writes a line marker next
+// Set when the current logical line met the end of the input (or is the main
+// file's last line without a line feed): -E then ends it without CR LF.
+extern uint8_t input_end_in_line;
 
 extern name_entry* included_files;       // every file opened, main source first
 extern name_entry* include_dirs;         // -I on the command line
 extern name_entry* config_include_dirs;  // -I from the configuration file
 extern std::string path_buffer;          // the path an #include file was opened under
+extern std::string main_source_name;     // the source path as the driver gave it
 
 // macro_strings: NUL-terminated strings kept for the run, cut from 2048-byte
 // blocks.  Stores `length` bytes of text (zero-padded where text is shorter,
@@ -94,6 +98,9 @@ int16_t pop_source();  // 1: an including file is current again, 0: the main fil
 // Reads the next physical line into b at `where` (b->line_start when null).
 // 0: a line feed ended it, 1: the input ended.  cursor = start, end behind.
 int16_t read_line(line_buffer* b, char* where);
+// True when the current file has no byte left: a construct that would go on
+// in the next physical line stops at the end of an included file instead.
+bool file_ends_here();
 // Scans b's text from cursor to end once (comments, literals, numbers, macro
 // calls; directives when allowed).  Returns 1 when input_ended was 0, else 0.
 int16_t process_line(line_buffer* b, int input_ended, int directives_allowed);

@@ -1,0 +1,207 @@
+// Directive lines.  process_line hands a line whose first token is '#' and a
+// name to dispatch_directive, which finds the name in directive_table,
+// prepares the argument text in place (comments out, blanks trimmed) and runs
+// the handler; the handler's result tells process_line whether the line is
+// dropped, kept for -E, or followed by a line from a newly opened file.
+// #define and #undef are the macro table's, #include the source input's.
+#include "pass1/preproc/directives.h"
+
+#include <cstring>
+
+#include "common/pools.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/driver/settings.h"
+#include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/preprocessed_output.h"
+#include "pass1/preproc/source_input.h"
+
+uint8_t argsused_pending;
+uint8_t reachable;
+
+const directive_entry directive_table[] = {
+    {6, define_macro, "define", 1},
+    {2, if_directive, "if", 5},
+    {5, ifdef_directive, "ifdef", 3},
+    {6, ifndef_directive, "ifndef", 4},
+    {5, endif_directive, "endif", 12},
+    {4, else_directive, "else", 6},
+    {4, elif_directive, "elif", 8},
+    {4, line_directive, "line", 10},
+    {7, include_directive, "include", 2},
+    {5, undef_directive, "undef", 9},
+    {5, error_directive, "error", 11},
+    {6, pragma_directive, "pragma", 7},
+    {5, ident_directive, "ident", 24},
+    {-1, nullptr, nullptr, 0},
+};
+
+namespace {
+
+constexpr int16_t code_error = 11;
+
+// Blanks of the character classes: tab, vertical tab, form feed, carriage
+// return, 0x1A and space.
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
+}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Removes the comment that opens at offset i of b's text; it may run over
+// further physical lines, which are read in its place (each one an empty
+// line in the -E output).  Returns false when the input ended inside it.
+bool cut_comment(line_buffer* b, int32_t i) {
+    int16_t start_line = line_count;
+    int32_t s = i + 2;
+    for (;;) {
+        char* base = b->base;
+        char* end = b->end;
+        for (char* q = base + s; q < end; q++) {
+            if (q[0] == '*' && q[1] == '/') {
+                base[i] = ' ';
+                std::memmove(base + i + 1, q + 2, size_t(end - (q + 2)) + 1);
+                b->end = end - (q + 2 - (base + i + 1));
+                return true;
+            }
+            if (q[0] == '/' && q[1] == '*' && warn_on(sw_com))
+                diag_warning_at(line_count, 113, int(start_line));  // "'/*' in comment started in %d"
+        }
+        if (file_ends_here()) {
+            diag_error_at(line_count, 118, int(start_line));  // "unterminated comment started in line %d"
+            b->end = base + i;
+            *b->end = 0;
+            return false;
+        }
+        read_line(b, base + i);
+        output_text("\r\n", 2);
+        s = i;
+    }
+}
+
+}  // namespace
+
+char* prepare_argument(line_buffer* b, bool raw) {
+    int32_t first = int32_t(b->cursor - b->base);
+    if (!raw) {
+        int32_t i = first;
+        for (;;) {
+            char* base = b->base;
+            if (base + i >= b->end) break;
+            char c = base[i];
+            if (c == '"' || c == '\'') {
+                int32_t j = i + 1;
+                while (base + j < b->end && base[j] != c) {
+                    if (base[j] == '\\' && base + j + 1 < b->end) j++;
+                    j++;
+                }
+                if (base + j >= b->end) {
+                    diag_error_at(line_count, 119, message_catalogue[c == '"' ? 120 : 121].text);
+                    break;  // "newline in %s"
+                }
+                i = j + 1;
+            } else if (c == '/' && base[i + 1] == '/') {
+                base[i] = ' ';
+                b->end = base + i + 1;
+                break;
+            } else if (c == '/' && base[i + 1] == '*') {
+                if (!cut_comment(b, i)) break;
+                i++;
+            } else {
+                i++;
+            }
+        }
+    }
+    char* s = b->base + first;
+    char* e = b->end;
+    while (s < e && is_blank(*s)) s++;
+    while (e > s && is_blank(e[-1])) e--;
+    *e = 0;
+    b->end = e;
+    b->cursor = s;
+    return s;
+}
+
+int16_t dispatch_directive(line_buffer* b, char* name, int length) {
+    for (const directive_entry* d = directive_table; d->name_length >= 0; d++) {
+        if (d->name_length == length && std::memcmp(d->name, name, size_t(length)) == 0) {
+            b->cursor = name + length;
+            char* argument = prepare_argument(b, d->code == code_error);
+            return d->handler(argument);
+        }
+    }
+    diag_error_at(line_count, 117, length, name);  // "unknown directive #%.*s"
+    return directive_removed;
+}
+
+bool check_name_argument(char* argument, const char* directive) {
+    char* cut = std::strchr(argument, ' ');
+    if (!cut) cut = std::strchr(argument, '\t');
+    if (cut) {
+        *cut = 0;
+        diag_warning_at(line_count, 122, directive);  // "text after #%s argument"
+    }
+    if (!argument[0]) {
+        diag_error_at(line_count, 124, directive);  // "#%s with no argument"
+        return false;
+    }
+    if (is_digit(argument[0])) {
+        diag_error_at(line_count, 125, directive);  // "#%s argument starts with digit"
+        return false;
+    }
+    return true;
+}
+
+int16_t line_directive(char* argument) {
+    if (skipping) return directive_removed;
+    line_buffer text;
+    buffer_open_text(&text, argument, int32_t(std::strlen(argument)), 128);
+    process_line(&text, 0, 0);
+    int16_t result = directive_removed;
+    char* p = text.base;
+    while (is_blank(*p)) p++;
+    if (!is_digit(*p)) {
+        diag_error_at(line_count, 98);  // "#line number expected"
+        buffer_close(&text);
+        return result;
+    }
+    uint32_t value = 0;  // a 32-bit long, kept in 16 bits
+    while (is_digit(*p)) value = value * 10 + uint32_t(*p++ - '0');
+    int16_t n = int16_t(value);
+    if (n - 1 < 0) diag_warning_at(line_count, 97);  // "#line numbers must be >= 1"
+    while (is_blank(*p)) p++;
+    if (*p) {
+        if (*p != '"') {
+            diag_error_at(line_count, 99);  // "#line filename must be quoted"
+            buffer_close(&text);
+            return result;
+        }
+        char* name = p + 1;
+        char* close = std::strchr(name, '"');
+        if (!close || close == name) {
+            diag_error_at(line_count, 100);  // "#line syntax"
+            buffer_close(&text);
+            return result;
+        }
+        *close = 0;
+        current_file->text = string_save(name);
+    }
+    line_count = int16_t(n - 1);
+    include_stack[include_depth].saved_line = line_count;
+    buffer_close(&text);
+    return directive_kept;
+}
+
+int16_t error_directive(char* argument) {
+    if (skipping) return directive_removed;
+    diag_error_at(line_count, 127, argument);  // "#error %s"
+    preprocess_fatal_exit(1);
+}
+
+int16_t pragma_directive(char* argument) {
+    if (skipping) return directive_removed;
+    if (std::strcmp(argument, "argsused") == 0) argsused_pending = 1;
+    else if (std::strcmp(argument, "notreached") == 0) reachable = 255;
+    return directive_kept;
+}
+
+int16_t ident_directive(char*) { return directive_removed; }

@@ -1,0 +1,114 @@
+// #include: the file name (quoted, in angle brackets, or computed by macro
+// expansion), the search through the current directory and the two
+// include-directory lists, the kind of the file found (which decides whether
+// its warnings are shown) and the push onto the include stack.
+#include <fcntl.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "common/paths.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/source_input.h"
+
+namespace {
+
+bool is_absolute(const char* name) {
+    return name[0] == '/' || name[0] == '\\' ||
+           (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
+}
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
+}
+
+// Searches for the file an #include names, enters it in included_files
+// with its kind and pushes it; 2 when it was opened.
+int16_t open_include(const std::string& name, bool quoted) {
+    int handle = -1;
+    bool through_config = false;
+    if (quoted) {
+        handle = dos_open(name.c_str(), O_RDONLY);
+        if (handle >= 0) {
+            path_buffer = name;
+        } else if (is_absolute(name.c_str())) {
+            diag_error_at(line_count, 134, name.c_str());  // "can't find file \"%s\""
+            return 0;
+        }
+    }
+    if (handle < 0) handle = find_in_dirs(name.c_str(), include_dirs);
+    if (handle < 0) {
+        handle = find_in_dirs(name.c_str(), config_include_dirs);
+        through_config = handle >= 0;
+    }
+    if (handle < 0) {
+        diag_error_at(line_count, 134, name.c_str());
+        return 0;
+    }
+    int kind = 0;
+    name_entry* entry = included_files;
+    while (entry && std::strcmp(entry->text, path_buffer.c_str()) != 0) entry = entry->next_entry;
+    if (entry) {
+        if (warn_on(sw_inc)) diag_warning_at(line_count, 130, path_buffer.c_str());  // "\"%s\" is multiply included"
+    } else {
+        entry = add_name(&included_files, path_buffer.c_str());
+        const char* dot = std::strrchr(path_buffer.c_str(), '.');
+        if (dot && std::strcmp(dot, ".h") == 0) kind = through_config ? 2 : 1;
+    }
+    push_source(handle, entry, kind);
+    return 2;
+}
+
+}  // namespace
+
+int find_in_dirs(const char* name, name_entry* list) {
+    if (is_absolute(name)) {
+        int handle = dos_open(name, O_RDONLY);
+        if (handle >= 0) path_buffer = name;
+        return handle;
+    }
+    for (name_entry* d = list; d; d = d->next_entry) {
+        std::string path = merge_path(d->text, name, nullptr);
+        int handle = dos_open(path.c_str(), O_RDONLY);
+        if (handle >= 0) {
+            path_buffer = path;
+            return handle;
+        }
+    }
+    return -1;
+}
+
+int16_t include_directive(char* argument) {
+    if (skipping) return 0;
+    char open = argument[0];
+    if (open == '"' || open == '<') {
+        char close = open == '"' ? '"' : '>';
+        char* name = argument + 1;
+        char* stop = std::strchr(name, close);
+        if (!stop) {
+            diag_error_at(line_count, 132);  // "missmatched filename quotes in #include"
+            stop = name + std::strlen(name);
+        } else if (stop[1] && stop[1] != '\r' && stop[1] != '\n') {
+            diag_error_at(line_count, 133);  // "text after #include filename"
+        }
+        std::string file(name, stop);
+        for (char& c : file) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return open_include(file, open == '"');
+    }
+    // A computed name: macro-expand the argument, then it must be quoted.
+    line_buffer text;
+    buffer_open_text(&text, argument, int32_t(std::strlen(argument)), 128);
+    process_line(&text, 0, 0);
+    char* s = text.base;
+    char* e = text.end;
+    while (s < e && is_blank(*s)) s++;
+    while (e > s && is_blank(e[-1])) e--;
+    *e = 0;
+    int16_t result = 0;
+    if (*s == '"' || *s == '<') result = include_directive(s);
+    else diag_error_at(line_count, 135);  // "#include filename must be quoted"
+    buffer_close(&text);
+    return result;
+}

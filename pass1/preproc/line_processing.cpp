@@ -1,0 +1,295 @@
+// Processing a logical line in place.  One pass over the text finds
+// directive lines, replaces comments (a comment over n physical lines leaves
+// n - 1 CR LF pairs and a blank, so later tokens keep their line numbers),
+// steps over literals and numbers, and hands every macro name to the
+// expander, which replaces the call in the buffer.  next_line drives it for
+// the lexer and for the -E output.
+#include <cstring>
+
+#include "pass1/driver/diagnostics.h"
+#include "pass1/driver/settings.h"
+#include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/directives.h"
+#include "pass1/preproc/macro_expand.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/preprocessed_output.h"
+#include "pass1/preproc/source_input.h"
+
+namespace {
+
+// What the scan stops at; every other byte is stepped over.
+enum scan_class : uint8_t { sc_other, sc_nul, sc_slash, sc_quote, sc_name, sc_digit };
+
+struct scan_table {
+    uint8_t table[256];
+    constexpr scan_table() : table() {
+        table[0] = sc_nul;
+        table['/'] = sc_slash;
+        table['"'] = table['\''] = sc_quote;
+        table['_'] = sc_name;
+        for (int c = 'a'; c <= 'z'; c++) table[c] = sc_name;
+        for (int c = 'A'; c <= 'Z'; c++) table[c] = sc_name;
+        for (int c = '0'; c <= '9'; c++) table[c] = sc_digit;
+    }
+};
+constexpr scan_table scan;
+
+inline bool is_name_char(char c) {
+    uint8_t k = scan.table[static_cast<unsigned char>(c)];
+    return k == sc_name || k == sc_digit;
+}
+inline bool is_name_start(char c) { return scan.table[static_cast<unsigned char>(c)] == sc_name; }
+
+bool expandable(const macro* m) {
+    switch (m->macro_kind) {
+    case macro_line: case macro_date: case macro_file: case macro_time:
+    case macro_user: case macro_defined:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Only main_buffer holds source text that may go on in the next physical
+// line; a comment left open in other text ends with it.
+bool may_read_on(line_buffer* b) { return b == &main_buffer && !file_ends_here(); }
+
+// Searches b's text from offset s for the end of a comment that started in
+// start_line, warning for each "/*" inside it.  Offset of the '*' of "*/",
+// or -1 when the text ends first.
+int32_t find_comment_end(line_buffer* b, int32_t s, int16_t start_line) {
+    char* end = b->end;
+    for (char* q = b->base + s; q < end; q++) {
+        if (q[0] == '*' && q[1] == '/') return int32_t(q - b->base);
+        if (q[0] == '/' && q[1] == '*' && warn_on(sw_com))
+            diag_warning_at(line_count, 113, int(start_line));  // "'/*' in comment started in %d"
+    }
+    return -1;
+}
+
+// Replaces [from, to) by one blank; the text behind moves down.
+void replace_by_blank(line_buffer* b, int32_t from, int32_t to) {
+    char* base = b->base;
+    base[from] = ' ';
+    std::memmove(base + from + 1, base + to, size_t(b->end - (base + to)) + 1);
+    b->end -= (to - from - 1);
+}
+
+void end_text_at(line_buffer* b, int32_t at) {
+    b->end = b->base + at;
+    *b->end = 0;
+}
+
+// The comment opening at offset w: on one line it becomes a blank; over
+// several lines, each further physical line is read over the rest of the
+// comment behind a CR LF pair.  Returns the offset to go on scanning at.
+int32_t replace_comment(line_buffer* b, int32_t w) {
+    int16_t start_line = line_count;
+    int32_t s = w + 2;
+    for (;;) {
+        int32_t close = find_comment_end(b, s, start_line);
+        if (close >= 0) {
+            replace_by_blank(b, w, close + 2);
+            return w + 1;
+        }
+        if (!may_read_on(b)) {
+            diag_error_at(line_count, 118, int(start_line));  // "unterminated comment started in line %d"
+            b->base[w] = ' ';
+            end_text_at(b, w + 1);
+            return w + 1;
+        }
+        b->base[w] = '\r';
+        b->base[w + 1] = '\n';
+        w += 2;
+        read_line(b, b->base + w);
+        s = w;
+    }
+}
+
+// Steps over the literal opening at offset i; a literal left open at the
+// end of the line is reported and closed.  Offset behind it.
+int32_t step_over_literal(line_buffer* b, int32_t i) {
+    char* base = b->base;
+    char* end = b->end;
+    char quote = base[i];
+    char* q = base + i + 1;
+    while (q < end && *q != quote) {
+        if (*q == '\\' && q + 1 < end) q++;
+        q++;
+    }
+    if (q < end) return int32_t(q + 1 - base);
+    diag_error_at(line_count, 119, message_catalogue[quote == '"' ? 120 : 121].text);  // "newline in %s"
+    int32_t at = int32_t(q - base);
+    buffer_reserve(b, 1);
+    b->base[at] = quote;
+    end_text_at(b, at + 1);
+    return at + 1;
+}
+
+// A macro with a parameter list named at [name, name_end): blanks and
+// comments up to a '(' are stepped over (a comment over several lines puts
+// its CR LF pairs in front of the name, ahead of the expansion).  Expands
+// the call when a '(' follows; returns the offset to go on scanning at.
+int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end) {
+    int32_t j = name_end;
+    for (;;) {
+        char* base = b->base;
+        while (base[j] == ' ' || base[j] == '\t') j++;
+        if (base[j] == '(') {
+            b->mark = base + name;
+            b->cursor = base + j;
+            expand_macro(m, b);
+            return int32_t(b->cursor - b->base);
+        }
+        if (base[j] != '/') return j;
+        if (base[j + 1] == '/') {
+            base[j] = ' ';
+            end_text_at(b, j + 1);
+            return j + 1;
+        }
+        if (base[j + 1] != '*') return j;
+        int16_t start_line = line_count;
+        int32_t s = j + 2;
+        for (;;) {
+            int32_t close = find_comment_end(b, s, start_line);
+            if (close >= 0) {
+                replace_by_blank(b, j, close + 2);
+                j++;
+                break;
+            }
+            if (!may_read_on(b)) {
+                diag_error_at(line_count, 118, int(start_line));
+                b->base[j] = ' ';
+                end_text_at(b, j + 1);
+                return j + 1;
+            }
+            read_line(b, b->base + j);
+            buffer_replace(b, name, name, "\r\n", 2);
+            name += 2;
+            j += 2;
+            s = j;
+        }
+    }
+}
+
+// The scan of step 3: from offset i to the end of b's text.
+void scan_text(line_buffer* b, int32_t i) {
+    for (;;) {
+        char* base = b->base;
+        char* p = base + i;
+        while (scan.table[static_cast<unsigned char>(*p)] == sc_other) p++;
+        i = int32_t(p - base);
+        switch (scan.table[static_cast<unsigned char>(*p)]) {
+        case sc_nul:
+            if (p >= b->end) return;
+            i++;
+            break;
+        case sc_slash:
+            if (p[1] == '/') {
+                *p = ' ';
+                end_text_at(b, i + 1);
+                return;
+            }
+            i = p[1] == '*' ? replace_comment(b, i) : i + 1;
+            break;
+        case sc_quote:
+            i = step_over_literal(b, i);
+            break;
+        case sc_name: {
+            char* q = p + 1;
+            while (is_name_char(*q)) q++;
+            int32_t name_end = int32_t(q - base);
+            macro* m = macro_lookup(p, int(q - p), false);
+            if (!m || !expandable(m)) {
+                i = name_end;
+            } else if (m->param_count < 0) {
+                b->mark = p;
+                b->cursor = q;
+                expand_macro(m, b);
+                i = int32_t(b->cursor - b->base);
+            } else {
+                i = try_macro_call(b, m, i, name_end);
+            }
+            break;
+        }
+        case sc_digit: {
+            // A number: letters, digits, '.', '_' and a sign after e or E.
+            char* q = p + 1;
+            for (;;) {
+                if (is_name_char(*q) || *q == '.') q++;
+                else if ((*q == '+' || *q == '-') && (q[-1] == 'e' || q[-1] == 'E')) q++;
+                else break;
+            }
+            i = int32_t(q - base);
+            break;
+        }
+        default:
+            i++;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
+    int32_t line_begin = int32_t(b->cursor - b->base);
+    for (;;) {
+        char* p = b->base + line_begin;
+        while (*p == ' ' || *p == '\t') p++;
+        if (directives_allowed && *p == '#') {
+            char* q = p + 1;
+            while (*q == ' ' || *q == '\t') q++;
+            if (is_name_start(*q)) {
+                char* name = q;
+                while (is_name_char(*q)) q++;
+                int16_t result = dispatch_directive(b, name, int(q - name));
+                if (result == directive_new_file) {
+                    // The line after the #include comes from the new file.
+                    if (resync_pending) emit_line_marker();
+                    token_line = int16_t(line_count + 1);
+                    input_ended = read_line(b, b->line_start);
+                    line_begin = int32_t(b->line_start - b->base);
+                    continue;
+                }
+                if (result != directive_kept || !preprocess_handle) end_text_at(b, line_begin);
+                b->cursor = b->end;
+                return input_ended ? 0 : 1;
+            }
+        }
+        break;
+    }
+    if (skipping) {
+        end_text_at(b, line_begin);
+    } else {
+        scan_text(b, line_begin);
+        *b->end = 0;
+    }
+    b->cursor = b->end;
+    return input_ended ? 0 : 1;
+}
+
+void next_line() {
+    line_buffer* b = &main_buffer;
+    for (;;) {
+        if (end_of_input) {
+            b->line_start = b->mark = b->cursor = b->end = b->base;
+            *b->base = 0;
+            flush_preprocessed();
+            return;
+        }
+        if (resync_pending) emit_line_marker();
+        token_line = int16_t(line_count + 1);
+        if (!preprocess_handle) b->line_start = b->base;
+        input_end_in_line = 0;
+        int16_t ended = read_line(b, b->line_start);
+        process_line(b, ended, 1);
+        b->cursor = b->line_start;
+        bool empty = b->end == b->line_start;
+        if (preprocess_handle) finish_output_line(!input_end_in_line);
+        if (!empty || end_of_input) {
+            if (end_of_input) flush_preprocessed();
+            return;
+        }
+    }
+}
