@@ -15,10 +15,6 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
-// preproc (macros, output)
-void define_option(const char*) {}
-void undefine_option(const char*) {}
-void define_special_macros() {}
 // declarations, expressions (later)
 void final_static_checks(symbol*) {}
 void register_standard_typedefs() {}

@@ -1,7 +1,75 @@
-// Macro table, #define and #undef, and the -D/-U options.
+// The macro table: one record per macro name in 1021 hash chains, the body
+// of each #define encoded once (parameter uses, `#` and `##` become a list of
+// body pieces), the #define and #undef handlers, and the -D/-U options.
+// Expansion is in macro_expand.h.
 #pragma once
+#include <cstdint>
 
-// -D text after the letter: <def>[;<def>...], each NAME or NAME=VALUE.
+// Kinds of macro records.
+enum macro_kind_code : int16_t {
+    macro_new = 0,        // just created by macro_lookup
+    macro_line = 13,      // __LINE__
+    macro_date = 14,      // __DATE__
+    macro_file = 15,      // __FILE__
+    macro_time = 17,      // __TIME__
+    macro_user = 19,      // defined by #define or -D
+    macro_disabled = 20,  // a user macro whose expansion is being rescanned
+    macro_defined = 21,   // `defined`, present only while #if/#elif is evaluated
+};
+
+// One use of a parameter in an encoded body, in body order.
+struct body_piece {
+    body_piece* next_piece;
+    uint8_t stringify;       // operand of #
+    uint8_t paste_before;    // ## directly before the use
+    uint8_t paste_after;     // ## follows the use
+    int16_t literal_length;  // body characters since the previous piece (or the start)
+    int16_t param_index;     // 0 for the first declared parameter
+};
+
+struct macro {
+    macro* chain_next;  // next record of the hash chain (free-list link when released)
+    char* name_text;    // in macro_strings, NUL-terminated
+    int16_t name_length;
+    int16_t macro_kind;
+    int16_t param_count;  // -1 without parameter list, else the number of parameters
+    int16_t body_length;  // including the final blank
+    char* body;           // encoded body, in macro_strings
+    body_piece* pieces;
+    char* param_names;    // "b, a" for f(a,b); "" without parameters
+};
+
+constexpr int macro_buckets = 1021;
+extern macro** macro_table;  // macro_buckets chains, allocated by macro_table_init
+
+// The bucket of a name: h = h * 4 + signed character in 16 bits over the
+// whole name, then (h & 0x7FFF) % 1021 (the symbol table hashes the same way).
+int macro_bucket(const char* name, int length);
+
+// Allocates the table (once); macro_lookup calls it when needed.
+void macro_table_init();
+// Forgets every macro and the table (a fresh run; unit tests use it).
+void reset_macros();
+
+// The record named by `length` bytes at `name`, or null.  With create set a
+// missing name gets a new record (kind 0, param_count -1) at the end of its
+// chain, its name copied into macro_strings.
+macro* macro_lookup(const char* name, int length, bool create);
+// Unlinks m from its chain and puts the record back on the free list.
+void delete_macro(macro* m);
+
+// True when two definitions are identical: same parameters in the same order,
+// same pieces, and bodies equal up to the length of runs of spaces.
+bool same_definition(const macro& fresh, const macro& old);
+
+// The #define handler: text is the prepared directive argument or a -D
+// definition ("NAME body").  Does nothing while skipping.  Result 0.
+int16_t define_macro(char* text);
+// The #undef handler.  Result 0.
+int16_t undef_directive(char* text);
+
+// -D text after the letter: <def>[;<def>...], each NAME (defined as 1) or
+// NAME=VALUE (the '=' becomes a blank).  An empty text does nothing.
 void define_option(const char* text);
-// -U text after the letter: the name to undefine.
+// -U text after the letter: <name>[;<name>...].
 void undefine_option(const char* text);

@@ -1,0 +1,150 @@
+// Collecting the arguments of a macro call.
+//
+// An argument is copied from the calling text into a buffer of its own up
+// to the ',' or ')' that ends it at parenthesis depth 0.  Literals are copied
+// whole, comments become a blank, and where the call runs past the end of a
+// physical line the next one is read into the calling buffer in place and
+// CR LF is kept in the argument, so that the expansion keeps the line breaks.
+// A recorded argument is kept raw (for `#` and `##`) and macro-expanded (for
+// plain uses), each once, with the bound of its stringized length.
+#include <cstring>
+
+#include "common/heap.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/preproc/macro_expand.h"
+#include "pass1/preproc/macro_fatal.h"
+#include "pass1/preproc/source_input.h"
+
+namespace {
+
+void put_char(line_buffer* a, char c) {
+    buffer_reserve(a, 1);
+    *a->end++ = c;
+    *a->end = 0;
+}
+
+void put_line_break(line_buffer* a) {
+    put_char(a, '\r');
+    put_char(a, '\n');
+}
+
+// Reads the next physical line into b at p (the end of the text so far).
+// Returns the new scan position, or null when the input has ended; a call
+// does not run on past the end of an included file either.
+char* next_physical_line(line_buffer* b, char* p) {
+    if (end_of_input || file_ends_here()) return nullptr;
+    int16_t ended = read_line(b, p);
+    if (ended && b->cursor == b->end) return nullptr;
+    return b->cursor;
+}
+
+// Steps over the literal opened by the quote at p, copying it.  Returns the
+// position behind its closing quote, or the end of the line when it has none.
+char* copy_literal(char* p, line_buffer* a) {
+    char quote = *p;
+    put_char(a, *p++);
+    while (*p && *p != quote) {
+        if (*p == '\\' && p[1]) put_char(a, *p++);
+        put_char(a, *p++);
+    }
+    if (*p) {
+        put_char(a, *p++);
+    } else {
+        // newline in string / character constant
+        diag_error(119, message_catalogue[quote == '"' ? 120 : 121].text);
+    }
+    return p;
+}
+
+// Steps over the comment at p ("/*"), reading lines while it is open.
+// Returns the position behind it, or null when the input ended inside it.
+char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
+    int16_t start_line = line_count;
+    p += 2;
+    for (;;) {
+        if (!*p) {
+            put_line_break(a);
+            p = next_physical_line(b, p);
+            if (!p) {
+                diag_error(118, start_line);  // unterminated comment started in line %d
+                return nullptr;
+            }
+            continue;
+        }
+        if (p[0] == '*' && p[1] == '/') break;
+        if (p[0] == '/' && p[1] == '*' && warn_on(sw_com))
+            diag_warning_at(line_count, 113, start_line);  // '/*' in comment started in %d
+        p++;
+    }
+    put_char(a, ' ');
+    return p + 2;
+}
+
+// Copies one argument from b->cursor into a; leaves b->cursor on the ',' or
+// ')' that ends it.  Ends the run when the input ends first.
+void gather(line_buffer* b, line_buffer* a) {
+    char* p = b->cursor;
+    int depth = 0;
+    for (;;) {
+        char c = *p;
+        if (c == 0) {
+            put_line_break(a);
+            p = next_physical_line(b, p);
+            if (!p) end_of_file_in_macro_call();
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            p = copy_literal(p, a);
+            continue;
+        }
+        if (c == '/' && p[1] == '/') {
+            put_line_break(a);
+            *p = 0;
+            b->end = p;
+            p = next_physical_line(b, p);
+            if (!p) end_of_file_in_macro_call();
+            continue;
+        }
+        if (c == '/' && p[1] == '*') {
+            p = skip_comment(b, p, a);
+            if (!p) end_of_file_in_macro_call();
+            continue;
+        }
+        if (c == '(') {
+            depth++;
+        } else if (c == ')' || c == ',') {
+            if (depth == 0) break;
+            if (c == ')') depth--;
+        }
+        put_char(a, c);
+        p++;
+    }
+    b->cursor = p;
+}
+
+char* heap_copy(const char* text, int32_t length) {
+    char* copy = static_cast<char*>(heap_alloc(uint32_t(length) + 1));
+    std::memcpy(copy, text, size_t(length));
+    copy[length] = 0;
+    return copy;
+}
+
+}  // namespace
+
+void collect_argument(line_buffer* b, arg_entry* entry) {
+    line_buffer a;
+    buffer_open(&a, 128);
+    gather(b, &a);
+    if (entry) {
+        int32_t raw_length = int32_t(a.end - a.base);
+        entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
+        entry->raw_length = int16_t(raw_length);
+        entry->stringified_length = stringized_bound(a.base, raw_length);
+        a.cursor = a.base;
+        process_line(&a, 1, 0);
+        int32_t expanded_length = int32_t(a.end - a.base);
+        entry->expanded_allocation = entry->expanded_text = heap_copy(a.base, expanded_length);
+        entry->expanded_length = int16_t(expanded_length);
+    }
+    buffer_close(&a);
+}

@@ -1,0 +1,195 @@
+// Expansion of a macro call in place.
+//
+// For a user macro the arguments are collected onto arg_stack (each one
+// expanded once), the encoded body is filled in piece by piece (stringized,
+// pasted raw, or expanded arguments), and the result is rescanned once with
+// the macro disabled, so that `#define X X+1` stops after one round.  The
+// text then replaces the call in the calling buffer; scanning goes on behind
+// it.  Depth and argument-stack limits end the run (error 129), as does the
+// end of the input inside an argument list (error 128).
+#include "pass1/preproc/macro_expand.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/heap.h"
+#include "common/pools.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/preproc/macro_chars.h"
+#include "pass1/preproc/macro_fatal.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/preprocessed_output.h"
+#include "pass1/preproc/source_input.h"
+#include "pass1/preproc/special_macros.h"
+
+arg_entry* arg_stack;
+int16_t arg_stack_used;
+int16_t macro_depth;
+
+namespace {
+
+// Expansions of user macros under one outermost call.  A few macros that
+// each call the next one twice expand 2^depth times without ever growing a
+// buffer; this cap ends such a run instead of letting it spin for hours.
+constexpr int32_t expansions_per_call_limit = int32_t(1) << 20;
+int32_t expansions_in_call;
+
+char empty_text[] = "";
+
+void put(line_buffer* t, const char* text, int32_t n) {
+    if (n <= 0) return;
+    buffer_reserve(t, n);
+    for (int32_t k = 0; k < n; k++) *t->end++ = text[k];
+    *t->end = 0;
+}
+
+// Smallest power of two from 128 that holds n bytes, at most the buffer limit.
+int16_t capacity_for(int32_t n) {
+    int32_t c = 128;
+    while (c < n && c < buffer_size_limit) c *= 2;
+    return int16_t(c);
+}
+
+bool only_blanks(const arg_entry& e) {
+    for (int16_t k = 0; k < e.raw_length; k++)
+        if (!is_blank_char(e.raw_text[k])) return false;
+    return true;
+}
+
+bool is_paste_blank(char c) { return is_blank_char(c) || c == '\n'; }
+
+void report_argument_count(const macro* m, int given) {
+    const char* name = m->name_text;
+    int wanted = m->param_count;
+    if (wanted == 0) {
+        if (given > 0) diag_error_text("arguments given to macro '%s'", name);
+    } else if (given < wanted) {
+        if (given == 0) diag_error_text("no args to macro '%s'", name);
+        else if (given == 1) diag_error_text("only 1 arg to macro '%s'", name);
+        else diag_error_text("only %d args to macro '%s'", given, name);
+    } else if (given > wanted) {
+        diag_error_text("too many (%d) args to macro '%s'", given, name);
+    }
+}
+
+// The raw argument for `##`: blanks cut on the side that is pasted.
+void put_pasted(line_buffer* t, const arg_entry& e, bool cut_leading, bool cut_trailing) {
+    const char* p = e.raw_text;
+    const char* end = p + e.raw_length;
+    if (cut_leading) while (p < end && is_paste_blank(*p)) p++;
+    if (cut_trailing) while (end > p && is_paste_blank(end[-1])) end--;
+    for (const char* q = e.raw_text; q < e.raw_text + e.raw_length; q++)
+        if ((q < p || q >= end) && *q == '\n') resync_pending = 1;
+    put(t, p, int32_t(end - p));
+}
+
+// Fills the body of m with the arguments into t.
+void substitute(const macro* m, const arg_entry* args, line_buffer* t) {
+    int32_t limit = m->body_length;
+    for (const body_piece* p = m->pieces; p; p = p->next_piece) {
+        const arg_entry& e = args[p->param_index];
+        if (p->stringify) limit += e.stringified_length;
+        else if (p->paste_before || p->paste_after) limit += e.raw_length;
+        else limit += e.expanded_length;
+    }
+    buffer_open(t, capacity_for(limit + 100));
+    const char* body = m->body;
+    for (const body_piece* p = m->pieces; p; p = p->next_piece) {
+        put(t, body, p->literal_length);
+        body += p->literal_length;
+        const arg_entry& e = args[p->param_index];
+        if (p->stringify) stringize(e.raw_text, e.raw_length, t);
+        else if (p->paste_before || p->paste_after) put_pasted(t, e, p->paste_before, p->paste_after);
+        else put(t, e.expanded_text, e.expanded_length);
+        if (t->end - t->base > limit) diag_internal("stringify length error");
+    }
+    put(t, body, int32_t(m->body + m->body_length - body));
+}
+
+void free_arguments(arg_entry* args, int count) {
+    for (int k = 0; k < count; k++) {
+        heap_free_if(args[k].raw_allocation);
+        heap_free_if(args[k].expanded_allocation);
+    }
+}
+
+// Collects the argument list at b->cursor (on the '(') and builds the
+// substituted text of m into t.
+void expand_call(macro* m, line_buffer* b, line_buffer* t) {
+    int count = m->param_count;
+    if (arg_stack_used + count + 1 > arg_stack_size - 1) macro_calls_too_deep();
+    arg_entry* args = arg_stack + arg_stack_used;
+    arg_stack_used = int16_t(arg_stack_used + count + 1);
+    for (int k = 0; k <= count; k++)
+        args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, nullptr, nullptr};
+    int given = 0;
+    do {
+        b->cursor++;  // past the '(' or ','
+        arg_entry* into = given < count ? &args[given] : (count == 0 && given == 0) ? &args[0] : nullptr;
+        collect_argument(b, into);
+        given++;
+    } while (*b->cursor != ')');
+    if (given == 1 && only_blanks(args[0])) given = 0;
+    report_argument_count(m, given);
+    b->cursor++;  // past the ')'
+    if (count == 0) {
+        buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1));
+    } else {
+        substitute(m, args, t);
+    }
+    free_arguments(args, count + 1);
+    arg_stack_used = int16_t(args - arg_stack);
+}
+
+void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
+    if (macro_depth == 0) expansions_in_call = 0;
+    if (++expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
+    if (++macro_depth > macro_depth_limit) macro_calls_too_deep();
+    if (m->param_count < 0) buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1));
+    else expand_call(m, b, t);
+    t->cursor = t->base;
+    m->macro_kind = macro_disabled;
+    process_line(t, 1, 0);
+    m->macro_kind = macro_user;
+    if (macro_depth > 0) macro_depth--;
+}
+
+}  // namespace
+
+void expand_macro(macro* m, line_buffer* b) {
+    if (!arg_stack) {
+        arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
+        heap_extra_bytes += int32_t(arg_stack_size * sizeof(arg_entry));
+    }
+    int32_t mark = int32_t(b->mark - b->base);
+    line_buffer t;
+    if (m->macro_kind == macro_user) {
+        expand_user_macro(m, b, &t);
+    } else {
+        std::string text = special_text(m, b);
+        buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
+    }
+    int32_t behind = buffer_replace(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
+    b->cursor = b->base + behind;
+    buffer_close(&t);
+}
+
+void reset_macro_expansion() {
+    arg_stack = nullptr;
+    arg_stack_used = 0;
+    macro_depth = 0;
+    expansions_in_call = 0;
+    reset_special_time();
+}
+
+void end_of_file_in_macro_call() {
+    diag_error(128);  // end of file in macro call
+    flush_preprocessed();
+    end_records_and_exit(12);
+}
+
+void macro_calls_too_deep() {
+    diag_error(129);  // macro calls nested too deep
+    flush_preprocessed();
+    std::exit(1);
+}

@@ -1,0 +1,207 @@
+// The macro table, the #define and #undef handlers and the -D/-U options.
+//
+// Macros live in 1021 hash chains (the symbol table's name hash), new records
+// appended at the end of their chain.  Records come from a free-list pool of
+// 512 records a chunk; names, bodies and parameter-name strings are kept in
+// macro_strings for the run.  A #define parses the name and the parameter
+// list, encodes the body (macro_body.cpp) and replaces any earlier
+// definition, reporting one that is not identical.
+#include "pass1/preproc/macros.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/heap.h"
+#include "common/pools.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/directives.h"
+#include "pass1/preproc/macro_body.h"
+#include "pass1/preproc/macro_chars.h"
+#include "pass1/preproc/source_input.h"
+
+macro** macro_table;
+
+namespace {
+
+void* macro_free_chain;
+constexpr uint16_t macros_per_chunk = 512;
+
+macro* new_macro_record() {
+    return static_cast<macro*>(chunk_take(&macro_free_chain, sizeof(macro), macros_per_chunk));
+}
+
+bool same_name(const macro* m, const char* name, int length) {
+    return m->name_length == length && std::memcmp(m->name_text, name, length) == 0;
+}
+
+// "b, a" for the parameters a, b: the names in reverse order of declaration.
+char* joined_param_names(const std::vector<param_span>& params) {
+    std::string joined;
+    for (size_t k = params.size(); k-- > 0;) {
+        joined.append(params[k].name, params[k].length);
+        if (k > 0) joined += ", ";
+    }
+    return macro_string_save(joined.c_str(), int32_t(joined.size()));
+}
+
+const char* skip_blanks(const char* p) {
+    while (is_blank_char(*p)) p++;
+    return p;
+}
+
+// Reads "(a, b)" at p (on the '(').  Returns the position behind the ')' or
+// null after reporting a malformed list.
+const char* parse_params(const char* p, std::vector<param_span>& params) {
+    p = skip_blanks(p + 1);
+    while (*p != ')') {
+        // parameter name starts with a digit in #define
+        if (!is_name_start(*p)) diag_warning_at(line_count, 131);
+        const char* run = p;
+        while (is_name_char(*p)) p++;
+        int length = int(p - run);
+        p = skip_blanks(p);
+        if (length == 0 || (*p != ',' && *p != ')')) {
+            diag_error(210);  // badly punctuated parameter list in #define
+            return nullptr;
+        }
+        params.push_back({run, int16_t(length)});
+        if (*p == ',') {
+            p = skip_blanks(p + 1);
+            if (!*p) {
+                diag_error(211);  // unterminated parameter list in #define
+                return nullptr;
+            }
+        }
+    }
+    return p + 1;
+}
+
+// Splits a -D/-U list at each ';' and hands every non-empty item to `use`.
+template <typename F>
+void for_each_item(const char* text, F use) {
+    if (!text) return;
+    for (const char* p = text;;) {
+        const char* e = std::strchr(p, ';');
+        if (!e) e = p + std::strlen(p);
+        if (e > p) use(std::string(p, e));
+        if (!*e) return;
+        p = e + 1;
+    }
+}
+
+}  // namespace
+
+int macro_bucket(const char* name, int length) {
+    uint16_t h = 0;
+    for (int k = 0; k < length; k++) h = uint16_t(h * 4 + static_cast<signed char>(name[k]));
+    return (h & 0x7FFF) % macro_buckets;
+}
+
+void macro_table_init() {
+    if (macro_table) return;
+    macro_table = static_cast<macro**>(heap_calloc(macro_buckets, sizeof(macro*)));
+    heap_extra_bytes += int32_t(macro_buckets * sizeof(macro*));
+    pool_stats.macro_records_bytes = int32_t(256 * sizeof(macro));
+}
+
+void reset_macros() {
+    macro_table = nullptr;
+    macro_free_chain = nullptr;
+    pool_stats.macros = 0;
+}
+
+macro* macro_lookup(const char* name, int length, bool create) {
+    macro_table_init();
+    macro** link = &macro_table[macro_bucket(name, length)];
+    for (; *link; link = &(*link)->chain_next)
+        if (same_name(*link, name, length)) return *link;
+    if (!create) return nullptr;
+    macro* m = new_macro_record();
+    m->name_text = macro_string_save(name, length);
+    m->name_length = int16_t(length);
+    m->macro_kind = macro_new;
+    m->param_count = -1;
+    *link = m;
+    pool_stats.macros++;
+    return m;
+}
+
+void delete_macro(macro* m) {
+    macro_table_init();
+    macro** link = &macro_table[macro_bucket(m->name_text, m->name_length)];
+    while (*link && !same_name(*link, m->name_text, m->name_length)) link = &(*link)->chain_next;
+    if (!*link) diag_internal("delete_macro: can't find parent");
+    macro* found = *link;
+    *link = found->chain_next;
+    found->chain_next = static_cast<macro*>(macro_free_chain);
+    macro_free_chain = found;
+    pool_stats.macros--;
+}
+
+int16_t define_macro(char* text) {
+    if (skipping) return 0;
+    if (!*text) {
+        diag_error(212);  // missing macro name in #define
+        return 0;
+    }
+    int name_length = 0;
+    while (is_name_char(text[name_length])) name_length++;
+    if (!is_name_start(text[0])) {
+        diag_error(213, name_length, text);  // invalid macro name '%.*s' in #define
+        return 0;
+    }
+    const char* p = text + name_length;
+    std::vector<param_span> params;
+    macro fresh{};
+    fresh.param_count = -1;
+    if (*p == '(') {
+        p = parse_params(p, params);
+        if (!p) return 0;
+        fresh.param_count = int16_t(params.size());
+    }
+    if (is_blank_char(*p)) p++;
+    fresh.param_names = joined_param_names(params);
+    bool body_ok = parse_body(p, params.data(), fresh.param_count, &fresh);
+    if (!body_ok) {
+        free_pieces(fresh.pieces);
+        return 0;
+    }
+    macro* m = macro_lookup(text, name_length, true);
+    if (m->macro_kind == macro_user || m->macro_kind == macro_disabled) {
+        if (!same_definition(fresh, *m))
+            diag_error(209, name_length, text);  // redefinition of '%.*s' not identical
+        free_pieces(m->pieces);
+    } else {
+        m->macro_kind = macro_user;
+    }
+    m->param_count = fresh.param_count;
+    m->body_length = fresh.body_length;
+    m->body = fresh.body;
+    m->pieces = fresh.pieces;
+    m->param_names = fresh.param_names;
+    return 0;
+}
+
+int16_t undef_directive(char* text) {
+    if (!check_name_argument(text, "undef") || skipping) return 0;
+    macro* m = macro_lookup(text, int(std::strlen(text)), false);
+    if (!m) return 0;
+    if (m->macro_kind == macro_user) delete_macro(m);
+    else diag_error(126, text);  // #undef: '%s' is not a macro
+    return 0;
+}
+
+void define_option(const char* text) {
+    for_each_item(text, [](std::string def) {
+        size_t equals = def.find('=');
+        if (equals != std::string::npos) def[equals] = ' ';
+        else def += " 1";
+        define_macro(def.data());
+    });
+}
+
+void undefine_option(const char* text) {
+    for_each_item(text, [](std::string name) { undef_directive(name.data()); });
+}

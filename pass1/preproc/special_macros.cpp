@@ -1,0 +1,109 @@
+// The predefined macros __LINE__, __DATE__, __FILE__ and __TIME__, and the
+// `defined` operator of #if, whose text is produced when they are expanded
+// rather than taken from a body.  The date and time are read once, at the
+// first use of either, so that every use in a run agrees.
+#include "pass1/preproc/special_macros.h"
+
+#include <cstdio>
+#include <ctime>
+#include <cstring>
+
+#include "pass1/driver/diagnostics.h"
+#include "pass1/preproc/macro_chars.h"
+#include "pass1/preproc/macro_expand.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/source_input.h"
+
+namespace {
+
+bool time_read;
+std::tm run_time;
+
+const std::tm& time_of_run() {
+    if (!time_read) {
+        std::time_t now = std::time(nullptr);
+        std::tm* local = std::localtime(&now);
+        if (local) run_time = *local;
+        time_read = true;
+    }
+    return run_time;
+}
+
+const char* const month_names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string date_text() {
+    const std::tm& t = time_of_run();
+    char text[40];
+    int month = t.tm_mon >= 0 && t.tm_mon < 12 ? t.tm_mon : 0;
+    std::snprintf(text, sizeof text, "\"%s %2d %4d\"", month_names[month], t.tm_mday,
+                  t.tm_year + 1900);
+    return text;
+}
+
+std::string clock_text() {
+    const std::tm& t = time_of_run();
+    char text[40];
+    std::snprintf(text, sizeof text, "\"%02d:%02d:%02d\"", t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+std::string file_text() {
+    const char* name = current_file && current_file->text ? current_file->text : "";
+    return std::string("\"") + name + "\"";
+}
+
+// `defined NAME` or `defined ( NAME )` from b->cursor on; the cursor is left
+// behind what was consumed.
+std::string defined_text(line_buffer* b) {
+    const char* p = b->cursor;
+    while (is_blank_char(*p)) p++;
+    bool parenthesised = *p == '(';
+    if (parenthesised) {
+        p++;
+        while (is_blank_char(*p)) p++;
+    }
+    const char* name = p;
+    if (is_name_start(*p))
+        while (is_name_char(*p)) p++;
+    int length = int(p - name);
+    bool well_formed = length > 0;
+    bool is_defined = false;
+    if (length > 0) {
+        macro* m = macro_lookup(name, length, false);
+        is_defined = m && (m->macro_kind == macro_user || m->macro_kind == macro_disabled);
+        while (is_blank_char(*p)) p++;
+        if (parenthesised) {
+            if (*p == ')') p++;
+            else well_formed = false;
+        }
+    }
+    if (!well_formed) diag_error_text("'defined' must be followed by ident or (ident)");
+    b->cursor = const_cast<char*>(p);
+    return is_defined ? " 1 " : " 0 ";
+}
+
+}  // namespace
+
+std::string special_text(macro* m, line_buffer* b) {
+    switch (m->macro_kind) {
+    case macro_line: return std::to_string(line_count);
+    case macro_date: return date_text();
+    case macro_file: return file_text();
+    case macro_time: return clock_text();
+    case macro_defined: return defined_text(b);
+    default: diag_internal("invalid special hash type");
+    }
+}
+
+void reset_special_time() { time_read = false; }
+
+void define_special_macros() {
+    static const struct {
+        const char* name;
+        int16_t kind;
+    } specials[] = {{"__LINE__", macro_line}, {"__DATE__", macro_date},
+                    {"__FILE__", macro_file}, {"__TIME__", macro_time}};
+    for (const auto& s : specials)
+        macro_lookup(s.name, int(std::strlen(s.name)), true)->macro_kind = s.kind;
+}

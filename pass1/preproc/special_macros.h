@@ -1,0 +1,11 @@
+// Text of the predefined macros and of the `defined` operator.
+#pragma once
+#include <string>
+
+struct line_buffer;
+struct macro;
+
+// The expansion of a special macro (kinds 13 to 17, and 21 for `defined`,
+// which consumes its operand from b->cursor on).
+std::string special_text(macro* m, line_buffer* b);
+void reset_special_time();
