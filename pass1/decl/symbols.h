@@ -10,44 +10,40 @@
 struct symbol;
 
 // Kinds (symbol::kind).  Storage-class keywords store their keyword code.
-enum symbol_kind : uint8_t {
-    kind_none = 0,             // only looked up; a label used before its definition
-    kind_block_static = 7,     // static at block scope
-    kind_member = 10,          // struct or union member
-    kind_register = 14,        // register variable or argument, pseudo-registers
-    kind_struct_tag = 15,      // struct or union tag
-    kind_undeclared_arg = 16,  // old-style declaration not in the identifier list
-    kind_declarator_param = 17,// parameter of the function declarator being read
-    kind_old_register = 18,    // register among old-style argument declarations
-    kind_external = 20,        // file scope without storage class
-    kind_enum_tag = 22,
-    kind_enum_const = 24,
-    kind_auto = 33,
-    kind_extern = 34,          // also implicit declarations
-    kind_typedef = 35,
-    kind_extern_register = 38, // extern register with -Y; treated as extern
-    kind_static = 45,          // file-scope static, defined label, string literal
-    kind_proto_param = 47,     // parameter of a prototype not being defined
-};
+constexpr int kind_none = 0;  // only looked up; a label used before its definition
+constexpr int kind_block_static = 7;  // static at block scope
+constexpr int kind_member = 10;  // struct or union member
+constexpr int kind_register = 14;  // register variable or argument, pseudo-registers
+constexpr int kind_struct_tag = 15;  // struct or union tag
+constexpr int kind_undeclared_arg = 16;  // old-style declaration not in the identifier list
+constexpr int kind_declarator_param = 17;  // parameter of the function declarator being read
+constexpr int kind_old_register = 18;  // register among old-style argument declarations
+constexpr int kind_external = 20;  // file scope without storage class
+constexpr int kind_enum_tag = 22;
+constexpr int kind_enum_const = 24;
+constexpr int kind_auto = 33;
+constexpr int kind_extern = 34;  // also implicit declarations
+constexpr int kind_typedef = 35;
+constexpr int kind_extern_register = 38;  // extern register with -Y; treated as extern
+constexpr int kind_static = 45;  // file-scope static, defined label, string literal
+constexpr int kind_proto_param = 47;  // parameter of a prototype not being defined
 
 // Flag bits (symbol::flags).  Bits 0-1 are the name space.
-enum symbol_flag : uint16_t {
-    ns_ordinary = 0,
-    ns_member = 1,
-    ns_tag = 2,
-    ns_mask = 3,
-    sf_keyword = 0x0004,         // keyword entry: type word holds the keyword code
-    sf_more_members = 0x0008,    // further member records follow through side_next
-    sf_bit_field = 0x0010,       // bit_field holds width and position
-    sf_defined = 0x0020,
-    sf_label = 0x0040,           // label defined or referenced
-    sf_used = 0x0080,            // value read
-    sf_transient = 0x0100,       // left operand of an assignment not yet simplified
-    sf_assigned = 0x0200,
-    sf_argument = 0x0400,
-    sf_old_style = 0x0800,       // function declarator with an identifier list
-    sf_library_extern = 0x1000,  // extern read in library mode
-};
+constexpr int ns_ordinary = 0;
+constexpr int ns_member = 1;
+constexpr int ns_tag = 2;
+constexpr int ns_mask = 3;
+constexpr int sf_keyword = 0x0004;  // keyword entry: type word holds the keyword code
+constexpr int sf_more_members = 0x0008;  // further member records follow through side_next
+constexpr int sf_bit_field = 0x0010;  // bit_field holds width and position
+constexpr int sf_defined = 0x0020;
+constexpr int sf_label = 0x0040;  // label defined or referenced
+constexpr int sf_used = 0x0080;  // value read
+constexpr int sf_transient = 0x0100;  // left operand of an assignment not yet simplified
+constexpr int sf_assigned = 0x0200;
+constexpr int sf_argument = 0x0400;
+constexpr int sf_old_style = 0x0800;  // function declarator with an identifier list
+constexpr int sf_library_extern = 0x1000;  // extern read in library mode
 
 // One struct, union or enum body (or forward reference).
 struct strct {

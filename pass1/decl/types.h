@@ -14,41 +14,49 @@ struct node;
 struct param_list;
 
 // Base codes (bits 0-3 of the base byte); they equal the type keyword codes.
-enum base_code : uint8_t {
-    bt_int = 0, bt_unsigned = 1, bt_char = 2, bt_uchar = 3, bt_short = 4,
-    bt_ushort = 5, bt_long = 6, bt_ulong = 7, bt_float = 8, bt_double = 9,
-    bt_struct = 10, bt_union = 11, bt_void = 12, bt_enum = 13,
-    bt_long_double = 14, bt_invalid = 15,
-    bt_mask = 0x0F,
-};
+constexpr int bt_int = 0;
+constexpr int bt_unsigned = 1;
+constexpr int bt_char = 2;
+constexpr int bt_uchar = 3;
+constexpr int bt_short = 4;
+constexpr int bt_ushort = 5;
+constexpr int bt_long = 6;
+constexpr int bt_ulong = 7;
+constexpr int bt_float = 8;
+constexpr int bt_double = 9;
+constexpr int bt_struct = 10;
+constexpr int bt_union = 11;
+constexpr int bt_void = 12;
+constexpr int bt_enum = 13;
+constexpr int bt_long_double = 14;
+constexpr int bt_invalid = 15;
+constexpr int bt_mask = 0x0F;
 
 // Qualifier and distance bits of the base byte and of derivation bytes.
-enum type_bits : uint8_t {
-    tq_volatile = 0x10,
-    tq_const = 0x20,
-    td_interrupt = 0x20,  // on a function byte
-    dist_near = 0x40,
-    dist_far = 0x80,
-    dist_huge = 0xC0,
-    dist_mask = 0xC0,
-};
+constexpr int tq_volatile = 0x10;
+constexpr int tq_const = 0x20;
+constexpr int td_interrupt = 0x20;  // on a function byte
+constexpr int dist_near = 0x40;
+constexpr int dist_far = 0x80;
+constexpr int dist_huge = 0xC0;
+constexpr int dist_mask = 0xC0;
 
 // Derivation kinds (bits 0-1 of a derivation byte); 0 ends the chain.
-enum deriv_kind : uint8_t {
-    d_none = 0, d_pointer = 1, d_array = 2, d_function = 3, d_kind_mask = 3,
-};
+constexpr int d_none = 0;
+constexpr int d_pointer = 1;
+constexpr int d_array = 2;
+constexpr int d_function = 3;
+constexpr int d_kind_mask = 3;
 
 // Bits of the type word (bytes 0 and 1, byte 0 low).
-enum type_word_bits : uint16_t {
-    tw_base = 0x000F,
-    tw_volatile = 0x0010,
-    tw_const = 0x0020,
-    tw_pointer = 0x0100,
-    tw_array = 0x0200,
-    tw_function = 0x0300,
-    tw_deriv = 0x0300,       // outermost derivation kind
-    tw_void_pointer = 0x010C,  // (word & 0x30F) == this: pointer to void
-};
+constexpr int tw_base = 0x000F;
+constexpr int tw_volatile = 0x0010;
+constexpr int tw_const = 0x0020;
+constexpr int tw_pointer = 0x0100;
+constexpr int tw_array = 0x0200;
+constexpr int tw_function = 0x0300;
+constexpr int tw_deriv = 0x0300;  // outermost derivation kind
+constexpr int tw_void_pointer = 0x010C;  // (word & 0x30F) == this: pointer to void
 
 constexpr int type_bytes = 12;
 constexpr int max_derivations = type_bytes - 1;

@@ -91,6 +91,7 @@ int scan_number(const char* start) {
     int digits = 0;
     int result = tk_int;
     bool exponent = false;
+    bool overflowed = false;  // the value wrapped past 32 bits
     int length = 0;
     auto consume = [&]() {
         if (length < int(sizeof number_text) - 1) number_text[length++] = *p;
@@ -100,7 +101,9 @@ int scan_number(const char* start) {
         int c = static_cast<unsigned char>(*p);
         if ((c >= '0' && c <= '9') || (base == 16 && is_hex_digit(c))) {
             int digit = hex_value(c);
-            value = value * uint32_t(base) + uint32_t(digit);
+            uint64_t wide = uint64_t(value) * uint64_t(base) + uint64_t(digit);
+            if (wide > 0xFFFFFFFFu) overflowed = true;
+            value = uint32_t(wide);
             digits++;
             if (digit > largest_digit) largest_digit = digit;
             consume();
@@ -150,9 +153,13 @@ int scan_number(const char* start) {
     token_value = int32_t(value);
     if (largest_digit >= base) diag_error(105);
     if (result == tk_float) {
-        float_value = std::strtod(number_text, nullptr);
+        // A hexadecimal prefix is not part of a floating constant ("0x1.5"
+        // is a syntax error already); read it as its leading 0.
+        bool hex_prefix = number_text[0] == '0' && (number_text[1] == 'x' || number_text[1] == 'X');
+        float_value = hex_prefix ? 0.0 : std::strtod(number_text, nullptr);
     } else if (result == tk_int) {
-        bool is_long = (base == 10 && value > 32767) || value > 65535 || int32_t(value) < 0;
+        bool is_long = (base == 10 && value > 32767) || value > 65535 ||
+                       int32_t(value) < 0 || overflowed;
         if (is_long) {
             if (warn_on(sw_cil)) diag_warning(171);  // "constant is long"
             result = tk_long;
@@ -216,6 +223,12 @@ bool end_of_unit() { return unit_ended; }
 int next_token() {
     for (;;) {
         if (!main_buffer.cursor || current() == 0) {
+            // An asm line that is the last line of the input still ends
+            // with its ';'.
+            if (main_buffer.cursor && asm_line_mode == 1) {
+                asm_line_mode = 2;
+                return tk_semi;
+            }
             if (end_of_input || !main_buffer.cursor) {
                 unit_ended = true;
                 return tk_eof;

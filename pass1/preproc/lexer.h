@@ -12,71 +12,114 @@
 struct symbol;
 
 // Token codes returned by next_token (and single-character classes).
-enum token_code : int16_t {
-    tk_eof = 0,
-    tk_semi = 1,
-    tk_lbrace = 2, tk_rbrace = 3,
-    tk_lbracket = 4, tk_rbracket = 5,
-    tk_lparen = 6, tk_rparen = 7,
-    tk_colon = 8,
-    tk_comma = 9,
-    tk_keyword = 19,   // token_value: keyword code
-    tk_ident = 20,     // current_symbol: its record
-    tk_int = 21,       // also character constants; token_value
-    tk_string = 22,    // token_value: serial number; read on with literal_char
-    tk_float = 23,     // float_value
-    tk_long = 25,      // token_value
-    tk_inc = 30, tk_dec = 31,
-    tk_dot = 39,
-    tk_plus = 40, tk_minus = 41, tk_star = 42, tk_slash = 43, tk_percent = 44,
-    tk_shr = 45, tk_shl = 46,
-    tk_amp = 47, tk_bar = 48, tk_caret = 49,
-    tk_arrow = 52,
-    tk_andand = 53, tk_oror = 54,
-    tk_eq = 60, tk_ne = 61, tk_le = 62, tk_lt = 63, tk_ge = 64, tk_gt = 65,
-    tk_plus_assign = 70, tk_minus_assign = 71, tk_star_assign = 72,
-    tk_slash_assign = 73, tk_percent_assign = 74,
-    tk_amp_assign = 77, tk_bar_assign = 78, tk_caret_assign = 79,
-    tk_assign = 82,
-    tk_question = 115,
-    tk_sizeof = 116,
-    tk_backslash = 117,
-    tk_hash = 118,
-    tk_soh = 119,      // the byte 0x01
-    tk_not = 162,
-    tk_tilde = 164,
-};
+constexpr int tk_eof = 0;
+constexpr int tk_semi = 1;
+constexpr int tk_lbrace = 2;
+constexpr int tk_rbrace = 3;
+constexpr int tk_lbracket = 4;
+constexpr int tk_rbracket = 5;
+constexpr int tk_lparen = 6;
+constexpr int tk_rparen = 7;
+constexpr int tk_colon = 8;
+constexpr int tk_comma = 9;
+constexpr int tk_keyword = 19;  // token_value: keyword code
+constexpr int tk_ident = 20;  // current_symbol: its record
+constexpr int tk_int = 21;  // also character constants; token_value
+constexpr int tk_string = 22;  // token_value: serial number; read on with literal_char
+constexpr int tk_float = 23;  // float_value
+constexpr int tk_long = 25;  // token_value
+constexpr int tk_inc = 30;
+constexpr int tk_dec = 31;
+constexpr int tk_dot = 39;
+constexpr int tk_plus = 40;
+constexpr int tk_minus = 41;
+constexpr int tk_star = 42;
+constexpr int tk_slash = 43;
+constexpr int tk_percent = 44;
+constexpr int tk_shr = 45;
+constexpr int tk_shl = 46;
+constexpr int tk_amp = 47;
+constexpr int tk_bar = 48;
+constexpr int tk_caret = 49;
+constexpr int tk_arrow = 52;
+constexpr int tk_andand = 53;
+constexpr int tk_oror = 54;
+constexpr int tk_eq = 60;
+constexpr int tk_ne = 61;
+constexpr int tk_le = 62;
+constexpr int tk_lt = 63;
+constexpr int tk_ge = 64;
+constexpr int tk_gt = 65;
+constexpr int tk_plus_assign = 70;
+constexpr int tk_minus_assign = 71;
+constexpr int tk_star_assign = 72;
+constexpr int tk_slash_assign = 73;
+constexpr int tk_percent_assign = 74;
+constexpr int tk_amp_assign = 77;
+constexpr int tk_bar_assign = 78;
+constexpr int tk_caret_assign = 79;
+constexpr int tk_assign = 82;
+constexpr int tk_question = 115;
+constexpr int tk_sizeof = 116;
+constexpr int tk_backslash = 117;
+constexpr int tk_hash = 118;
+constexpr int tk_soh = 119;  // the byte 0x01
+constexpr int tk_not = 162;
+constexpr int tk_tilde = 164;
 
 // Character classes beyond the token codes.
-enum char_class_code : uint8_t {
-    cc_end = 0,
-    cc_dot = 120,
-    cc_quote = 121,
-    cc_dquote = 122,
-    cc_ident = 123,
-    cc_digit = 124,
-    cc_newline = 125,
-    cc_blank = 126,
-    cc_illegal = 127,
-};
+constexpr int cc_end = 0;
+constexpr int cc_dot = 120;
+constexpr int cc_quote = 121;
+constexpr int cc_dquote = 122;
+constexpr int cc_ident = 123;
+constexpr int cc_digit = 124;
+constexpr int cc_newline = 125;
+constexpr int cc_blank = 126;
+constexpr int cc_illegal = 127;
 extern const std::array<uint8_t, 256> char_class;  // by unsigned character
 
 // Keyword codes (token_value of token 19).
-enum keyword_code : int16_t {
-    kw_int = 0, kw_unsigned = 1, kw_char = 2, kw_short = 4, kw_long = 6,
-    kw_float = 8, kw_double = 9, kw_struct = 10, kw_union = 11, kw_void = 12,
-    kw_enum = 13, kw_register = 14, kw_const = 25, kw_auto = 33,
-    kw_extern = 34, kw_typedef = 35,
-    kw_modifier = 37,  // cdecl, pascal, _fastcall, _loadds, ... (skipped)
-    kw_far = 39, kw_huge = 40, kw_near = 41,
-    kw_ellipsis = 42,  // "...", produced by the lexer
-    kw_volatile = 43, kw_interrupt = 44, kw_static = 45, kw_based = 46,
-    kw_signed = 48,
-    kw_sizeof = 116,
-    kw_goto = 170, kw_return = 171, kw_if = 172, kw_while = 173, kw_else = 174,
-    kw_switch = 175, kw_case = 176, kw_break = 177, kw_continue = 178,
-    kw_do = 179, kw_default = 180, kw_for = 181, kw_asm = 182,
-};
+constexpr int kw_int = 0;
+constexpr int kw_unsigned = 1;
+constexpr int kw_char = 2;
+constexpr int kw_short = 4;
+constexpr int kw_long = 6;
+constexpr int kw_float = 8;
+constexpr int kw_double = 9;
+constexpr int kw_struct = 10;
+constexpr int kw_union = 11;
+constexpr int kw_void = 12;
+constexpr int kw_enum = 13;
+constexpr int kw_register = 14;
+constexpr int kw_const = 25;
+constexpr int kw_auto = 33;
+constexpr int kw_extern = 34;
+constexpr int kw_typedef = 35;
+constexpr int kw_modifier = 37;  // cdecl, pascal, _fastcall, _loadds, ... (skipped)
+constexpr int kw_far = 39;
+constexpr int kw_huge = 40;
+constexpr int kw_near = 41;
+constexpr int kw_ellipsis = 42;  // "...", produced by the lexer
+constexpr int kw_volatile = 43;
+constexpr int kw_interrupt = 44;
+constexpr int kw_static = 45;
+constexpr int kw_based = 46;
+constexpr int kw_signed = 48;
+constexpr int kw_sizeof = 116;
+constexpr int kw_goto = 170;
+constexpr int kw_return = 171;
+constexpr int kw_if = 172;
+constexpr int kw_while = 173;
+constexpr int kw_else = 174;
+constexpr int kw_switch = 175;
+constexpr int kw_case = 176;
+constexpr int kw_break = 177;
+constexpr int kw_continue = 178;
+constexpr int kw_do = 179;
+constexpr int kw_default = 180;
+constexpr int kw_for = 181;
+constexpr int kw_asm = 182;
 
 struct keyword_entry {
     const char* name;

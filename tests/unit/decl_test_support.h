@@ -1,0 +1,71 @@
+// Shared set-up for the tests of the symbol table, the types, the nodes and
+// the lexer: fresh pools and tables, and the diagnostics captured in a
+// temporary file so that a test can compare what was reported.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "common/pools.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/decl/types.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/driver/settings.h"
+#include "pass1/preproc/lexer.h"
+#include "pass1/preproc/source_input.h"
+
+class DeclTest : public ::testing::Test {
+protected:
+    FILE* out = nullptr;
+    char file_name[4] = "t.c";
+    name_entry test_file = {nullptr, file_name};
+
+    void SetUp() override {
+        reset_settings();
+        reset_diagnostics();
+        reset_warning_switches();
+        pools_reset();
+        reset_record_pools();
+        reset_symbol_table();
+        reset_types();
+        reset_lexer();
+        out = std::tmpfile();
+        diag_handle = static_cast<int16_t>(fileno(out));
+        current_file = &test_file;
+        token_line = 7;
+        file_kind = 0;
+    }
+    void TearDown() override {
+        std::fclose(out);
+        reset_settings();
+        reset_diagnostics();
+        current_file = nullptr;
+        token_line = 0;
+        end_of_input = 0;
+        main_buffer = line_buffer{};
+    }
+    // Everything reported so far.
+    std::string reported() {
+        std::string s;
+        std::fflush(out);
+        lseek(fileno(out), 0, SEEK_SET);
+        char buf[512];
+        ssize_t n;
+        while ((n = read(fileno(out), buf, sizeof buf)) > 0) s.append(buf, n);
+        return s;
+    }
+};
+
+// A type descriptor from a base byte and derivation bytes, object outwards.
+inline type_desc make_type(uint8_t base, std::initializer_list<uint8_t> chain = {}) {
+    type_desc t{};
+    t.bytes[0] = base;
+    int i = 1;
+    for (uint8_t b : chain)
+        if (i < type_bytes) t.bytes[i++] = b;
+    return t;
+}

@@ -1,0 +1,257 @@
+// The symbol table: the shared name hash, lookup per name space with keyword
+// entries, shadowing and removal, the start-up keywords and pseudo-registers,
+// and the symbol pool's bookkeeping.
+#include <cstring>
+
+#include "tests/unit/decl_test_support.h"
+
+namespace {
+
+class Symbols : public DeclTest {};
+
+symbol* look(const char* name, int name_space = ns_ordinary) {
+    name_space_request = int16_t(name_space);
+    EXPECT_EQ(lookup(name), tk_ident) << name;
+    return current_symbol;
+}
+
+int bucket_of(const char* name) { return symbol_bucket(symbol_hash(name)); }
+
+bool in_bucket(const symbol* s) {
+    for (symbol* p = symbol_table[bucket_of(s->name)]; p; p = next_in_bucket(p))
+        if (p == s) return true;
+    return false;
+}
+
+TEST_F(Symbols, HashTimesFourPlusSignedCharacter) {
+    struct row {
+        const char* name;
+        uint16_t hash;
+        int bucket;
+    };
+    const row rows[] = {
+        {"a", 97, 97},
+        {"ab", 486, 486},
+        {"main", 9058, 890},
+        {"printf", 21846, 405},
+        {"abcdefghij", 7246, 99},  // wraps at 16 bits
+        {"\xe9", 65513, 73},       // characters above 127 count as negative
+        {"x\xe9y", 1949, 928},
+        {"INT", 1564, 543},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(symbol_hash(r.name), r.hash) << r.name;
+        EXPECT_EQ(bucket_of(r.name), r.bucket) << r.name;
+    }
+}
+
+TEST_F(Symbols, NewRecordTakesTheRequestedNameSpaceAndScope) {
+    scope_level = 2;
+    token_line = 12;
+    char name[] = "count";
+    symbol* s = look(name, ns_tag);
+    EXPECT_EQ(s->flags, ns_tag);
+    EXPECT_EQ(s->kind, kind_none);
+    EXPECT_EQ(s->level, 2);
+    EXPECT_EQ(s->line, 12);
+    EXPECT_STREQ(s->file, "t.c");
+    EXPECT_STREQ(s->name, "count");
+    EXPECT_NE(s->name, name);  // a copy in the string pool
+    EXPECT_EQ(symbol_table[bucket_of("count")], s);
+    EXPECT_EQ(scope_list, s);
+    EXPECT_EQ(pool_stats.symbols_in_use, 1);
+    // found again, not made again
+    symbol* again = look("count", ns_tag);
+    EXPECT_EQ(again, s);
+    EXPECT_EQ(pool_stats.symbols_in_use, 1);
+}
+
+TEST_F(Symbols, OneRecordPerNameSpaceInTheSameBucket) {
+    symbol* tag = look("node", ns_tag);
+    symbol* variable = look("node", ns_ordinary);
+    symbol* member = look("node", ns_member);
+    EXPECT_NE(tag, variable);
+    EXPECT_NE(variable, member);
+    EXPECT_EQ(name_space_of(tag), ns_tag);
+    EXPECT_EQ(name_space_of(member), ns_member);
+    // newest first in the one bucket
+    symbol* head = symbol_table[bucket_of("node")];
+    EXPECT_EQ(head, member);
+    EXPECT_EQ(next_in_bucket(head), variable);
+    EXPECT_EQ(next_in_bucket(variable), tag);
+    EXPECT_EQ(look("node", ns_tag), tag);
+    EXPECT_EQ(find_symbol("node", ns_ordinary), variable);
+    EXPECT_EQ(find_symbol("nodes", ns_ordinary), nullptr);
+}
+
+TEST_F(Symbols, KeywordsMatchInEveryNameSpace) {
+    enter_keywords();
+    for (int ns : {ns_ordinary, ns_member, ns_tag}) {
+        name_space_request = int16_t(ns);
+        token_value = -1;
+        EXPECT_EQ(lookup("while"), tk_keyword);
+        EXPECT_EQ(token_value, kw_while);
+        EXPECT_EQ(name_space_request, ns);  // lookup leaves the request alone
+    }
+    name_space_request = 0;
+    EXPECT_EQ(lookup("sizeof"), tk_keyword);
+    EXPECT_EQ(token_value, kw_sizeof);
+    EXPECT_EQ(lookup("_segment"), tk_keyword);
+    EXPECT_EQ(token_value, kw_int);
+    EXPECT_EQ(lookup("_ss"), tk_keyword);
+    EXPECT_EQ(token_value, kw_modifier);
+    // case matters
+    EXPECT_EQ(lookup("While"), tk_ident);
+}
+
+TEST_F(Symbols, StartUpTablesHaveSixtyKeywordsAndTwentyOneRegisters) {
+    int keywords = 0, registers = 0;
+    for (const keyword_entry* k = keyword_table; k->name; k++) keywords++;
+    for (const keyword_entry* r = register_table; r->name; r++) registers++;
+    EXPECT_EQ(keywords, 60);
+    EXPECT_EQ(registers, 21);
+    enter_keywords();
+    EXPECT_EQ(pool_stats.symbols_in_use, 81);
+    symbol* ax = find_symbol("_AX", ns_ordinary);
+    ASSERT_NE(ax, nullptr);
+    EXPECT_EQ(ax->kind, kind_register);
+    EXPECT_EQ(ax->flags, sf_defined | sf_used);
+    EXPECT_EQ(type_word(ax->type), bt_unsigned);
+    symbol* dh = find_symbol("_DH", ns_ordinary);
+    ASSERT_NE(dh, nullptr);
+    EXPECT_EQ(type_word(dh->type), bt_uchar);
+    EXPECT_EQ(find_symbol("int", ns_ordinary), nullptr);  // keyword entries are not symbols
+}
+
+TEST_F(Symbols, ShadowKeepsThePlaceAndSavesTheOuterMeaning) {
+    symbol* s = look("x");
+    s->kind = kind_external;
+    s->flags |= sf_defined | sf_used;
+    s->type = make_type(bt_long, {d_pointer});
+    s->value = 9;
+    strct body{};
+    s->strct = &body;
+    s->line = 3;
+    scope_list = nullptr;  // a new declaration starts its own list
+
+    scope_level = 1;
+    token_line = 40;
+    symbol* copy = shadow(s);
+    EXPECT_EQ(symbol_table[bucket_of("x")], s);  // still the one in the table
+    EXPECT_EQ(s->outer, copy);
+    EXPECT_EQ(s->kind, kind_none);
+    EXPECT_EQ(s->flags, ns_ordinary);
+    EXPECT_EQ(type_word(s->type), 0);
+    EXPECT_EQ(s->strct, nullptr);
+    EXPECT_EQ(s->value, 0);
+    EXPECT_EQ(s->line, 40);
+    EXPECT_EQ(s->level, 1);
+    EXPECT_EQ(scope_list, s);
+    EXPECT_EQ(s->scope_next, nullptr);
+    // the copy holds every old field
+    EXPECT_EQ(copy->kind, kind_external);
+    EXPECT_EQ(copy->flags, sf_defined | sf_used);
+    EXPECT_EQ(type_word(copy->type), tw_pointer | bt_long);
+    EXPECT_EQ(copy->strct, &body);
+    EXPECT_EQ(copy->value, 9);
+    EXPECT_EQ(copy->line, 3);
+    EXPECT_EQ(copy->level, 0);
+    EXPECT_STREQ(copy->name, "x");
+    EXPECT_FALSE(in_bucket(copy));
+    EXPECT_EQ(pool_stats.symbols_in_use, 2);
+}
+
+TEST_F(Symbols, ShadowKeepsTheNameSpace) {
+    symbol* tag = look("list", ns_tag);
+    tag->kind = kind_struct_tag;
+    tag->flags |= sf_defined;
+    scope_level = 2;
+    shadow(tag);
+    EXPECT_EQ(tag->flags, ns_tag);
+    EXPECT_EQ(look("list", ns_tag), tag);
+}
+
+TEST_F(Symbols, RemoveUnlinksAndReleases) {
+    symbol* a = look("a");
+    symbol* b = look("a", ns_tag);
+    remove(a);
+    EXPECT_EQ(a->freed, 1);
+    EXPECT_EQ(pool_stats.symbols_in_use, 1);
+    EXPECT_TRUE(in_bucket(b));
+    EXPECT_EQ(symbol_table[bucket_of("a")], b);
+    EXPECT_EQ(next_in_bucket(b), nullptr);
+    EXPECT_EQ(find_symbol("a", ns_ordinary), nullptr);
+    // looked up again: a fresh record
+    symbol* again = look("a");
+    EXPECT_EQ(again->flags, ns_ordinary);
+    EXPECT_EQ(again->freed, 0);
+}
+
+TEST_F(Symbols, RemoveLeavesStrangersAndTheEllipsisAlone) {
+    symbol* copy = shadow(look("v"));  // the copy is not in the table
+    int in_use = pool_stats.symbols_in_use;
+    remove(copy);
+    EXPECT_EQ(copy->freed, 0);
+    EXPECT_EQ(pool_stats.symbols_in_use, in_use);
+
+    static symbol ellipsis{};
+    ellipsis.name = "...";
+    remove(&ellipsis);
+    EXPECT_EQ(ellipsis.freed, 0);
+    remove(static_cast<symbol*>(nullptr));
+}
+
+TEST_F(Symbols, CopySymbolCopiesEveryField) {
+    symbol a{};
+    a.op = 12;
+    a.kind = kind_typedef;
+    a.flags = 0x1234;
+    a.type = make_type(bt_ulong, {d_array});
+    a.line = 5;
+    a.bit_field = {3, 7};
+    a.name = "t";
+    a.value = -4;
+    a.level = 3;
+    symbol b{};
+    copy_symbol(&b, &a);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+}
+
+TEST_F(Symbols, PoolRecyclesReleasedRecords) {
+    symbol* first = symbol_new();
+    symbol* second = symbol_new();
+    EXPECT_EQ(pool_stats.symbols_high, 2);
+    symbol_release(first);
+    symbol_release(first);  // released twice: once on the chain
+    EXPECT_EQ(pool_stats.symbols_in_use, 1);
+    symbol* reused = symbol_new();
+    EXPECT_EQ(reused, first);
+    EXPECT_EQ(reused->freed, 0);
+    EXPECT_EQ(reused->name, nullptr);  // zeroed again
+    symbol* other = symbol_new();
+    EXPECT_NE(other, first);
+    EXPECT_NE(other, second);
+    EXPECT_EQ(pool_stats.symbols_high, 3);
+    EXPECT_EQ(pool_stats.symbol_chunks, 1);
+    EXPECT_EQ(pool_stats.symbol_chunk_bytes, int32_t(256 * sizeof(symbol)));
+    symbol_release(nullptr);
+}
+
+TEST_F(Symbols, SymbolsBeforeAnyFileCarryNoName) {
+    current_file = nullptr;
+    symbol* s = symbol_new();
+    EXPECT_EQ(s->file, nullptr);
+}
+
+TEST_F(Symbols, StrctRecordsAreCountedPerChunkOfSixtyFour) {
+    for (int i = 0; i < 65; i++) {
+        strct* st = strct_new();
+        ASSERT_NE(st, nullptr);
+        EXPECT_EQ(st->member_count, 0);
+    }
+    EXPECT_EQ(pool_stats.strcts, 65);
+    EXPECT_EQ(pool_stats.strct_chunks, 2);
+    EXPECT_EQ(pool_stats.strct_chunk_bytes, int32_t(64 * sizeof(strct)));
+}
+
+}  // namespace
