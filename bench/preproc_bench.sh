@@ -1,0 +1,100 @@
+#!/bin/bash
+# Times `pass1 -E` against `gcc -E` on one generated, macro-heavy C input:
+# nested includes, object- and function-like macros with stringizing and
+# pasting, long comments, continuation lines, conditional groups.
+#
+#   bench/preproc_bench.sh [pass1 binary] [lines per file]
+set -euo pipefail
+PASS1=${1:-build/pass1/pass1}
+LINES=${2:-8000}
+PASS1=$(realpath "$PASS1")
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+python3 - "$LINES" <<'PY'
+import sys
+lines = int(sys.argv[1])
+def body(tag, n):
+    out = []
+    for i in range(n):
+        k = i % 12
+        if k == 0:
+            out.append(f"/* {tag} block {i}: a comment that runs over")
+            out.append(" * several lines, with some words in it, /* nested opener,")
+            out.append(" * and \"quotes\" and 'apostrophes' that mean nothing here */")
+        elif k == 1:
+            out.append(f"int {tag}_v{i} = ADD(MUL({i}, 3), SQR(x{i % 7}));")
+        elif k == 2:
+            out.append(f"const char* {tag}_s{i} = STR(value {i} + \"x\");")
+        elif k == 3:
+            out.append(f"int CAT({tag}_p, {i}) = CAT3(a, {i}, b) + MAX(LIMIT, {i});")
+        elif k == 4:
+            out.append(f"#define {tag.upper()}_M{i} (ADD({i}, \\")
+            out.append(f"        {i + 1}))")
+        elif k == 5:
+            out.append(f"long {tag}_l{i} = {tag.upper()}_M{i - 1} * CLAMP(y, 0, {i}); // trailing {i}")
+        elif k == 6:
+            out.append(f"#if defined(FEATURE_{(i // 12) % 3}) && !defined(NOPE)")
+            out.append(f"double {tag}_d{i} = 1.5e+3 * 0x{i:x}UL;")
+            out.append("#else")
+            out.append(f"double {tag}_d{i} = 2.0;")
+            out.append("#endif")
+        elif k == 7:
+            out.append(f"static void {tag}_f{i}(int a, int b) {{ CALL3(g, a, b, {i}); }}")
+        elif k == 8:
+            out.append(f"char {tag}_c{i}[] = \"string with // not a comment and /* nor this */ {i}\";")
+        elif k == 9:
+            out.append(f"int {tag}_w{i} = WRAP(ADD(1, 2), MUL(3, 4), SQR({i}));")
+        elif k == 10:
+            out.append(f"#ifdef FEATURE_{(i // 12) % 4}")
+            out.append(f"int {tag}_e{i} = LIMIT + VERSION;")
+            out.append("#endif")
+        else:
+            out.append(f"int {tag}_x{i} = {i};  /* short comment */ int {tag}_y{i} = {i} + 1;")
+    return "\n".join(out) + "\n"
+
+common = """#ifndef COMMON_H
+#define COMMON_H
+#define ADD(a, b) ((a) + (b))
+#define MUL(a, b) ((a) * (b))
+#define SQR(x) MUL(x, x)
+#define MAX(a, b) ((a) > (b) ? (a) : (b))
+#define CLAMP(v, lo, hi) MAX(lo, ((v) < (hi) ? (v) : (hi)))
+#define STR(x) #x
+#define XSTR(x) STR(x)
+#define CAT(a, b) a##b
+#define CAT3(a, b, c) a##b##c
+#define CALL3(f, a, b, c) f(a, b, c)
+#define WRAP(a, b, c) { a, b, c, XSTR(a) }
+#define LIMIT 100
+#define VERSION 42
+#define FEATURE_1 1
+#define FEATURE_2 1
+#endif
+"""
+open("common.h", "w").write(common)
+open("inner.h", "w").write('#include "common.h"\n' + body("inner", lines // 4))
+open("middle.h", "w").write('#include "inner.h"\n' + body("middle", lines // 2))
+open("main.c", "w").write('#include "common.h"\n#include "middle.h"\n' + body("main", lines)
+                          + '#include "inner.h"\n')
+PY
+
+total=$(cat main.c middle.h inner.h common.h | wc -l)
+best() {  # best wall time of 5 runs, in seconds
+    local b=
+    for _ in 1 2 3 4 5; do
+        local s e
+        s=$(date +%s.%N)
+        "$@" > /dev/null 2>&1 || true
+        e=$(date +%s.%N)
+        b=$(python3 -c "t=$e-$s; b='$b'; print(t if not b or t < float(b) else b)")
+    done
+    echo "$b"
+}
+t_pass1=$(best "$PASS1" '~conf~' 1 main.c -E -w0 -e0)
+t_gcc=$(best gcc -E -P main.c)
+"$PASS1" '~conf~' 1 main.c -E -w0 -e0 > out.i 2> err.txt || { echo "pass1 -E failed:"; head err.txt; exit 1; }
+echo "input: $total source lines (main.c and three nested headers), $(wc -c < out.i) bytes of -E text"
+printf 'pass1 -E: %.4f s\ngcc -E:   %.4f s\nratio pass1/gcc: %.2f\n' "$t_pass1" "$t_gcc" \
+    "$(python3 -c "print($t_pass1/$t_gcc)")"
