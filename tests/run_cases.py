@@ -136,8 +136,11 @@ def parse_case_file(path):
     return cases if cases else [base] if base.keys or base.sections else []
 
 
+BIN_DIR = ""  # the build directory, for {bin}
+
+
 def expand_args(case, value, tmp):
-    value = value.replace("{dir}", tmp).replace("{tests}", TESTS_DIR)
+    value = value.replace("{dir}", tmp).replace("{tests}", TESTS_DIR).replace("{bin}", BIN_DIR)
     return shlex.split(value)
 
 
@@ -256,6 +259,8 @@ def main():
     ap.add_argument("--filter", default="")
     ap.add_argument("paths", nargs="+")
     opts = ap.parse_args()
+    global BIN_DIR
+    BIN_DIR = os.path.abspath(opts.bin)
     passed = failed = 0
     for path in collect(opts.paths):
         for case in parse_case_file(path):

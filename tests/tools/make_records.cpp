@@ -8,8 +8,11 @@
 // writer scrambles it (all but its LF, the mask position running on).  An
 // empty line becomes the end-of-module line "\r\n", written as it is, after
 // which the mask position starts again at 0 (as it does for each pass1 run).
-// A last line without LF is scrambled whole and written without a line end,
-// as a file cut short would end.
+// A line that ends in CR LF keeps that line end (the CR is not scrambled),
+// as a text-mode writer would leave it; "\r\n" alone is an end-of-module
+// line too.  A last line without LF is scrambled whole and written without a
+// line end, as a file cut short would end.  A 0x1A byte (the DOS end of
+// file) and everything after it are copied unchanged.
 #include <cstdio>
 #include <string>
 
@@ -33,6 +36,11 @@ int main(int argc, char** argv) {
     std::string text;
     for (int c; (c = std::fgetc(in)) != EOF;) text.push_back(char(c));
     std::fclose(in);
+    std::string tail;
+    if (size_t eof = text.find('\x1a'); eof != std::string::npos) {
+        tail = text.substr(eof);
+        text.resize(eof);
+    }
 
     int position = 0;
     size_t start = 0;
@@ -44,15 +52,19 @@ int main(int argc, char** argv) {
             std::fwrite(last.data(), 1, last.size(), out);
             break;
         }
-        std::string line = text.substr(start, end + 1 - start);
+        std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (line == "\n") {
+        bool crlf = !line.empty() && line.back() == '\r';
+        if (crlf) line.pop_back();
+        if (line.empty()) {
             std::fputs("\r\n", out);
             position = 0;
             continue;
         }
-        scramble_line(line.data(), &position);
+        scramble_bytes(line.data(), line.size(), &position);
         std::fwrite(line.data(), 1, line.size(), out);
+        std::fputs(crlf ? "\r\n" : "\n", out);
     }
+    std::fwrite(tail.data(), 1, tail.size(), out);
     return std::fclose(out) == 0 ? 0 : 1;
 }
