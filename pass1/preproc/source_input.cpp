@@ -336,7 +336,10 @@ int16_t read_line(line_buffer* b, char* where) {
             if (w > start) {
                 // A last line without a line feed ends with its own file.
                 line_count++;
-                if (include_depth == 0) input_end_in_line = 1;  // -E writes no CR LF for it
+                if (include_depth == 0) {
+                    input_end_in_line = 1;  // -E writes no CR LF for it
+                    resync_pending = 0;     // and no marker follows it
+                }
                 return finish_read(b, start, w, 0);
             }
             if (!pop_source()) return finish_read(b, start, w, 1);
