@@ -1,0 +1,164 @@
+// pass1's record writer: which symbols get a record, the record's text, and
+// the scrambling of the lines it writes.  Symbols are made by hand; the
+// record file is a temporary file read back and descrambled.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/scramble.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/driver/settings.h"
+#include "pass1/driver/symbol_records.h"
+
+namespace {
+
+class SymbolRecords : public ::testing::Test {
+protected:
+    FILE* file = nullptr;
+
+    void SetUp() override {
+        reset_settings();
+        reset_record_position();
+        file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        record_handle = int16_t(fileno(file));
+    }
+    void TearDown() override {
+        record_handle = 0;
+        std::fclose(file);
+    }
+
+    std::string written() {
+        std::string bytes;
+        lseek(fileno(file), 0, SEEK_SET);
+        char buffer[512];
+        for (ssize_t n; (n = read(fileno(file), buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, size_t(n));
+        return bytes;
+    }
+
+    // The lines written, descrambled from position 0 as pass2 reads them.
+    std::string descrambled() {
+        std::string bytes = written();
+        int position = 0;
+        size_t start = 0;
+        while (start < bytes.size()) {
+            size_t end = bytes.find('\n', start);
+            if (end == std::string::npos) end = bytes.size();
+            if (bytes.compare(start, end - start, "\r") == 0)
+                position = 0;
+            else
+                scramble_bytes(bytes.data() + start, end - start, &position);
+            start = end + 1;
+        }
+        return bytes;
+    }
+
+    static symbol make(uint8_t kind, uint16_t flags, uint16_t type_word_value) {
+        symbol s{};
+        s.kind = kind;
+        s.flags = flags;
+        s.type.bytes[0] = uint8_t(type_word_value);
+        s.type.bytes[1] = uint8_t(type_word_value >> 8);
+        s.name = "sym";
+        s.file = "src\\a.c";
+        s.line = 12;
+        return s;
+    }
+};
+
+TEST_F(SymbolRecords, FileScopeObjectCountsAsDefined) {
+    symbol s = make(kind_external, 0, 0x0006);
+    record_symbol(&s);
+    EXPECT_EQ(s.flags, sf_defined);
+    EXPECT_EQ(descrambled(), "src\\a.c,12:sym,32,6,0,0\n");
+}
+
+TEST_F(SymbolRecords, FunctionWithoutBodyIsNotDefinedAndGetsNoRecordUnlessUsed) {
+    symbol s = make(kind_external, 0, 0x0300);
+    record_symbol(&s);
+    EXPECT_EQ(s.flags, 0);
+    EXPECT_EQ(written(), "");
+    s.flags = sf_used;
+    record_symbol(&s);
+    EXPECT_EQ(descrambled(), "src\\a.c,12:sym,128,768,0,0\n");
+}
+
+TEST_F(SymbolRecords, WhichStorageCodesAndFlagsGetARecord) {
+    struct row {
+        uint8_t kind;
+        uint16_t flags;
+        bool record;
+    };
+    const row rows[] = {
+        {kind_extern, sf_used, true},        {kind_extern, sf_assigned, true},
+        {kind_extern, sf_defined, true},     {kind_extern, 0, false},
+        {kind_extern, sf_label, false},      {kind_extern_register, sf_used, true},
+        {kind_extern_register, 0, false},    {kind_static, sf_defined | sf_used, false},
+        {kind_block_static, sf_used, false}, {kind_auto, sf_used, false},
+        {kind_typedef, sf_used, false},      {kind_enum_const, sf_used, false},
+        {kind_register, sf_used, false},     {kind_none, sf_used, false},
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(ftruncate(fileno(file), 0), 0);
+        reset_record_position();
+        symbol s = make(r.kind, r.flags, 0x0300);
+        record_symbol(&s);
+        EXPECT_EQ(!written().empty(), r.record) << int(r.kind) << " " << r.flags;
+        EXPECT_EQ(s.flags, r.flags) << int(r.kind);  // only storage code 20 gains 0x20
+    }
+}
+
+TEST_F(SymbolRecords, NumbersAreSignedAndTypeWordsLittleEndian) {
+    symbol s = make(kind_extern, uint16_t(0x8000 | sf_used | sf_library_extern), 0);
+    const uint8_t bytes[12] = {0x03, 0x03, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80};
+    std::memcpy(s.type.bytes, bytes, 12);
+    s.line = -5;
+    record_symbol(&s);
+    EXPECT_EQ(descrambled(), "src\\a.c,-5:sym,-28544,771,-1,-2147483648\n");
+}
+
+TEST_F(SymbolRecords, LinesAreScrambledOnOneRunningPosition) {
+    char header[] = "#/* a.c */\n";
+    record_write(header);
+    symbol s = make(kind_external, sf_defined, 0);
+    record_symbol(&s);
+    std::string bytes = written();
+    std::string expected = "#/* a.c */\nsrc\\a.c,12:sym,32,0,0,0\n";
+    ASSERT_EQ(bytes.size(), expected.size());
+    int position = 0;
+    for (size_t i = 0; i < expected.size(); i++) {
+        if (expected[i] == '\n') {
+            EXPECT_EQ(bytes[i], '\n') << i;
+            continue;
+        }
+        EXPECT_EQ(uint8_t(bytes[i]), uint8_t(expected[i] ^ scramble_mask(position))) << i;
+        position = (position + 1) % scramble_positions;
+    }
+}
+
+TEST_F(SymbolRecords, EndOfModuleLineIsWrittenAsItIsAndRestartsTheMasks) {
+    char first[] = "#/* a.c */\n";
+    char end[] = "\r\n";
+    char second[] = "#/* a.c */\n";
+    record_write(first);
+    record_write(end);
+    record_write(second);
+    std::string bytes = written();
+    EXPECT_EQ(bytes.substr(11, 2), "\r\n");
+    EXPECT_EQ(bytes.substr(0, 11), bytes.substr(13, 11));
+}
+
+TEST_F(SymbolRecords, NothingIsWrittenWithoutARecordFile) {
+    int16_t handle = record_handle;
+    record_handle = 0;
+    symbol s = make(kind_external, sf_used, 0);
+    record_symbol(&s);
+    record_handle = handle;
+    EXPECT_EQ(written(), "");
+}
+
+}  // namespace
