@@ -47,6 +47,12 @@ protected:
         token_line = 0;
         end_of_input = 0;
         main_buffer = line_buffer{};
+        // Leave no records or counters behind for the tests that follow.
+        reset_lexer();
+        reset_symbol_table();
+        reset_types();
+        reset_record_pools();
+        pools_reset();
     }
     // Everything reported so far.
     std::string reported() {
