@@ -99,6 +99,7 @@ TEST(HeapErrorCallback, OutOfMemoryExitsWith170Silently) {
     EXPECT_EXIT(
         {
             heap_init(1024);
+            pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
             heap_error_callback = pass1_heap_error;
             memory_report = 0;
@@ -111,6 +112,7 @@ TEST(HeapErrorCallback, OutOfMemoryPrintsStatisticsWithX) {
     EXPECT_EXIT(
         {
             heap_init(1024);
+            pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
             heap_error_callback = pass1_heap_error;
             memory_report = 1;
@@ -123,6 +125,7 @@ TEST(HeapErrorCallback, DamagedBlockIsAnInternalError) {
     EXPECT_EXIT(
         {
             heap_init(1 << 20);
+            pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
             heap_error_callback = pass1_heap_error;
             memory_report = 0;
@@ -131,5 +134,5 @@ TEST(HeapErrorCallback, DamagedBlockIsAnInternalError) {
             p[10] = '!';
             heap_free(p);
         },
-        ::testing::ExitedWithCode(166), "Internal error: \\[H\\] 0x107");
+        ::testing::ExitedWithCode(166), "Internal error: .*\\[H\\] 0x107\r\n");
 }
