@@ -81,6 +81,11 @@ void read_named_library(const char* name) {
 
 }  // namespace
 
+void install_heap_handler() {
+    heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
+    heap_error_callback = pass2_heap_error;
+}
+
 void pass2_exit(int code) {
     out_flush();
     std::exit(code);
@@ -101,8 +106,7 @@ void file_format_error() {
 int pass2_main(int argc, char** argv) {
     reset_settings();
     reset_global_table();
-    heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
-    heap_error_callback = pass2_heap_error;
+    install_heap_handler();
     install_signals();
 
     if (argc < 2 || std::strncmp(argv[1], "~conf~", 6) != 0) pass2_exit(exit_usage);

@@ -13,6 +13,10 @@ enum p2_exit_code {
 
 int pass2_main(int argc, char** argv);
 
+// The checking heap as pass2 runs it: flags 11, and every heap error ends
+// the run through out_of_memory().
+void install_heap_handler();
+
 // Flushes the buffered output and ends the run.
 [[noreturn]] void pass2_exit(int code);
 // "Too many symbols! Out of memory" on handle 2, exit 1.

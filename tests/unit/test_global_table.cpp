@@ -1,0 +1,72 @@
+// pass2's global table: the bucket hash that orders the reports, lookups
+// through the name index as the table grows, and the end of the run when
+// the heap is exhausted.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/heap.h"
+#include "common/pools.h"
+#include "pass2/global_table.h"
+#include "pass2/run.h"
+
+using namespace pass2;
+
+TEST(GlobalTable, BucketHashIsTimesFourPlusSignedCharacter) {
+    EXPECT_EQ(global_bucket(""), 0);
+    EXPECT_EQ(global_bucket("a"), 97);
+    EXPECT_EQ(global_bucket("ab"), (97 * 4 + 98) % 1021);
+    EXPECT_EQ(global_bucket("\xff"), 0x7FFF % 1021);  // -1 masked with 0x7FFF
+    // 16-bit wrapping: eight 'z' overflow 16 bits.
+    uint16_t h = 0;
+    for (int i = 0; i < 8; i++) h = uint16_t(h * 4 + 'z');
+    EXPECT_EQ(global_bucket("zzzzzzzz"), (h & 0x7FFF) % 1021);
+}
+
+TEST(GlobalTable, NewNamesGoToTheHeadOfTheirBucketAndAreFoundAgain) {
+    reset_global_table();
+    global_symbol* ae = enter_global("ae");
+    global_symbol* ba = enter_global("ba");  // same bucket as "ae"
+    ASSERT_EQ(global_bucket("ae"), global_bucket("ba"));
+    EXPECT_EQ(global_table[global_bucket("ae")], ba);
+    EXPECT_EQ(ba->next, ae);
+    EXPECT_EQ(enter_global("ae"), ae);
+    EXPECT_EQ(ae->line, 0);
+    EXPECT_STREQ(ae->name, "ae");
+}
+
+TEST(GlobalTable, ManyNamesStayFindableAsTheIndexGrows) {
+    reset_global_table();
+    const int n = 100000;
+    std::vector<global_symbol*> made;
+    for (int i = 0; i < n; i++) made.push_back(enter_global(("name" + std::to_string(i)).c_str()));
+    for (int i = 0; i < n; i++)
+        ASSERT_EQ(enter_global(("name" + std::to_string(i)).c_str()), made[size_t(i)]) << i;
+    int chained = 0;
+    for (global_symbol* b : global_table)
+        for (global_symbol* s = b; s; s = s->next) chained++;
+    EXPECT_EQ(chained, n);
+}
+
+TEST(GlobalTable, FileNamesAreSavedOnce) {
+    reset_global_table();
+    const char* a = intern_file_name("a.c");
+    EXPECT_EQ(intern_file_name("a.c"), a);
+    EXPECT_NE(intern_file_name("b.c"), a);
+    std::string long_name(5000, 'x');
+    EXPECT_EQ(std::string(save_string(long_name.c_str())), long_name);
+}
+
+TEST(GlobalTable, ExhaustedHeapEndsTheRunWithItsMessage) {
+    EXPECT_EXIT(
+        {
+            heap_init(1u << 20);
+            pools_reset();
+            install_heap_handler();
+            reset_global_table();
+            for (int i = 0;; i++) enter_global(("symbol_" + std::to_string(i)).c_str());
+        },
+        ::testing::ExitedWithCode(1), "^Too many symbols! Out of memory\r\n$");
+}
