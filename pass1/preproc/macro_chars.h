@@ -3,10 +3,10 @@
 // white space that stringizing folds into one space.
 #pragma once
 
-inline bool is_name_start(char c) {
+inline bool macro_name_start(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-inline bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
-inline bool is_blank_char(char c) {
+inline bool macro_name_char(char c) { return macro_name_start(c) || (c >= '0' && c <= '9'); }
+inline bool macro_blank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
 }

@@ -52,11 +52,11 @@ int16_t capacity_for(int32_t n) {
 
 bool only_blanks(const arg_entry& e) {
     for (int16_t k = 0; k < e.raw_length; k++)
-        if (!is_blank_char(e.raw_text[k])) return false;
+        if (!macro_blank(e.raw_text[k])) return false;
     return true;
 }
 
-bool is_paste_blank(char c) { return is_blank_char(c) || c == '\n'; }
+bool is_paste_blank(char c) { return macro_blank(c) || c == '\n'; }
 
 void report_argument_count(const macro* m, int given) {
     const char* name = m->name_text;

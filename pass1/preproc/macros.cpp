@@ -47,7 +47,7 @@ char* joined_param_names(const std::vector<param_span>& params) {
 }
 
 const char* skip_blanks(const char* p) {
-    while (is_blank_char(*p)) p++;
+    while (macro_blank(*p)) p++;
     return p;
 }
 
@@ -57,9 +57,9 @@ const char* parse_params(const char* p, std::vector<param_span>& params) {
     p = skip_blanks(p + 1);
     while (*p != ')') {
         // parameter name starts with a digit in #define
-        if (!is_name_start(*p)) diag_warning_at(line_count, 131);
+        if (!macro_name_start(*p)) diag_warning_at(line_count, 131);
         const char* run = p;
-        while (is_name_char(*p)) p++;
+        while (macro_name_char(*p)) p++;
         int length = int(p - run);
         p = skip_blanks(p);
         if (length == 0 || (*p != ',' && *p != ')')) {
@@ -147,8 +147,8 @@ int16_t define_macro(char* text) {
         return 0;
     }
     int name_length = 0;
-    while (is_name_char(text[name_length])) name_length++;
-    if (!is_name_start(text[0])) {
+    while (macro_name_char(text[name_length])) name_length++;
+    if (!macro_name_start(text[0])) {
         diag_error(213, name_length, text);  // invalid macro name '%.*s' in #define
         return 0;
     }
@@ -161,7 +161,7 @@ int16_t define_macro(char* text) {
         if (!p) return 0;
         fresh.param_count = int16_t(params.size());
     }
-    if (is_blank_char(*p)) p++;
+    if (macro_blank(*p)) p++;
     fresh.param_names = joined_param_names(params);
     bool body_ok = parse_body(p, params.data(), fresh.param_count, &fresh);
     if (!body_ok) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool is_end_blank(char c) { return is_blank_char(c) || c == '\n'; }
+bool is_end_blank(char c) { return macro_blank(c) || c == '\n'; }
 
 // Length of the run of spaces, tabs and line breaks (CR LF or LF) at p.
 int32_t fold_run(const char* p, const char* end) {
