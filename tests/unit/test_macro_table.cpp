@@ -299,6 +299,15 @@ TEST_F(MacroTable, TenThousandDefinesInOneBucket) {
     EXPECT_EQ(written(), "");
 }
 
+TEST_F(MacroTable, DeletingARecordOutsideTheTableIsAnInternalError) {
+    define("A 1");
+    char name[] = "B";
+    macro stray{};
+    stray.name_text = name;
+    stray.name_length = 1;
+    EXPECT_EXIT(delete_macro(&stray), ::testing::ExitedWithCode(166), "");
+}
+
 TEST_F(MacroTable, SpanMatchFoldsRunsOfSpacesOnly) {
     EXPECT_TRUE(spans_match("a  b", 4, "a b", 3, false, false));
     EXPECT_FALSE(spans_match("ab", 2, "a b", 3, false, false));
