@@ -18,6 +18,7 @@
 #include "pass1/decl/function_def.h"
 #include "pass1/driver/settings.h"
 #include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
 const char kind_warning[] = "  Warning";
@@ -77,6 +78,13 @@ bool warning_passes_file_kind() {
 }  // namespace
 
 void end_records_and_exit(int code) {
+    // The -E text processed so far is written first; a write error there
+    // reports and ends the run itself, so this is entered only once.
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        flush_preprocessed();
+    }
     if (record_handle > 0) {
         hwrite(record_handle, "\r\n", 2);
         close(record_handle);
