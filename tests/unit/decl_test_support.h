@@ -17,12 +17,11 @@
 #include "pass1/driver/settings.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
+#include "diag_capture.h"
 
 class DeclTest : public ::testing::Test {
 protected:
-    FILE* out = nullptr;
-    char file_name[4] = "t.c";
-    name_entry test_file = {nullptr, file_name};
+    diag_capture capture;
 
     void SetUp() override {
         reset_settings();
@@ -33,18 +32,13 @@ protected:
         reset_symbol_table();
         reset_types();
         reset_lexer();
-        out = std::tmpfile();
-        diag_handle = static_cast<int16_t>(fileno(out));
-        current_file = &test_file;
-        token_line = 7;
+        capture.start(7);
         file_kind = 0;
     }
     void TearDown() override {
-        std::fclose(out);
+        capture.stop();
         reset_settings();
         reset_diagnostics();
-        current_file = nullptr;
-        token_line = 0;
         end_of_input = 0;
         main_buffer = line_buffer{};
         // Leave no records or counters behind for the tests that follow.
@@ -55,15 +49,7 @@ protected:
         pools_reset();
     }
     // Everything reported so far.
-    std::string reported() {
-        std::string s;
-        std::fflush(out);
-        lseek(fileno(out), 0, SEEK_SET);
-        char buf[512];
-        ssize_t n;
-        while ((n = read(fileno(out), buf, sizeof buf)) > 0) s.append(buf, n);
-        return s;
-    }
+    std::string reported() { return capture.written(); }
 };
 
 // A type descriptor from a base byte and derivation bytes, object outwards.

@@ -12,43 +12,28 @@
 #include "pass1/driver/settings.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/source_input.h"
+#include "diag_capture.h"
 
 namespace {
 
-char file_name[] = "t.c";
-name_entry test_file = {nullptr, file_name};
-
 class Diagnostics : public ::testing::Test {
 protected:
-    FILE* out = nullptr;
+    diag_capture capture;
     void SetUp() override {
         reset_settings();
         reset_diagnostics();
         reset_warning_switches();
-        out = std::tmpfile();
-        diag_handle = static_cast<int16_t>(fileno(out));
-        current_file = &test_file;
-        token_line = 7;
+        capture.start(7);
         file_kind = 0;
         if_mode = 0;
     }
     void TearDown() override {
-        std::fclose(out);
+        capture.stop();
         reset_settings();
         reset_diagnostics();
         reset_warning_switches();
-        current_file = nullptr;
-        token_line = 0;
     }
-    std::string written() {
-        std::string s;
-        std::fflush(out);
-        lseek(fileno(out), 0, SEEK_SET);
-        char buf[512];
-        ssize_t n;
-        while ((n = read(fileno(out), buf, sizeof buf)) > 0) s.append(buf, n);
-        return s;
-    }
+    std::string written() { return capture.written(); }
 };
 
 TEST_F(Diagnostics, LineLayoutForEachKind) {

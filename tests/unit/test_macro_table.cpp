@@ -16,46 +16,30 @@
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+#include "diag_capture.h"
 
 namespace {
 
-char file_name[] = "t.c";
-name_entry test_file = {nullptr, file_name};
-
 class MacroTable : public ::testing::Test {
 protected:
-    FILE* out = nullptr;
+    diag_capture capture;
     void SetUp() override {
         reset_settings();
         reset_diagnostics();
         reset_warning_switches();
         reset_macros();
-        out = std::tmpfile();
-        diag_handle = static_cast<int16_t>(fileno(out));
-        current_file = &test_file;
-        token_line = 3;
+        capture.start(3);
         line_count = 3;
     }
     void TearDown() override {
-        std::fclose(out);
+        capture.stop();
         reset_settings();
         reset_diagnostics();
         reset_macros();
-        current_file = nullptr;
-        token_line = line_count = 0;
+        line_count = 0;
     }
-    std::string written() {
-        std::string s;
-        lseek(fileno(out), 0, SEEK_SET);
-        char buf[512];
-        ssize_t n;
-        while ((n = read(fileno(out), buf, sizeof buf)) > 0) s.append(buf, size_t(n));
-        return s;
-    }
-    void clear_output() {
-        EXPECT_EQ(ftruncate(fileno(out), 0), 0);
-        lseek(fileno(out), 0, SEEK_SET);
-    }
+    std::string written() { return capture.written(); }
+    void clear_output() { capture.clear(); }
     static void define(const char* text) {
         std::string copy = text;
         define_macro(copy.data());

@@ -1,0 +1,44 @@
+// Diagnostics captured in a temporary file, so that a test can compare what
+// was reported, with a current source file "t.c" at a chosen line.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "pass1/driver/settings.h"
+#include "pass1/preproc/source_input.h"
+
+struct diag_capture {
+    FILE* out = nullptr;
+    char file_name[4] = "t.c";
+    name_entry file = {nullptr, file_name};
+
+    void start(int line) {
+        out = std::tmpfile();
+        diag_handle = static_cast<int16_t>(fileno(out));
+        current_file = &file;
+        token_line = static_cast<int16_t>(line);
+    }
+    void stop() {
+        std::fclose(out);
+        out = nullptr;
+        current_file = nullptr;
+        token_line = 0;
+    }
+    // Everything reported so far.
+    std::string written() {
+        std::string s;
+        std::fflush(out);
+        lseek(fileno(out), 0, SEEK_SET);
+        char buf[512];
+        ssize_t n;
+        while ((n = read(fileno(out), buf, sizeof buf)) > 0) s.append(buf, size_t(n));
+        return s;
+    }
+    void clear() {
+        EXPECT_EQ(ftruncate(fileno(out), 0), 0);
+        lseek(fileno(out), 0, SEEK_SET);
+    }
+};
