@@ -23,6 +23,9 @@ void restore_break_handlers() {
 void install_break_handlers() {
     struct sigaction action = {};
     action.sa_handler = on_break;
+    // Reads in progress go on: the break is seen at the next poll, not as a
+    // failed read of the source.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &saved_int);
     sigaction(SIGQUIT, &action, &saved_quit);
