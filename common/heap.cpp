@@ -32,6 +32,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/process_exit.h"
+
 namespace {
 
 constexpr uint32_t unit = 16;
@@ -65,6 +67,7 @@ struct heap_state {
     int16_t live_blocks = 0;
     int32_t live_bytes = 0;
     bool in_error = false;      // the error routine is running
+    int fatal_error = 0;        // code the error routine was entered with
 };
 heap_state heap;
 
@@ -81,8 +84,9 @@ void ensure_arena() {
 [[noreturn]] void heap_error_routine(int code) {
     if (heap.in_error) std::abort();
     heap.in_error = true;
+    heap.fatal_error = code;
     if (heap_error_callback) heap_error_callback(254, code);
-    std::exit(254);
+    process_exit(254);
 }
 
 // Raises a heap error: returned as -1 when the flags say so, otherwise the
@@ -207,6 +211,20 @@ void heap_init(uint32_t arena_bytes) {
     heap.base = static_cast<uint8_t*>(m);
     heap.units = units;
 }
+
+void heap_reset() {
+    if (!heap.base) return;
+    uint8_t* base = heap.base;
+    uint32_t units = heap.units;
+    // The part taken so far is zeroed, so that the next run sees what a
+    // fresh arena gives it and runs stay independent of one another.
+    std::memset(base, 0, size_t(heap.top) * unit);
+    heap = heap_state{};
+    heap.base = base;
+    heap.units = units;
+}
+
+int heap_fatal_error() { return heap.fatal_error; }
 
 void* heap_alloc(uint32_t n) {
     if (n == 0) return nullptr;

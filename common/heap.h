@@ -29,6 +29,14 @@ extern int (*heap_error_callback)(int value, int code);
 // Reserves a fresh arena of arena_bytes and empties the heap.  The first
 // allocation calls it with 256 MiB when nobody did; tests use small arenas.
 void heap_init(uint32_t arena_bytes);
+// Empties the heap but keeps the arena it has (a run that starts afresh in
+// the same process, as the fuzz target does, reuses the pages it touched
+// rather than mapping a new arena each time); the memory taken so far is
+// zeroed again.  Without an arena: nothing.
+void heap_reset();
+// The heap error that went to the error routine since the heap was last
+// set up or emptied, or 0: lets a harness tell corruption from other exits.
+int heap_fatal_error();
 
 void* heap_alloc(uint32_t n);
 void* heap_calloc(uint16_t count, uint16_t size);

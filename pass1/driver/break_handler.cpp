@@ -10,6 +10,9 @@
 namespace {
 
 struct sigaction saved_int, saved_quit;
+// The handlers found at the first installation are the ones to restore; a
+// harness that runs pass1 many times in one process installs again each run.
+bool installed;
 
 void on_break(int) { interrupted = 1; }
 
@@ -27,6 +30,12 @@ void install_break_handlers() {
     // failed read of the source.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
+    if (installed) {
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGQUIT, &action, nullptr);
+        return;
+    }
+    installed = true;
     sigaction(SIGINT, &action, &saved_int);
     sigaction(SIGQUIT, &action, &saved_quit);
     std::atexit(restore_break_handlers);

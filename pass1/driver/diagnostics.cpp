@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "common/handle_io.h"
+#include "common/process_exit.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/driver/settings.h"
 #include "pass1/preproc/if_conditions.h"
@@ -29,10 +29,19 @@ int16_t report_count;
 int16_t error_count;
 uint8_t cond_diag_seen;
 
+namespace {
+
+// end_records_and_exit has begun (the -E text it writes out may fail and
+// end the run through it a second time).
+bool ending;
+
+}  // namespace
+
 void reset_diagnostics() {
     report_count = 0;
     error_count = 0;
     cond_diag_seen = 0;
+    ending = false;
 }
 
 namespace {
@@ -80,7 +89,6 @@ bool warning_passes_file_kind() {
 void end_records_and_exit(int code) {
     // The -E text processed so far is written first; a write error there
     // reports and ends the run itself, so this is entered only once.
-    static bool ending = false;
     if (!ending) {
         ending = true;
         flush_preprocessed();
@@ -90,7 +98,7 @@ void end_records_and_exit(int code) {
         close(record_handle);
         record_handle = 0;
     }
-    std::exit(code);
+    process_exit(code);
 }
 
 void diag_emit(int line_number, const char* kind, const char* format, va_list args) {

@@ -66,5 +66,5 @@ void warning_option(const char* text, const char* prog);
 // and exits with code: the limit, internal-error and end-of-file-in-macro exits.
 [[noreturn]] void end_records_and_exit(int code);
 
-void reset_diagnostics();     // counters
+void reset_diagnostics();     // counters and the exit in progress
 void reset_warning_switches();  // the switch defaults

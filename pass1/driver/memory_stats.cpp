@@ -13,11 +13,11 @@
 #include "pass1/driver/memory_stats.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "common/handle_io.h"
 #include "common/heap.h"
 #include "common/pools.h"
+#include "common/process_exit.h"
 #include "pass1/driver/diagnostics.h"
 #include "pass1/driver/settings.h"
 
@@ -72,6 +72,6 @@ int pass1_heap_error(int /*value*/, int code) {
     char text[32];
     std::snprintf(text, sizeof text, "[H] 0x%x", code);
     if (memory_report) print_memory_stats();
-    if (code == heap_no_memory) std::exit(170);
+    if (code == heap_no_memory) process_exit(170);
     diag_internal("%s", text);
 }

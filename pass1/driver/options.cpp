@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 
 #include "common/handle_io.h"
 #include "common/heap.h"
 #include "common/paths.h"
 #include "common/pools.h"
+#include "common/process_exit.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/diagnostics.h"
 #include "pass1/driver/option_values.h"
@@ -40,7 +40,7 @@ const char* saved_copy(const char* text) {
 
 [[noreturn]] void cannot_create(const char* prog, const char* name) {
     hprintf(2, "%s: can't create temp file'%s '\r\n", prog, name);
-    std::exit(1);
+    process_exit(1);
 }
 
 int open_output(const char* name, bool append, const char* prog) {
@@ -72,7 +72,7 @@ void type_name_option(const char* text, const char* prog) {
     if (!*text) return;
     if (index > 12) {
         hprintf(2, "%s: -S takes 0 to 12 only", prog);
-        std::exit(1);
+        process_exit(1);
     }
     type_names[index] = saved_copy(text);
 }
@@ -149,7 +149,7 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         int used = 1;
         const char* name = rest;
         if (!*name) {
-            if (remaining < 2 || !arg[1]) std::exit(169);
+            if (remaining < 2 || !arg[1]) process_exit(169);
             name = arg[1];
             used = 2;
         }
@@ -164,6 +164,6 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         return 1;
     }
     default:  // '-' and anything else in the letter set
-        std::exit(169);
+        process_exit(169);
     }
 }

@@ -5,10 +5,10 @@
 // carried behind a switch name (sig+, lfb<n>, tys<c>).
 #include <unistd.h>
 
-#include <cstdlib>
 #include <strings.h>
 
 #include "common/handle_io.h"
+#include "common/process_exit.h"
 #include "pass1/driver/diagnostics.h"
 #include "pass1/driver/option_values.h"
 #include "pass1/driver/settings.h"
@@ -71,7 +71,7 @@ void warning_option(const char* text, const char* prog) {
     int sw = find_switch(text);
     if (sw < 0) {
         hprintf(2, "%s: unknown warning name '%s'\r\n", prog, text);
-        std::exit(169);
+        process_exit(169);
     }
     warning_switches[sw].enabled = on;
     if (on) switch_extras(sw, text + 3);

@@ -9,11 +9,11 @@
 // end of the input inside an argument list (error 128).
 #include "pass1/preproc/macro_expand.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "common/heap.h"
 #include "common/pools.h"
+#include "common/process_exit.h"
 #include "pass1/driver/diagnostics.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macro_fatal.h"
@@ -191,5 +191,5 @@ void end_of_file_in_macro_call() {
 void macro_calls_too_deep() {
     diag_error(129);  // macro calls nested too deep
     flush_preprocessed();
-    std::exit(1);
+    process_exit(1);
 }

@@ -9,12 +9,12 @@
 #include "pass1/preproc/preprocessed_output.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "common/handle_io.h"
 #include "common/paths.h"
+#include "common/process_exit.h"
 #include "pass1/driver/diagnostics.h"
 #include "pass1/driver/settings.h"
 #include "pass1/preproc/source_input.h"
@@ -33,7 +33,7 @@ void write_pending() {
     pending.clear();
     if (failed) {
         diag_error(103);  // "write error"
-        std::exit(1);
+        process_exit(1);
     }
     writing = false;
 }
@@ -103,7 +103,7 @@ void flush_preprocessed() {
 
 void preprocess_fatal_exit(int code) {
     flush_preprocessed();
-    std::exit(code);
+    process_exit(code);
 }
 
 void write_dependencies() {

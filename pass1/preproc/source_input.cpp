@@ -230,6 +230,23 @@ void source_input_init() {
     preprocessed_output_reset();
 }
 
+void reset_source_input() {
+    if (include_stack)
+        for (int16_t k = include_depth; k >= 0; k--)
+            if (include_stack[k].handle >= 0) close(include_stack[k].handle);
+    include_stack = nullptr;
+    include_depth = -1;
+    main_buffer = line_buffer{};
+    current_file = nullptr;
+    line_count = token_line = file_kind = 0;
+    end_of_input = resync_pending = input_end_in_line = 0;
+    included_files = include_dirs = config_include_dirs = nullptr;
+    path_buffer.clear();
+    main_source_name.clear();
+    macro_block_next = nullptr;
+    macro_block_left = 0;
+}
+
 // ---- the include stack -----------------------------------------------------
 
 void push_source(int handle, name_entry* entry, int kind) {
@@ -242,12 +259,14 @@ void push_source(int handle, name_entry* entry, int kind) {
     if (include_depth < 0 && main_source_name.empty()) main_source_name = entry->text;
     include_depth++;
     source_file* sf = &include_stack[include_depth];
+    // The handle is on the stack before anything can end the run, so that
+    // reset_source_input finds every file still open.
+    sf->handle = handle;
     sf->base = static_cast<char*>(heap_alloc(read_buffer_bytes));
     sf->unused_start = sf->unused_mark = sf->read_pos = sf->data_end = sf->base;
     *sf->base = 0;
     sf->read_size = read_block_size;
     sf->file_entry = entry;
-    sf->handle = handle;
     sf->conditionals = nullptr;
     sf->saved_line = 0;
     sf->kind = int16_t(kind);
@@ -267,6 +286,7 @@ void push_source(int handle, name_entry* entry, int kind) {
 int16_t pop_source() {
     source_file* sf = &include_stack[include_depth];
     close(sf->handle);
+    sf->handle = -1;  // a limit exit below must not leave it to be closed again
     active_cond = nullptr;
     while (cond_record* c = sf->conditionals) {
         diag_error_at(line_count, 115, int(c->start_line));  // "unterminated conditional started in line %d"

@@ -91,6 +91,10 @@ extern std::string main_source_name;     // the source path as the driver gave i
 char* macro_string_save(const char* text, int32_t length);
 
 void source_input_init();  // include stack, macro hash table, first macro string block
+// Closes the files still open on the include stack and forgets the stack,
+// main_buffer, the name lists, the position and the macro_strings block
+// (a fresh run in the same process; the heap is emptied separately).
+void reset_source_input();
 name_entry* add_name(name_entry** list, const char* text);
 
 void push_source(int handle, name_entry* entry, int kind);

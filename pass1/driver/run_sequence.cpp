@@ -1,0 +1,180 @@
+// The run sequence of pass1, which checks one C source file:
+//
+//   pass1 ~conf~<config file> <module number> <source> [options]
+//
+// pass1_main puts every table back to its start, then: validate the fixed
+// arguments, set up the heap, break handling and the tables, read the
+// configuration file and the options, choose the output handles, open the
+// source, then either preprocess only (-E, -M) or parse every external
+// declaration, run the end-of-unit checks, write the symbol records and the
+// end-of-run lines, and exit 12 when errors were counted, else 0.  main()
+// only calls it; the fuzz target calls it many times in one process.
+#include "pass1/driver/run_sequence.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/handle_io.h"
+#include "common/heap.h"
+#include "common/options.h"
+#include "common/paths.h"
+#include "common/pools.h"
+#include "common/process_exit.h"
+#include "pass1/decl/external_defs.h"
+#include "pass1/decl/scope_checks.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/decl/typedef_names.h"
+#include "pass1/driver/break_handler.h"
+#include "pass1/driver/diagnostics.h"
+#include "pass1/driver/memory_stats.h"
+#include "pass1/driver/option_values.h"
+#include "pass1/driver/options.h"
+#include "pass1/driver/settings.h"
+#include "pass1/driver/symbol_records.h"
+#include "pass1/preproc/lexer.h"
+#include "pass1/preproc/macro_expand.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/preprocessed_output.h"
+#include "pass1/preproc/source_input.h"
+
+namespace {
+
+char no_name[] = "";
+name_entry no_file = {nullptr, no_name};
+
+
+void exit_if_interrupted() {
+    if (interrupted) process_exit(255);
+}
+
+bool fixed_arguments_valid(int argc, char** argv) {
+    return argc >= 3 && std::strncmp(argv[1], "~conf~", 6) == 0 && is_decimal_digit(argv[2][0]);
+}
+
+void initialise_tables() {
+    source_input_init();
+    enter_keywords();
+    register_standard_typedefs();
+    define_special_macros();
+    define_option("__DOS__");
+    define_option("__NERAK__");
+}
+
+void choose_output_handles() {
+    if (make_deps && diag_handle) {
+        deps_handle = diag_handle;
+        diag_handle = 0;
+    }
+    if (preprocess_handle && diag_handle) {
+        preprocess_handle = diag_handle;
+        diag_handle = 0;
+    }
+    if (diag_handle == 0) diag_handle = no_wrap ? 1 : 2;
+}
+
+void write_header_record(const char* source) {
+    std::string line = std::string("#/* ") + source + " */\n";
+    record_write(line.data());
+}
+
+void preprocess_only() {
+    if (make_deps) report_mode = 1;
+    while (!end_of_input) {
+        exit_if_interrupted();
+        next_line();
+    }
+    if (make_deps) write_dependencies();
+}
+
+void check_unit() {
+    while (!end_of_unit()) {
+        exit_if_interrupted();
+        external_declaration();
+    }
+    for (int bucket = 0; bucket < symbol_buckets; bucket++) {
+        for (symbol* s = symbol_table[bucket]; s; s = next_in_bucket(s)) {
+            final_static_checks(s);
+            if (record_handle) record_symbol(s);
+        }
+    }
+}
+
+void print_summaries() {
+    if (report_mode != 1 || make_deps) return;
+    if (error_count && !no_wrap) {
+        hprintf(2, "There were %d errors detected.\r\n", error_count);
+        exit_if_interrupted();
+    }
+    int warnings = report_count - error_count;
+    if (warnings > 0 && !no_wrap) {
+        hprintf(2, "There were %d warnings detected.\r\n", warnings);
+        exit_if_interrupted();
+    }
+}
+
+void end_of_run() {
+    if (record_handle) {
+        hwrite(record_handle, "\r\n", 2);
+        close(record_handle);
+        record_handle = 0;
+    }
+    if (preprocess_handle > 2) close(preprocess_handle);
+    if (diag_handle != 2) hwrite(diag_handle, "\r\n", 2);
+    if (memory_report) print_memory_stats();
+    if (!no_wrap) hprintf(2, "Available memory %ld\r\n", static_cast<long>(heap_available()));
+    exit_if_interrupted();
+}
+
+}  // namespace
+
+int pass1_main(int argc, char** argv) {
+    reset_pass1_state();
+    heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
+    heap_error_callback = pass1_heap_error;
+    install_break_handlers();
+
+    if (!fixed_arguments_valid(argc, argv)) return 169;
+    config_file_name = argv[1] + 6;
+    argv[1] = no_name;
+    module_number = decimal_value(argv[2]);
+    current_file = &no_file;
+
+    lexer_text = static_cast<char*>(heap_calloc(2048, 1));
+    heap_extra_bytes += 2048;
+    initialise_tables();
+
+    read_config_file(config_file_name);
+    config_include_dirs = include_dirs;
+    include_dirs = nullptr;
+    scan_options(&argc, argv, pass1_option_letters, pass1_option);
+
+    exit_if_interrupted();
+    if (argc != 4) return 169;
+    choose_output_handles();
+
+    const char* source = argv[3];
+    int handle = dos_open(source, O_RDONLY);
+    if (handle < 0) {
+        hprintf(2, "Nerak: can't find source '%s'\r\n", source);
+        return 1;
+    }
+    hprintf(diag_handle, "%s:\r\n", source);
+    push_source(handle, add_name(&included_files, source), 0);
+
+    bool preprocessing = preprocess_handle || make_deps;
+    if (preprocessing) {
+        if (record_handle) close(record_handle);
+        record_handle = 0;
+    } else if (record_handle) {
+        write_header_record(source);
+    }
+    next_line();
+    if (preprocessing) preprocess_only();
+    else check_unit();
+    print_summaries();
+    end_of_run();
+    return error_count ? 12 : 0;
+}

@@ -1,0 +1,15 @@
+// The run sequence of pass1 as a function, so that main() and the fuzz
+// target share it.
+#pragma once
+
+// One run of pass1 over the arguments main() receives; returns the exit
+// code of a run that ends normally (fatal conditions end it through
+// process_exit).  argv's entries may be rearranged and changed.
+int pass1_main(int argc, char** argv);
+
+// Puts the global state of every part of pass1 back to its start: settings,
+// diagnostics, the heap (keeping its arena), pools, records, symbol table,
+// types, lexer, macros, source input (files still open on the include stack
+// are closed), conditionals, the -E output and the record writer.
+// pass1_main calls it first.
+void reset_pass1_state();
