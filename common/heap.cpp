@@ -34,6 +34,21 @@
 
 #include "common/process_exit.h"
 
+// The fuzz build (NERAK_HEAP_POISON, with AddressSanitizer) marks the bytes
+// of the arena that no caller may touch: what lies behind a block's data
+// and sentinel, free blocks behind their header, and the untaken top.  A
+// read or write there is then reported where it happens rather than, at
+// best, as a bad guard or sentinel when the block is released.  Headers and
+// sentinels stay addressable, so the heap's own checks work as ever.
+#ifdef NERAK_HEAP_POISON
+#include <sanitizer/asan_interface.h>
+#define HEAP_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define HEAP_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define HEAP_POISON(p, n) ((void)(p), (void)(n))
+#define HEAP_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 
 constexpr uint32_t unit = 16;
@@ -210,6 +225,7 @@ void heap_init(uint32_t arena_bytes) {
     heap = heap_state{};
     heap.base = static_cast<uint8_t*>(m);
     heap.units = units;
+    HEAP_POISON(heap.base, size_t(units) * unit);
 }
 
 void heap_reset() {
@@ -218,7 +234,9 @@ void heap_reset() {
     uint32_t units = heap.units;
     // The part taken so far is zeroed, so that the next run sees what a
     // fresh arena gives it and runs stay independent of one another.
+    HEAP_UNPOISON(base, size_t(heap.top) * unit);
     std::memset(base, 0, size_t(heap.top) * unit);
+    HEAP_POISON(base, size_t(heap.top) * unit);
     heap = heap_state{};
     heap.base = base;
     heap.units = units;
@@ -237,6 +255,8 @@ void* heap_alloc(uint32_t n) {
         b = heap.top;
         heap.top += u;
     }
+    HEAP_POISON(unit_address(b), size_t(u) * unit);
+    HEAP_UNPOISON(unit_address(b), size_t(unit) + n + 1);
     live_header* h = live_at(b);
     h->link = heap.live_head;
     h->size = u;
@@ -295,10 +315,12 @@ int heap_free(void* p) {
     uint32_t size = live_at(b)->size;
     heap.live_blocks--;
     heap.live_bytes -= int32_t(size * unit);
+    HEAP_POISON(unit_address(b + 1), size_t(size - 1) * unit);
     uint32_t f = free_list_insert(b, size);
     if (!(heap_flags & heap_keep_memory) && f + free_at(f)->size == heap.top) {
         heap.top = f;
         free_list_unlink(f);
+        HEAP_POISON(unit_address(f), size_t(unit));  // untaken again, header and all
     }
     return 0;
 }

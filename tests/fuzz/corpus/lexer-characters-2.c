@@ -1,0 +1,4 @@
+int a é;
+int b ;
+int c ;
+

@@ -1,0 +1,2 @@
+#include "inc.h"
+long y = 40001;

@@ -1,0 +1,10 @@
+long a = 40000;
+unsigned b = 0xFFFF;
+long c = 0x10000;
+long d = 40000u;
+unsigned e = 123u;
+unsigned f = 0177777;
+long g = 0200000;
+long h = 99999999999;
+long i = 5L, j = 7ul;
+double k = 1.5e3, l = .25, m = 3f;

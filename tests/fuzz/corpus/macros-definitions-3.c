@@ -1,0 +1,2 @@
+#define f(1a, b) b
+f(1, 2)

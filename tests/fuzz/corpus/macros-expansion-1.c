@@ -1,0 +1,4 @@
+#define A 1
+#define f (x)
+x = A;
+y = f;

@@ -1,0 +1,5 @@
+#define f(x) [x]
+int f /* spans
+ lines */ ;
+f /* c
+ */ (1)

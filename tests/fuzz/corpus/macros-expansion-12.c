@@ -1,0 +1,3 @@
+__FILE__ __LINE__
+#include "inc.h"
+__FILE__ __LINE__

@@ -1,0 +1,1 @@
+DEBUG V W CFG __DOS__ __NERAK__ f(2)

@@ -1,0 +1,4 @@
+#define s(x) #x
+s( a  "b\n"   c )
+s('"') s(a\b) s() s(  	 )
+s(xy) s(é)

@@ -1,0 +1,5 @@
+#define s(x) #x
+s(a,
+b) s(a
+  b)
+next

@@ -1,0 +1,4 @@
+#define f(a) a
+int x;
+f(1,
+  2

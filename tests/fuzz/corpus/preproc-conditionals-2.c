@@ -1,0 +1,7 @@
+#if 0
+one
+#elif 1
+two
+#else
+three
+#endif

@@ -1,0 +1,14 @@
+#define A
+#ifdef A
+a
+#endif
+#ifdef __FILE__
+file
+#endif
+#ifndef __LINE__
+noline
+#endif
+#undef A
+#ifndef A
+gone
+#endif

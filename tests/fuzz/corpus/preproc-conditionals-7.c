@@ -1,0 +1,8 @@
+#elif 1
+#else
+#endif
+#if 1
+#else
+#elif 1
+#else
+#endif

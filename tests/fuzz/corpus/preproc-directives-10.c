@@ -1,0 +1,4 @@
+#define A 1 /* one
+two
+three */
+A __LINE__

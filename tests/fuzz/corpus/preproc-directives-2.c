@@ -1,0 +1,2 @@
+#warning hello
+#includes "x"

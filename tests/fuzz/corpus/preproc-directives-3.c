@@ -1,0 +1,3 @@
+#line 100 "x.c"
+here __LINE__ __FILE__
+#error stop

@@ -1,0 +1,3 @@
+one
+#error  bad /* thing */  
+two

@@ -1,0 +1,3 @@
+#include "Sub\A.H"
+#include "sub/a.h"
+#include "SUB\a.h"

@@ -1,0 +1,4 @@
+#include "local.h"
+#include <i.h>
+#include <s.h>
+#include "data.inc"

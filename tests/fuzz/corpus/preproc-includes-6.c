@@ -1,0 +1,5 @@
+#include "a.h" junk
+#include <a.h
+#include "/no/such/file.h"
+#include nothing
+#include "missing.h"

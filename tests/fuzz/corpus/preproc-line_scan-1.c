@@ -1,0 +1,3 @@
+a/* c */b
+c // gone /* too
+d "/* not */ // kept" 'x' e

@@ -1,0 +1,3 @@
+first
+#include "h.h"
+third
