@@ -26,25 +26,25 @@ bool is_blank(char c) {
 
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
-int16_t open_include(const std::string& name, bool quoted) {
+int16_t open_include(const char* name, bool quoted) {
     int handle = -1;
     bool through_config = false;
     if (quoted) {
-        handle = dos_open(name.c_str(), O_RDONLY);
+        handle = dos_open(name, O_RDONLY);
         if (handle >= 0) {
             path_buffer = name;
-        } else if (is_absolute(name.c_str())) {
-            diag_error_at(line_count, 134, name.c_str());  // "can't find file \"%s\""
+        } else if (is_absolute(name)) {
+            diag_error_at(line_count, 134, name);  // "can't find file \"%s\""
             return 0;
         }
     }
-    if (handle < 0) handle = find_in_dirs(name.c_str(), include_dirs);
+    if (handle < 0) handle = find_in_dirs(name, include_dirs);
     if (handle < 0) {
-        handle = find_in_dirs(name.c_str(), config_include_dirs);
+        handle = find_in_dirs(name, config_include_dirs);
         through_config = handle >= 0;
     }
     if (handle < 0) {
-        diag_error_at(line_count, 134, name.c_str());
+        diag_error_at(line_count, 134, name);
         return 0;
     }
     int kind = 0;
@@ -93,9 +93,12 @@ int16_t include_directive(char* argument) {
         } else if (stop[1] && stop[1] != '\r' && stop[1] != '\n') {
             diag_error_at(line_count, 133);  // "text after #include filename"
         }
-        std::string file(name, stop);
-        for (char& c : file) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return open_include(file, open == '"');
+        // The name is lower-cased and ended in place (the directive's text
+        // is dropped afterwards): a std::string here would be skipped, not
+        // released, when a diagnostic below reaches a limit in the fuzz target.
+        for (char* c = name; c < stop; c++) *c = char(std::tolower(static_cast<unsigned char>(*c)));
+        *stop = 0;
+        return open_include(name, open == '"');
     }
     // A computed name: macro-expand the argument, then it must be quoted.
     line_buffer text;
