@@ -144,6 +144,11 @@ int scan_number(const char* start) {
         } else if (result == tk_int && (c == 'f' || c == 'F')) {
             consume();
             result = tk_float;
+        } else if (result == tk_float && (c == 'f' || c == 'F' || c == 'l' || c == 'L')) {
+            // A floating suffix ends the constant; left behind, it would be
+            // read as a name.  The value stays a double.
+            consume();
+            break;
         } else {
             break;
         }
