@@ -195,6 +195,8 @@ TEST_F(Lexer, CharacterConstants) {
         {"'\\377' '\\n' '\\0' '\\x41' '\\''", "21:-1 21:10 21:0 21:65 21:39"},
         {"'' '\\\\'", "21:0 21:92"},
         {"'\\1234'", "21:13395"},  // \123 then '4'
+        // one character: its low byte, signed; more: the low bytes packed
+        {"'\\xFFFF' '\\x1FF\\x2FE' '\\xe9' L'ab'", "21:-1 21:65279 21:-23 21:25185"},
     };
     for (const row& r : rows) EXPECT_EQ(tokens(r.text), r.tokens) << r.text;
     EXPECT_EQ(reported(), "");
@@ -252,6 +254,15 @@ TEST_F(Lexer, SpacingAdvice) {
         {"if\tx", ""},
         {"int(x)", ""},  // only statement keywords
         {"sizeof(x)", ""},
+        {"else{", "  Warning t.c(7): ' ' advised after 'else'\r\n"},
+        // a form feed is a blank, but not one of the characters that may
+        // follow a statement keyword
+        {"goto\fx", "  Warning t.c(7): ' ' advised after 'goto'\r\n"},
+        {"x;\fy", ""},
+        // a line feed left in the text may follow ';' but not '=' (these
+        // two rows come last: their line feeds advance the line)
+        {"x=\ny", "  Warning t.c(7): ' ' advised after '='\r\n"},
+        {"a;\nb", ""},
     };
     for (const row& r : rows) {
         long before = long(reported().size());
@@ -322,6 +333,58 @@ TEST_F(Lexer, PushBackKeepsOneTokenCode) {
     EXPECT_EQ(pushback, -1);
     EXPECT_EQ(get_token(), tk_ident);
     EXPECT_STREQ(ident_text, "b");
+}
+
+// The keyword codes, grouped by code; each word is looked up through the
+// symbol table as the lexer does it.
+TEST_F(Lexer, EveryKeywordHasItsCode) {
+    struct row {
+        int code;
+        const char* words;
+    };
+    const row rows[] = {
+        {0, "int _segment"}, {1, "unsigned"}, {2, "char"}, {4, "short"}, {6, "long"},
+        {8, "float"}, {9, "double"}, {10, "struct"}, {11, "union"}, {12, "void"},
+        {13, "enum"}, {14, "register"}, {25, "const"}, {33, "auto"}, {34, "extern"},
+        {35, "typedef"},
+        {37, "cdecl _cdecl pascal _pascal _fastcall _loadds _export _saveregs _seg "
+             "_segname __handle __ss _cs _ds _es _ss"},
+        {39, "far _far"}, {40, "huge _huge"}, {41, "near _near"}, {43, "volatile"},
+        {44, "interrupt _interrupt"}, {45, "static"}, {46, "_based"}, {48, "signed"},
+        {170, "goto"}, {171, "return"}, {172, "if"}, {173, "while"}, {174, "else"},
+        {175, "switch"}, {176, "case"}, {177, "break"}, {178, "continue"}, {179, "do"},
+        {180, "default"}, {181, "for"}, {182, "asm _asm"},
+    };
+    int words = 0;
+    for (const row& r : rows) {
+        lex(r.words);
+        for (;;) {
+            int token = next_token();
+            if (token == tk_eof) break;
+            words++;
+            EXPECT_EQ(token, tk_keyword) << ident_text;
+            EXPECT_EQ(token_value, r.code) << ident_text;
+        }
+    }
+    EXPECT_EQ(tokens("sizeof"), "116");
+    EXPECT_EQ(words + 1, 60);  // with sizeof, every keyword of the table
+    // The pseudo-registers: predefined register variables of unsigned type.
+    const row registers[] = {
+        {bt_unsigned, "_AX _BX _CX _DX _CS _DS _SS _ES _SP _BP _DI _SI _FLAGS"},
+        {bt_uchar, "_AL _AH _BL _BH _CL _CH _DL _DH"},
+    };
+    int names = 0;
+    for (const row& r : registers) {
+        lex(r.words);
+        while (next_token() == tk_ident) {
+            names++;
+            EXPECT_EQ(current_symbol->kind, kind_register) << ident_text;
+            EXPECT_EQ(current_symbol->flags, sf_defined | sf_used) << ident_text;
+            EXPECT_EQ(type_low32(current_symbol->type), uint32_t(r.code)) << ident_text;
+        }
+    }
+    EXPECT_EQ(names, 21);
+    EXPECT_EQ(reported(), "");
 }
 
 TEST_F(Lexer, CharacterClasses) {
