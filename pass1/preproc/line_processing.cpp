@@ -247,7 +247,10 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
                 if (result == directive_new_file) {
                     // The line after the #include comes from the new file.
                     if (resync_pending) emit_line_marker();
+                    // A new line of its own: the #include may have been
+                    // the main file's last line, without a line feed.
                     token_line = int16_t(line_count + 1);
+                    input_end_in_line = 0;
                     input_ended = read_line(b, b->line_start);
                     line_begin = int32_t(b->line_start - b->base);
                     continue;
