@@ -195,4 +195,42 @@ TEST_F(Nodes, OperatorAttributes) {
     EXPECT_EQ(op_attr[119], 0);
 }
 
+// Every attribute bit over the whole table: the codes that carry it and no
+// others (code 24 carries nothing).
+TEST_F(Nodes, EachAttributeBitMarksExactlyItsCodes) {
+    struct span {
+        int first, last;
+    };
+    struct row {
+        int bit;
+        std::initializer_list<span> codes;
+    };
+    const row rows[] = {
+        {oa_binary, {{8, 11}, {13, 16}, {30, 33}, {39, 50}, {52, 54}, {60, 106}, {110, 115},
+                     {117, 117}, {165, 165}}},
+        {oa_lvalue, {{30, 33}, {35, 35}, {70, 79}, {82, 82}}},
+        {oa_compare, {{60, 69}}},
+        {oa_assign, {{70, 106}}},
+        {oa_left_integral, {{36, 36}, {45, 49}, {164, 164}}},
+        {oa_right_integral, {{45, 49}, {75, 79}}},
+        {oa_commutative, {{40, 40}, {42, 42}, {47, 49}, {60, 69}, {110, 113}}},
+        {oa_right_assoc, {{8, 8}, {11, 11}, {30, 33}, {35, 36}, {70, 79}, {82, 82},
+                          {115, 116}, {162, 164}}},
+        {oa_leaf, {{20, 23}, {25, 28}}},
+        {oa_arith_result, {{40, 46}, {115, 115}, {163, 163}}},
+    };
+    for (const row& r : rows)
+        for (int code = 0; code < op_attr_count; code++) {
+            bool listed = false;
+            for (const span& s : r.codes) listed |= code >= s.first && code <= s.last;
+            EXPECT_EQ(bool(op_attr[code] & r.bit), listed) << "code " << code << " bit 0x"
+                                                           << std::hex << r.bit;
+        }
+    EXPECT_EQ(op_attr[24], 0);
+    // The codes pass1 never makes keep their words, precedence included.
+    for (int code : {10, 13, 16, 50, 80, 81, 83, 106, 165})
+        EXPECT_EQ(op_precedence(code), 0) << code;
+    for (int code = 110; code <= 113; code++) EXPECT_EQ(op_precedence(code), 17) << code;
+}
+
 }  // namespace
