@@ -1,11 +1,13 @@
 // Ending a run: std::exit, or a jump back into a harness that asked for one.
 //
 // The jump skips the frames between the fatal condition and the harness
-// without running destructors.  That is sound here because what those
-// frames own is plain records in the checking heap and the pools (no
-// destructors; the next run resets the heap and every table), and the few
-// standard-library strings that a fatal path can cross are globals or sit
-// in frames that release them before anything can end the run.
+// without running destructors.  That is sound here: pass1's records are
+// plain structs in the checking heap and the pools, which own nothing and
+// are reset wholesale by the next run, so the jump skips nothing that
+// matters.  The standard-library containers a fatal path could cross (the
+// #define parameter list, the #include name) were moved out of those
+// frames; what is left (a -D text being split, the text of a predefined
+// macro) holds only memory, which the harness would at most leak.
 #include "common/process_exit.h"
 
 #include <cstdlib>
