@@ -353,6 +353,13 @@ int16_t read_line(line_buffer* b, char* where) {
                 continue;
             }
             if (read_block(sf)) continue;
+            if (w == start && include_depth > 0 && start != int32_t(b->line_start - b->base)) {
+                // A construct going on over lines (a comment, a macro
+                // call) found only CRs, NULs or a splice left in an
+                // included file: it ends with that file, not in the
+                // including one.
+                return finish_read(b, start, w, 0);
+            }
             if (w > start) {
                 // A last line without a line feed ends with its own file.
                 line_count++;
