@@ -28,6 +28,7 @@
 // which the target adds to the flags unless one is given, so that libFuzzer
 // and the sanitizers still report on the real standard error.  Give
 // -close_fd_mask=0 to see pass1's output when replaying one input.
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -109,13 +110,16 @@ int run_pass1(std::vector<std::string> args) {
     return code;
 }
 
-// The lowest free descriptor: any descriptor a run leaves open (or closes)
-// moves it.
-int lowest_free_fd() {
-    int fd = dup(0);
-    if (fd < 0) std::abort();
-    close(fd);
-    return fd;
+// Descriptors open in this process: a run that leaves one open (or closes
+// one that was not its own) changes the count.
+int open_fd_count() {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) std::abort();
+    int count = 0;
+    while (dirent* e = readdir(dir))
+        if (e->d_name[0] != '.') count++;
+    closedir(dir);
+    return count;
 }
 
 }  // namespace
@@ -139,7 +143,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    int free_fd = lowest_free_fd();
+    int fds_before = open_fd_count();
     write_source(data, size);
     uint8_t pick = size ? data[0] : 0;
     static const char* const preprocess_options[4][2] = {
@@ -159,6 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Files a fatal exit left open on the include stack are closed here,
     // as the next run would close them.
     reset_pass1_state();
-    if (lowest_free_fd() != free_fd) std::abort();
+    if (open_fd_count() != fds_before) std::abort();
     return 0;
 }
