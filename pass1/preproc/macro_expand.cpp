@@ -141,6 +141,19 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
     arg_stack_used = int16_t(args - arg_stack);
 }
 
+// A call whose arguments ran over lines must leave the text as many line
+// breaks as it read.  When they were dropped, unused, stringized or used
+// twice, or the call sat in a directive, the -E text would go out of step
+// with the source; a line marker before the next line puts it back.  (The
+// last line of the input has no next line to mark.)
+void keep_lines_in_step(const line_buffer* b, const line_buffer* t, int lines_read) {
+    if (input_end_in_line) return;
+    int breaks = 0;
+    if (b == &main_buffer)
+        for (const char* q = t->base; q < t->end; q++) breaks += *q == '\n';
+    if (breaks != lines_read) resync_pending = 1;
+}
+
 void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
     if (macro_depth == 0) expansions_in_call = 0;
     if (++expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
@@ -157,6 +170,8 @@ void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
 }  // namespace
 
 void expand_macro(macro* m, line_buffer* b) {
+    bool outermost = macro_depth == 0;
+    int16_t first_line = line_count;
     if (!arg_stack) {
         arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
         heap_extra_bytes += int32_t(arg_stack_size * sizeof(arg_entry));
@@ -169,6 +184,7 @@ void expand_macro(macro* m, line_buffer* b) {
         std::string text = special_text(m, b);
         buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
     }
+    if (outermost) keep_lines_in_step(b, &t, line_count - first_line);
     int32_t behind = buffer_replace(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
     b->cursor = b->base + behind;
     buffer_close(&t);
