@@ -4,7 +4,11 @@
 // through pass1 twice in this process, first preprocessing only, then as a
 // checking run:
 //
-//   pass1 ~conf~ 1 <dir>/t.c -E ...        pass1 ~conf~ 1 <dir>/t.c ...
+//   pass1 ~conf~ 1 <dir>/t.c -I<dir> -E ...    pass1 ~conf~ 1 <dir>/t.c -I<dir> ...
+//
+// The same bytes are also t.h in that directory, so that `#include "t.h"`
+// or `#include <t.c>` reads the input again (as a header, or nested until
+// the include stack is full).
 //
 // The first input byte also picks options, so that the dependency list and
 // the memory statistics get their share (the byte stays part of the source):
@@ -30,6 +34,7 @@
 // -close_fd_mask=0 to see pass1's output when replaying one input.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csetjmp>
@@ -47,17 +52,26 @@ namespace {
 
 std::string work_dir;     // private temporary directory
 std::string source_path;  // work_dir + "/t.c"
+std::string header_path;  // work_dir + "/t.h", the same bytes
+std::string include_option;
 
 void remove_work_dir() {
     unlink(source_path.c_str());
+    unlink(header_path.c_str());
     rmdir(work_dir.c_str());
 }
 
 void set_up() {
-    char dir[] = "/tmp/nerak-fuzz-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    work_dir = dir;
+    // A lower-case name: -I lower-cases its argument, and an exact match
+    // spares the case-insensitive search of /tmp on every #include.
+    for (int n = 0;; n++) {
+        work_dir = "/tmp/nerak-fuzz-" + std::to_string(getpid()) + "-" + std::to_string(n);
+        if (mkdir(work_dir.c_str(), 0700) == 0) break;
+        if (n > 100) std::abort();
+    }
     source_path = work_dir + "/t.c";
+    header_path = work_dir + "/t.h";
+    include_option = "-I" + work_dir;
     std::atexit(remove_work_dir);
     // The configuration search must not find the user's files.
     unsetenv("HOME");
@@ -69,8 +83,8 @@ void set_up() {
     close(null_fd);
 }
 
-void write_source(const uint8_t* data, size_t size) {
-    int fd = open(source_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+void write_file(const std::string& path, const uint8_t* data, size_t size) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) std::abort();
     for (size_t done = 0; done < size;) {
         ssize_t n = write(fd, data + done, size - done);
@@ -144,15 +158,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int fds_before = open_fd_count();
-    write_source(data, size);
+    write_file(source_path, data, size);
+    write_file(header_path, data, size);
     uint8_t pick = size ? data[0] : 0;
     static const char* const preprocess_options[4][2] = {
         {"-E", nullptr}, {"-E", "-M"}, {"-M", nullptr}, {"-E", "-M1"}};
 
-    std::vector<std::string> preprocess = {"pass1", "~conf~", "1", source_path};
+    std::vector<std::string> preprocess = {"pass1", "~conf~", "1", source_path, include_option};
     for (const char* option : preprocess_options[pick & 3])
         if (option) preprocess.push_back(option);
-    std::vector<std::string> check = {"pass1", "~conf~", "1", source_path};
+    std::vector<std::string> check = {"pass1", "~conf~", "1", source_path, include_option};
     if (pick & 4) {
         preprocess.push_back("-X");
         check.push_back("-X");

@@ -3,8 +3,9 @@
 
 For each input file, runs the built pass1 the two ways the fuzz target does
 (the preprocessing run and the checking run, options from the first byte)
-on the bytes as t.c, and prints two cases: the source as a `py` section, the
-exit code, and the outputs, exact when short, else ignored.  Review the
+on the bytes as t.c and t.h with -I naming their directory, and prints two
+cases: the source as a `py` section, the exit code, and the outputs, exact
+when short and free of the directory's name, else ignored.  Review the
 output before committing it: it records what pass1 does now.
 
     make_regression_case.py --bin BUILD_DIR [--title TEXT] INPUT...
@@ -62,21 +63,28 @@ def stream_section(name, data, memory_line):
     return f"--- {name} {flags}\n{text}"
 
 
-def case_text(title, data, args, result):
-    lines = [f"=== {title}", "args: ~conf~ 1 t.c " + " ".join(args)]
+def exact(name, out, args, tmp):
+    """Whether a stream is compared: short, no statistics, no case directory."""
+    names = (tmp.encode(), tmp.replace("/", "\\").encode(), tmp.lower().encode(),
+             tmp.lower().replace("/", "\\").encode())
+    return (len(out) <= SHORT and not ("-X" in args and name == "stderr")
+            and not any(n in out for n in names))
+
+
+def case_text(title, data, args, result, tmp):
+    lines = [f"=== {title}", "args: ~conf~ 1 t.c -I{dir} " + " ".join(args)]
     if result.returncode:
         lines.append(f"exit: {result.returncode}")
-    stats = "-X" in args
-    for name, out in (("stdout", result.stdout), ("stderr", result.stderr)):
-        if not out:
-            continue
-        if len(out) > SHORT or (stats and name == "stderr"):
+    streams = (("stdout", result.stdout), ("stderr", result.stderr))
+    for name, out in streams:
+        if out and not exact(name, out, args, tmp):
             lines.append(f"ignore-{name}: yes")
-    lines.append("--- file t.c py")
-    lines.append(repr(bytes(data)))
+    for file in ("t.c", "t.h"):
+        lines.append(f"--- file {file} py")
+        lines.append(repr(bytes(data)))
     text = "\n".join(lines) + "\n"
-    for name, out in (("stdout", result.stdout), ("stderr", result.stderr)):
-        if out and len(out) <= SHORT and not (stats and name == "stderr"):
+    for name, out in streams:
+        if out and exact(name, out, args, tmp):
             text += stream_section(name, out, name == "stderr")
     return text
 
@@ -94,13 +102,14 @@ def main():
         title = a.title or os.path.basename(path)
         preprocess, check = options_for(data)
         for label, args in (("preprocessing", preprocess), ("checking", check)):
-            with tempfile.TemporaryDirectory() as tmp:
-                with open(os.path.join(tmp, "t.c"), "wb") as f:
-                    f.write(data)
-                result = subprocess.run([exe, "~conf~", "1", "t.c"] + args, cwd=tmp,
+            with tempfile.TemporaryDirectory(prefix="nerak-case-") as tmp:
+                for file in ("t.c", "t.h"):
+                    with open(os.path.join(tmp, file), "wb") as f:
+                        f.write(data)
+                result = subprocess.run([exe, "~conf~", "1", "t.c", "-I" + tmp] + args, cwd=tmp,
                                         env={"PATH": "/usr/bin:/bin", "LC_ALL": "C"},
                                         stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
-            sys.stdout.write(case_text(f"{title}: {label} run", data, args, result))
+            sys.stdout.write(case_text(f"{title}: {label} run", data, args, result, tmp))
 
 
 if __name__ == "__main__":
