@@ -21,12 +21,7 @@ symbol gap_marker_record;
 
 symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
 
-uint16_t symbol_hash(const char* name) {
-    uint16_t h = 0;
-    for (const char* p = name; *p; p++)
-        h = uint16_t(h * 4 + static_cast<signed char>(*p));
-    return h;
-}
+uint16_t symbol_hash(const char* name) { return table_hash(name); }
 
 void scope_push(symbol* s) {
     s->scope_next = scope_list;

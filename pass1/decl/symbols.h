@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/hashes.h"
+
 #include "pass1/decl/types.h"
 
 struct symbol;
@@ -100,7 +102,7 @@ extern symbol* scope_list;   // records created or redeclared, newest first
 // h = h * 4 + c (c a signed char) in 16 bits, masked with 0x7FFF; the macro
 // table uses the same function.  symbol_bucket is that value modulo 1021.
 uint16_t symbol_hash(const char* name);
-inline int symbol_bucket(uint16_t hash) { return (hash & 0x7FFF) % symbol_buckets; }
+inline int symbol_bucket(uint16_t hash) { return table_bucket(hash); }
 
 // Resolves a name in the name space of name_space_request: a keyword entry
 // gives 19 (token_value = its code), anything else 20 (current_symbol = the

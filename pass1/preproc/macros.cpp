@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/hashes.h"
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/driver/diagnostics.h"
@@ -98,11 +99,7 @@ void for_each_item(const char* text, F use) {
 
 }  // namespace
 
-int macro_bucket(const char* name, int length) {
-    uint16_t h = 0;
-    for (int k = 0; k < length; k++) h = uint16_t(h * 4 + static_cast<signed char>(name[k]));
-    return (h & 0x7FFF) % macro_buckets;
-}
+int macro_bucket(const char* name, int length) { return table_bucket(table_hash(name, length)); }
 
 void macro_table_init() {
     if (macro_table) return;
