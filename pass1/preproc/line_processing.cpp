@@ -98,6 +98,10 @@ int32_t replace_comment(line_buffer* b, int32_t w) {
             end_text_at(b, w + 1);
             return w + 1;
         }
+        // From the second line on, w is the start of a line just read,
+        // which may be empty and end at the last byte of the buffer: the
+        // CR LF pair needs room of its own.
+        buffer_reserve(b, 2);
         b->base[w] = '\r';
         b->base[w + 1] = '\n';
         w += 2;
