@@ -161,6 +161,7 @@ int pass1_main(int argc, char** argv) {
         hprintf(2, "Nerak: can't find source '%s'\r\n", source);
         return 1;
     }
+    opened_handle = handle;
     hprintf(diag_handle, "%s:\r\n", source);
     push_source(handle, add_name(&included_files, source), 0);
 

@@ -47,6 +47,7 @@ int16_t open_include(const char* name, bool quoted) {
         diag_error_at(line_count, 134, name);
         return 0;
     }
+    opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
     int kind = 0;
     name_entry* entry = included_files;
     while (entry && std::strcmp(entry->text, path_buffer.c_str()) != 0) entry = entry->next_entry;

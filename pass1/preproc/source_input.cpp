@@ -33,6 +33,7 @@ int16_t file_kind;
 uint8_t end_of_input;
 uint8_t resync_pending;
 uint8_t input_end_in_line;
+int opened_handle = -1;
 
 name_entry* included_files;
 name_entry* include_dirs;
@@ -234,6 +235,8 @@ void reset_source_input() {
     if (include_stack)
         for (int16_t k = include_depth; k >= 0; k--)
             if (include_stack[k].handle >= 0) close(include_stack[k].handle);
+    if (opened_handle >= 0) close(opened_handle);
+    opened_handle = -1;
     include_stack = nullptr;
     include_depth = -1;
     main_buffer = line_buffer{};
@@ -252,8 +255,10 @@ void reset_source_input() {
 void push_source(int handle, name_entry* entry, int kind) {
     if (include_depth >= 0) include_stack[include_depth].saved_line = line_count;
     if (include_depth + 1 >= include_stack_size) {
-        diag_error_at(line_count, 114);  // "include files nested too deep"
+        // Closed before the report, which may end the run at the error limit.
         close(handle);
+        opened_handle = -1;
+        diag_error_at(line_count, 114);  // "include files nested too deep"
         preprocess_fatal_exit(1);
     }
     if (include_depth < 0 && main_source_name.empty()) main_source_name = entry->text;
@@ -262,6 +267,7 @@ void push_source(int handle, name_entry* entry, int kind) {
     // The handle is on the stack before anything can end the run, so that
     // reset_source_input finds every file still open.
     sf->handle = handle;
+    opened_handle = -1;
     sf->base = static_cast<char*>(heap_alloc(read_buffer_bytes));
     sf->unused_start = sf->unused_mark = sf->read_pos = sf->data_end = sf->base;
     *sf->base = 0;

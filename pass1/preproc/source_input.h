@@ -78,6 +78,10 @@ extern uint8_t resync_pending;    // lines were joined: -E writes a line marker 
 // Set when the current logical line met the end of the input (or is the main
 // file's last line without a line feed): -E then ends it without CR LF.
 extern uint8_t input_end_in_line;
+// A file opened for the include stack but not yet pushed on it, -1 when
+// none: a diagnostic in between may end the run, and reset_source_input
+// must still find the handle to close it.
+extern int opened_handle;
 
 extern name_entry* included_files;       // every file opened, main source first
 extern name_entry* include_dirs;         // -I on the command line

@@ -172,6 +172,25 @@ TEST(RepeatedRuns, FatalExitInsideIncludesLeavesNoFileOpenAfterReset) {
     });
 }
 
+TEST(RepeatedRuns, LimitExitBetweenOpeningAndStackingAnIncludeLeavesNoFileOpen) {
+    in_child([] {
+        // The second #include of h.h draws "multiply included" after the
+        // file is open and before it is on the include stack; with -w1 that
+        // warning ends the run.  With -e1 the "nested too deep" error of a
+        // self-inclusion ends it right where the eleventh file is open.
+        write_file("h.h", "");
+        write_file("twice.c", "#include \"h.h\"\n#include \"h.h\"\n");
+        write_file("self.c", "#include \"self.c\"\n");
+        int fds_before = open_fd_count();
+        run_result r = run_pass1({"twice.c", "-E", "-w1"});
+        CHILD_CHECK(r.code == 168, r.err);
+        r = run_pass1({"self.c", "-e1"});
+        CHILD_CHECK(r.code == 167, r.err);
+        reset_pass1_state();
+        CHILD_CHECK(open_fd_count() == fds_before);
+    });
+}
+
 TEST(ProcessExit, WithoutJumpTargetEndsTheProcess) {
     EXPECT_EXIT(process_exit(168), ::testing::ExitedWithCode(168), "");
 }
