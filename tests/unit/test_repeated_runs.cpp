@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,12 @@ void write_file(const char* name, const std::string& text) {
     close(fd);
 }
 
-void enter_scratch_dir() {
+// A directory of the child's own, removed when the child is done.
+std::string enter_scratch_dir() {
     char dir[] = "/tmp/nerak-runs-XXXXXX";
     CHILD_CHECK(mkdtemp(dir) != nullptr);
     CHILD_CHECK(chdir(dir) == 0);
+    return dir;
 }
 
 int open_fd_count() {
@@ -108,8 +111,9 @@ template <typename Body>
 void in_child(Body body) {
     EXPECT_EXIT(
         {
-            enter_scratch_dir();
+            std::string dir = enter_scratch_dir();
             body();
+            std::filesystem::remove_all(dir);
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
