@@ -1,1 +1,1 @@
-DEBUG V W CFG __DOS__ __NERAK__ f(2)
+__DATE__ __TIME__

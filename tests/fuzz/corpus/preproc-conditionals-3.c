@@ -8,6 +8,9 @@ file
 #ifndef __LINE__
 noline
 #endif
+#ifndef A
+hidden
+#endif
 #undef A
 #ifndef A
 gone

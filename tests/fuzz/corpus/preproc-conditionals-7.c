@@ -6,3 +6,8 @@
 #elif 1
 #else
 #endif
+#if 0
+#else
+#else
+hidden
+#endif

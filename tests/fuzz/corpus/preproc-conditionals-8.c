@@ -1,9 +1,11 @@
-#if 0
-#if (
-#bogus
-#else
-inner else
+#if 1
+#elif defined
 #endif
+#if 0
+#if 1
+#elif defined
+#endif
+#elif defined
 #else
-outer else
+else
 #endif

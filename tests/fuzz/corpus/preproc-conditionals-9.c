@@ -1,3 +1,5 @@
 #if 1
-#ifdef X
-x
+#include "h.h"
+in
+#endif
+out

@@ -1,4 +1,4 @@
 #define A 1 /* one
-two
+two /* inner
 three */
 A __LINE__

@@ -1,2 +1,2 @@
-#include "h.h"
-hidden
+#include "/proc/self/mem"
+x

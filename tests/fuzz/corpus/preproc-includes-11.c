@@ -1,4 +1,2 @@
-#if 0
-#include "missing.h"
-#endif
-x
+main
+#include "t.c"

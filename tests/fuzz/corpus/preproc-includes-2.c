@@ -1,2 +1,3 @@
-#include <a.h>
-#include <only_here.h>
+#include <c.h>
+#include <o.h>
+#include <s.h>

@@ -1,3 +1,2 @@
-#include "Sub\A.H"
-#include "sub/a.h"
-#include "SUB\a.h"
+#include <a.h>
+#include <only_here.h>

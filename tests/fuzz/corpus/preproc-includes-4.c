@@ -1,4 +1,3 @@
-#include "local.h"
-#include <i.h>
-#include <s.h>
-#include "data.inc"
+#include "Sub\A.H"
+#include "sub/a.h"
+#include "SUB\a.h"

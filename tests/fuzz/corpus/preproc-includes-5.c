@@ -1,3 +1,4 @@
 #include "local.h"
+#include <i.h>
 #include <s.h>
-#include "local.h"
+#include "data.inc"

@@ -1,5 +1,3 @@
-#include "a.h" junk
-#include <a.h
-#include "/no/such/file.h"
-#include nothing
-#include "missing.h"
+#include "local.h"
+#include <s.h>
+#include "local.h"

@@ -1,6 +1,5 @@
-#define HDR "a.h"
-#define SYS <b.h>
-#define WRAP(x) x
-#include HDR
-#include SYS
-#include WRAP(HDR)
+#include "a.h" junk
+#include <a.h
+#include "/no/such/file.h"
+#include nothing
+#include "missing.h"

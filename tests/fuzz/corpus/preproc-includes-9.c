@@ -1,2 +1,2 @@
-main
-#include "t.c"
+#include "e.h"
+x

@@ -1,3 +1,3 @@
-s = "abc
-c = 'x
-t = "a\"b" 'q\''
+#include "a.h"
+#include "b.h"
+after */ x

@@ -1,4 +1,3 @@
-#define e 9
-#define x 7
-#define L 5
-1e+x 0x1e-x 12L e "e x" L'x' x
+s = "abc
+c = 'x
+t = "a\"b" 'q\''

@@ -1,4 +1,4 @@
-#define f(a) [a]
-f f (1) f/**/(2) f /* c */ x
-f
-(3)
+#define e 9
+#define x 7
+#define L 5
+1e+x 0x1e-x 12L e "e x" L'x' x

@@ -1,5 +1,4 @@
 #define f(a) [a]
-y f /* one
-two */ (3) __LINE__
-f /* no
-call */ z __LINE__
+f f (1) f/**/(2) f /* c */ x
+f
+(3)

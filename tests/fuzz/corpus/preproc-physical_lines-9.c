@@ -1,3 +1,1 @@
-#ifdef NOTHING
-gone
-#endif
+#include "h.h"

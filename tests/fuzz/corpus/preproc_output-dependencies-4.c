@@ -1,5 +1,2 @@
-#include "first_header_name.h"
-#include "second_header_name.h"
-#include "third_header_name.h"
-#include "fourth_header_name.h"
-#include "fifth_header_name_that_is_long.h"
+#include <a.h>
+#include "b.h"

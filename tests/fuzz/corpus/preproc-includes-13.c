@@ -1,0 +1,4 @@
+#if 0
+#include "missing.h"
+#endif
+x

@@ -1,0 +1,3 @@
+#ifdef NOTHING
+gone
+#endif

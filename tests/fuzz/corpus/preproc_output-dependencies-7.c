@@ -1,0 +1,5 @@
+#include "first_header_name.h"
+#include "second_header_name.h"
+#include "third_header_name.h"
+#include "fourth_header_name.h"
+#include "fifth_header_name_that_is_long.h"
