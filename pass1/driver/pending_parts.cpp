@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "pass1/decl/external_defs.h"
-#include "pass1/decl/scope_checks.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/memory_stats.h"
@@ -16,7 +15,6 @@
 #include "pass1/preproc/source_input.h"
 
 // declarations, expressions (later)
-void final_static_checks(symbol*) {}
 void register_standard_typedefs() {}
 void add_standard_typedef(const char*) {}
 void add_special_function(int, const char*) {}
