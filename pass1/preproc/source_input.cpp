@@ -215,18 +215,12 @@ name_entry* add_name(name_entry** list, const char* text) {
 }
 
 void source_input_init() {
+    reset_source_input();
     include_stack = static_cast<source_file*>(heap_calloc(include_stack_size, sizeof(source_file)));
     heap_extra_bytes += include_stack_size * dos_source_file_bytes;
-    include_depth = -1;
     macro_table_init();
     start_macro_block();
     buffer_open(&main_buffer, 2048);
-    current_file = nullptr;
-    line_count = token_line = file_kind = 0;
-    end_of_input = resync_pending = input_end_in_line = 0;
-    included_files = include_dirs = config_include_dirs = nullptr;
-    path_buffer.clear();
-    main_source_name.clear();
     conditionals_reset();
     preprocessed_output_reset();
 }
