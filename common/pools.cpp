@@ -62,9 +62,14 @@ void* sbs_take(int cells) {
     pool_stats.sbs_cells += cells;
     if (cells > sbs_block_cells) {
         // Larger than any block: a zeroed block of its own, so the caller
-        // never writes past what it was given.
+        // never writes past what it was given.  The size is reckoned in 32
+        // bits (a 16-bit product would wrap and give too small a block);
+        // a request the heap cannot serve fails as out of memory.
         pool_stats.sbs_blocks++;
-        return heap_calloc(uint16_t(cells), sbs_cell_bytes);
+        uint64_t bytes = uint64_t(cells) * sbs_cell_bytes;
+        void* p = heap_alloc(bytes > 0xFFFFu ? 0xFFFFu : uint32_t(bytes));
+        if (p) std::memset(p, 0, size_t(bytes));
+        return p;
     }
     if (bump.sbs_left < cells) {
         bump.sbs_next = static_cast<uint8_t*>(heap_calloc(sbs_block_cells, sbs_cell_bytes));

@@ -104,3 +104,19 @@ TEST(Pools, SbsCellsComeZeroedFromBlocksOf512) {
         EXPECT_EQ(heap_live_bytes(), 3 * (2048 / 16 + 2) * 16);
     });
 }
+
+// Requests beyond one block get a zeroed block of their own, of the full
+// size; one too large for the heap fails rather than handing out less.
+TEST(Pools, OversizedSbsRequestsGetBlocksOfTheirOwn) {
+    in_fresh_heap(arena, [] {
+        auto* a = static_cast<uint32_t*>(sbs_take(600));
+        ASSERT_NE(a, nullptr);
+        for (int i = 0; i < 600; i++) EXPECT_EQ(a[i], 0u);
+        for (int i = 0; i < 600; i++) a[i] = 0xFFFFFFFF;
+        EXPECT_EQ(heap_check(a, false), 1);  // sentinel intact after 2400 bytes
+        EXPECT_EQ(heap_live_bytes(), (2400 / 16 + 2) * 16);
+        // 16400 cells are 65600 bytes: more than the heap serves.
+        EXPECT_EQ(sbs_take(16400), nullptr);
+        EXPECT_EQ(heap_live_blocks(), 1);
+    });
+}
