@@ -62,8 +62,8 @@ void* sbs_take(int cells) {
     pool_stats.sbs_cells += cells;
     if (cells > sbs_block_cells) {
         // Larger than any block: a zeroed block of its own, so the caller
-        // never writes past what it was given.  The size is reckoned in 32
-        // bits (a 16-bit product would wrap and give too small a block);
+        // never writes past what it was given.  The size is reckoned
+        // without wrapping (a 16-bit product gave too small a block);
         // a request the heap cannot serve fails as out of memory.
         pool_stats.sbs_blocks++;
         uint64_t bytes = uint64_t(cells) * sbs_cell_bytes;
