@@ -226,3 +226,67 @@ void diag_internal(const char* format, ...) {
     va_end(args);
     end_records_and_exit(166);
 }
+
+namespace {
+
+// One catalogue entry as the given kind; a warning under a switch that is
+// off reports nothing.
+void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) {
+    const char* text = entry_text(int(m));
+    if (kind == msg_error) {
+        error_va(line_number, text, args);
+        return;
+    }
+    if (sw >= 0 && !warn_on(sw)) return;
+    warning_va(line_number, text, args);
+}
+
+const message_entry& entry_of(msg m) {
+    static const message_entry none = {"", msg_unused, sw_none};
+    int i = int(m);
+    return i >= 0 && i < message_count ? message_catalogue[i] : none;
+}
+
+}  // namespace
+
+void report(msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    report_va(token_line, entry_of(m).kind, entry_of(m).guard, m, args);
+    va_end(args);
+}
+
+void report_at(int line_number, msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    report_va(line_number, entry_of(m).kind, entry_of(m).guard, m, args);
+    va_end(args);
+}
+
+void report_switched(int sw, msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    report_va(token_line, msg_warning, sw, m, args);
+    va_end(args);
+}
+
+void report_switched_at(int line_number, int sw, msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    report_va(line_number, msg_warning, sw, m, args);
+    va_end(args);
+}
+
+void report_as(message_kind kind, msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    report_va(token_line, kind, sw_none, m, args);
+    va_end(args);
+}
+
+void report_as_at(int line_number, message_kind kind, msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    report_va(line_number, kind, sw_none, m, args);
+    va_end(args);
+}

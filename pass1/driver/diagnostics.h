@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "pass1/report/message_ids.h"
+
 extern const char kind_warning[];   // "  Warning"
 extern const char kind_error[];     // "Error"
 extern const char kind_internal[];  // "Internal error: "
@@ -50,6 +52,17 @@ void diag_warning(int entry, ...);
 void diag_warning_at(int line, int entry, ...);
 void diag_error(int entry, ...);
 void diag_error_at(int line, int entry, ...);
+// Catalogue entries by name, at the current token's line or at a given
+// line: the kind and the guarding switch come from the catalogue, so a
+// guarded warning whose switch is off reports nothing.
+void report(msg m, ...);
+void report_at(int line, msg m, ...);
+// Entries whose switch the caller picks (sw_by_caller), and entries that
+// are reported as either kind (msg_either).
+void report_switched(int sw, msg m, ...);
+void report_switched_at(int line, int sw, msg m, ...);
+void report_as(message_kind kind, msg m, ...);
+void report_as_at(int line, message_kind kind, msg m, ...);
 // Texts outside the catalogue, given as the format itself.
 void diag_warning_text(const char* format, ...);
 void diag_warning_text_at(int line, const char* format, ...);
