@@ -1,0 +1,21 @@
+// Reading a compile_commands.json (the compilation database that CMake,
+// Bear and clang-tidy use): each entry's file, directory and -I, -D, -U.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace nerak {
+
+struct compile_entry {
+    std::string directory;           // absolute, or relative to nerak's directory
+    std::string file;                // as the entry gives it
+    std::vector<std::string> flags;  // "-I<dir>" (dir made absolute), "-D<def>", "-U<name>"
+};
+
+// Appends the entries; a malformed database is reported, and false returned.
+bool read_compile_commands(const std::string& path, std::vector<compile_entry>* entries);
+
+// A command line split as a POSIX shell splits words (quotes, backslashes).
+std::vector<std::string> split_command(const std::string& command);
+
+}  // namespace nerak

@@ -1,0 +1,21 @@
+// The progress line "[ 37/412] kernel/fatfs.c" on standard error, shown
+// only when standard error is a terminal and more than a few files are
+// checked; it is rubbed out before anything else is written.
+#pragma once
+#include <string>
+
+namespace nerak {
+
+class progress {
+public:
+    explicit progress(int total);
+    void show(int done, const std::string& name);
+    void clear();  // before other output
+
+private:
+    bool on_;
+    bool shown_ = false;
+    int total_;
+};
+
+}  // namespace nerak

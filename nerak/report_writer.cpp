@@ -1,0 +1,132 @@
+// The findings in each output format.  pass1 names files as it opened them,
+// relative to its working directory, so for the gnu and sarif formats the
+// names of a unit checked in another directory (a compile_commands entry)
+// are joined to that directory.  pass2 prints file names lower-cased; they
+// are given back the case of the source file they name when that is known.
+#include "nerak/report_writer.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "nerak/message_rules.h"
+#include "nerak/output_sink.h"
+#include "nerak/run_end.h"
+
+namespace nerak {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+report_writer::report_writer(const command_options& opts, progress& bar, const std::vector<source_unit>& units)
+    : format_(opts.format), crlf_(opts.crlf), bar_(bar) {
+    for (auto& u : units) {
+        std::string key = lower(u.path);
+        auto [it, fresh] = source_names_.emplace(key, u.path);
+        if (!fresh && it->second != u.path) it->second.clear();  // two names differ only in case
+    }
+}
+
+void report_writer::count(const diag_line& d) {
+    if (d.type != line_type::diagnostic) return;
+    (d.level == severity::warning ? warnings_ : errors_)++;
+}
+
+std::string report_writer::gnu_line(const std::string& file, int line, const diag_line& d,
+                                    const std::string& sw) const {
+    std::string out = file;
+    if (line > 0) out += ":" + std::to_string(line);
+    out += ": ";
+    out += d.level == severity::warning ? "warning: " : "error: ";
+    if (d.internal) out += "internal error: ";
+    out += d.message;
+    if (!sw.empty()) out += " [" + sw + "]";
+    return out + "\n";
+}
+
+// A pass's standard error goes to nerak's, line ends as in the text format.
+void report_writer::pass_errors(const std::string& err) {
+    if (err.empty()) return;
+    std::string text;
+    for (auto& l : joined_lines(err)) text += l + line_end();
+    bar_.clear();
+    write_err(text);
+}
+
+void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err) {
+    std::vector<diag_line> lines = read_pass1_lines(out);
+    std::string text;
+    for (auto& d : lines) {
+        count(d);
+        if (format_ == output_format::text) {
+            text += d.text + line_end();
+            continue;
+        }
+        if (d.type == line_type::header) continue;
+        if (d.type == line_type::other) {
+            if (!d.text.empty()) text += d.text + "\n";
+            continue;
+        }
+        std::string file = path_from(unit.dir, d.file.empty() ? unit.path : d.file);
+        message_rule rule = pass1_rule(d.message, d.internal);
+        if (format_ == output_format::gnu)
+            text += gnu_line(file, d.line, d, rule.switch_name);
+        else
+            sarif_.add({rule, d.level, d.message, file, d.line, "", 0});
+    }
+    bar_.clear();
+    if (!text.empty()) write_out(text);
+    pass_errors(err);
+}
+
+std::string report_writer::pass2_file(const std::string& lowered) const {
+    auto it = source_names_.find(lowered);
+    return it != source_names_.end() && !it->second.empty() ? it->second : lowered;
+}
+
+void report_writer::pass2_output(const std::string& out, const std::string& err) {
+    std::string text;
+    for (auto& d : read_pass2_lines(out)) {
+        count(d);
+        if (format_ == output_format::text || d.type != line_type::diagnostic) {
+            if (format_ == output_format::text || !d.text.empty())
+                text += d.text + (format_ == output_format::text ? line_end() : "\n");
+            continue;
+        }
+        pass2_finding f = pass2_rule(d.message);
+        std::string file = f.file.empty() ? "" : pass2_file(f.file);
+        if (format_ == output_format::gnu)
+            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, "");
+        else
+            sarif_.add({f.rule, d.level, d.message, file, f.line,
+                        f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});
+    }
+    bar_.clear();
+    if (!text.empty()) write_out(text);
+    pass_errors(err);
+}
+
+void report_writer::failure(const std::string& text) {
+    failed_ = true;
+    bar_.clear();
+    complain("%s", text.c_str());
+    sarif_.add_failure(text);
+}
+
+void report_writer::finish() {
+    bar_.clear();
+    if (format_ == output_format::sarif) write_out(sarif_.text());
+}
+
+int report_writer::status() const {
+    if (failed_) return exit_failed;
+    if (errors_) return exit_errors;
+    return warnings_ ? exit_warnings : exit_clean;
+}
+
+}  // namespace nerak

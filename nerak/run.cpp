@@ -1,0 +1,280 @@
+// The run sequence of nerak.
+//
+// Every file gets module number i (1, 2, ... in input order) and its own
+// record, output and error files in the private temporary directory.  Up to
+// -j pass1 runs go at once; as soon as the earliest unfinished file is done,
+// its findings are written and its record appended to the program's record
+// file, so the output is the same whatever the number of jobs.  pass2 then
+// reads the joined records.  A pass that fails is named, the other files
+// are still checked, and the run ends with exit_failed.
+#include "nerak/run.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nerak/children.h"
+#include "nerak/command_line.h"
+#include "nerak/pass_programs.h"
+#include "nerak/progress.h"
+#include "nerak/report_writer.h"
+#include "nerak/run_end.h"
+#include "nerak/source_units.h"
+#include "nerak/temp_dir.h"
+
+namespace nerak {
+
+namespace {
+
+// What the passes' exit codes mean, for the message about a failed run.
+const struct {
+    int code;
+    const char* meaning;
+} pass_exit_meanings[] = {
+    {1, "a fatal error"},
+    {166, "an internal error"},
+    {167, "the error limit was reached; -e0 lifts it"},
+    {168, "the warning limit was reached; -w0 lifts it"},
+    {169, "bad arguments"},
+    {170, "out of memory"},
+    {255, "interrupted"},
+};
+
+// pass1 codes after which the record file is complete: the run ended
+// normally, or at a limit, which closes the module first.
+bool records_complete(int code) { return code == 0 || code == 12 || code == 167 || code == 168; }
+
+std::string exit_text(int status) {
+    if (WIFSIGNALED(status)) {
+        int sig = WTERMSIG(status);
+        const char* name = strsignal(sig);
+        return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
+    }
+    int code = WEXITSTATUS(status);
+    std::string text = "exit code " + std::to_string(code);
+    for (auto& m : pass_exit_meanings)
+        if (m.code == code) text += std::string(" (") + m.meaning + ")";
+    return text;
+}
+
+int processors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? int(n) : 1;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool regular_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The configuration file as the passes are to be given it: absolute when
+// it is found here, since a pass may run in another directory; otherwise
+// the name, for the passes' own search in $HOME and $NERAK.
+std::string config_argument(const command_options& opts) {
+    if (regular_file(opts.config)) {
+        std::error_code ec;
+        auto abs = std::filesystem::absolute(opts.config, ec);
+        return ec ? opts.config : abs.string();
+    }
+    if (opts.config_given) {
+        bool found = false;
+        for (const char* var : {"HOME", "NERAK"}) {
+            const char* dir = std::getenv(var);
+            if (dir && *dir && regular_file(std::string(dir) + "/" + opts.config)) found = true;
+        }
+        if (!found) fail("cannot find the configuration file '%s'", opts.config.c_str());
+    }
+    return opts.config;
+}
+
+// The program's record file, filled module by module.
+class record_file {
+public:
+    explicit record_file(const std::string& path) : path_(path) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd_ < 0) fail("cannot create '%s': %s", path.c_str(), std::strerror(errno));
+    }
+    ~record_file() { close(); }
+    void append(const std::string& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) fail("cannot write '%s': %s", path_.c_str(), std::strerror(w < 0 ? errno : ENOSPC));
+            done += size_t(w);
+        }
+        modules_++;
+    }
+    void close() {
+        if (fd_ >= 0 && ::close(fd_) != 0) {
+            fd_ = -1;
+            fail("cannot write '%s': %s", path_.c_str(), std::strerror(errno));
+        }
+        fd_ = -1;
+    }
+    int modules() const { return modules_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    int modules_ = 0;
+};
+
+struct unit_state {
+    bool done = false;
+    int status = 0;
+    int spawn_error = 0;
+};
+
+class checking_run {
+public:
+    checking_run(const command_options& opts, const std::vector<source_unit>& units, const std::string& pass1,
+                 const std::string& pass2, const std::string& config, const temp_dir& tmp)
+        : opts_(opts), units_(units), pass1_(pass1), pass2_(pass2), config_(config), tmp_(tmp),
+          bar_(int(units.size())), writer_(opts, bar_, units), records_(tmp.file("program.rec")),
+          state_(units.size()) {}
+
+    int run() {
+        check_files();
+        records_.close();
+        if (!opts_.no_pass2 && records_.modules() > 0) check_program();
+        writer_.finish();
+        return writer_.status();
+    }
+
+    report_writer& writer() { return writer_; }
+
+private:
+    std::string unit_file(size_t i, const char* ext) const { return tmp_.file(std::to_string(i + 1) + ext); }
+
+    spawn_request pass1_request(size_t i) const {
+        const source_unit& u = units_[i];
+        spawn_request r{pass1_, {"~conf~" + config_, std::to_string(i + 1), u.path, "-Z", "-sw" + unit_file(i, ".rec")},
+                        u.dir, unit_file(i, ".out"), unit_file(i, ".err")};
+        r.args.insert(r.args.end(), u.flags.begin(), u.flags.end());
+        r.args.insert(r.args.end(), opts_.pass1_flags.begin(), opts_.pass1_flags.end());
+        return r;
+    }
+
+    [[noreturn]] void interrupted(int sig) {
+        kids_.stop_all();
+        bar_.clear();
+        complain("interrupted");
+        end_run(exit_interrupt_base + sig);
+    }
+
+    void check_files() {
+        size_t n = units_.size(), next_start = 0, next_emit = 0;
+        int jobs = std::max(1, opts_.jobs ? opts_.jobs : processors());
+        int done = 0;
+        std::vector<child_end> ends;
+        while (next_emit < n) {
+            if (int sig = kids_.poll_signal()) interrupted(sig);
+            while (kids_.running() < jobs && next_start < n) {
+                int err = kids_.start(int(next_start), pass1_request(next_start));
+                if (err) {
+                    state_[next_start].done = true;
+                    state_[next_start].spawn_error = err;
+                    bar_.show(++done, units_[next_start].path);
+                }
+                next_start++;
+            }
+            while (next_emit < n && state_[next_emit].done) emit(next_emit++);
+            if (next_emit == n || kids_.running() == 0) continue;
+            ends.clear();
+            if (int sig = kids_.wait(&ends)) interrupted(sig);
+            for (auto& e : ends) {
+                state_[size_t(e.job)].done = true;
+                state_[size_t(e.job)].status = e.status;
+                bar_.show(++done, units_[size_t(e.job)].path);
+            }
+        }
+    }
+
+    // The findings of file i, its record, and its files removed.
+    void emit(size_t i) {
+        const source_unit& u = units_[i];
+        const unit_state& s = state_[i];
+        std::string out = unit_file(i, ".out"), err = unit_file(i, ".err"), rec = unit_file(i, ".rec");
+        if (s.spawn_error) {
+            writer_.failure("cannot run pass1 ('" + pass1_ + "') on '" + u.path + "': " + std::strerror(s.spawn_error));
+        } else {
+            writer_.unit_output(u, read_file(out), read_file(err));
+            bool normal = WIFEXITED(s.status) && records_complete(WEXITSTATUS(s.status));
+            if (normal) records_.append(read_file(rec));
+            if (!(WIFEXITED(s.status) && (WEXITSTATUS(s.status) == 0 || WEXITSTATUS(s.status) == 12)))
+                writer_.failure("pass1 failed on '" + u.path + "': " + exit_text(s.status));
+        }
+        for (auto& f : {out, err, rec}) ::unlink(f.c_str());
+    }
+
+    void check_program() {
+        spawn_request r{pass2_, {"~conf~" + config_, tmp_.file("program.rec"), "-Z"}, "", tmp_.file("pass2.out"),
+                        tmp_.file("pass2.err")};
+        r.args.insert(r.args.end(), opts_.pass2_flags.begin(), opts_.pass2_flags.end());
+        if (int err = kids_.start(0, r)) {
+            writer_.failure("cannot run pass2 ('" + pass2_ + "'): " + std::strerror(err));
+            return;
+        }
+        std::vector<child_end> ends;
+        while (ends.empty())
+            if (int sig = kids_.wait(&ends)) interrupted(sig);
+        writer_.pass2_output(read_file(r.out_path), read_file(r.err_path));
+        if (!(WIFEXITED(ends[0].status) && WEXITSTATUS(ends[0].status) == 0))
+            writer_.failure("pass2 failed: " + exit_text(ends[0].status));
+    }
+
+    const command_options& opts_;
+    const std::vector<source_unit>& units_;
+    std::string pass1_, pass2_, config_;
+    const temp_dir& tmp_;
+    progress bar_;
+    report_writer writer_;
+    record_file records_;
+    std::vector<unit_state> state_;
+    children kids_;
+};
+
+}  // namespace
+
+int run_nerak(int argc, char** argv) {
+    command_options opts = parse_command_line(argc, argv);
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    std::string pass1 = find_pass("pass1", argv0);
+    if (pass1.empty()) fail("cannot find pass1 (looked beside nerak and on PATH)");
+    std::string pass2;
+    if (!opts.no_pass2) {
+        pass2 = find_pass("pass2", argv0);
+        if (pass2.empty()) fail("cannot find pass2 (looked beside nerak and on PATH)");
+    }
+    std::string config = config_argument(opts);
+    unit_list list = collect_units(opts);
+    if (list.units.empty()) fail("no C files to check");
+    temp_dir tmp;
+    checking_run run(opts, list.units, pass1, pass2, config, tmp);
+    int status = run.run();
+    return list.failed ? exit_failed : status;
+}
+
+}  // namespace nerak
