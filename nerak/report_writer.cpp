@@ -21,6 +21,13 @@ std::string lower(std::string s) {
     return s;
 }
 
+// pass1 joins include directories and names with a DOS backslash; an
+// editor on this system wants the slash.
+std::string slashed(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
 }  // namespace
 
 report_writer::report_writer(const command_options& opts, progress& bar, const std::vector<source_unit>& units)
@@ -72,7 +79,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             if (!d.text.empty()) text += d.text + "\n";
             continue;
         }
-        std::string file = path_from(unit.dir, d.file.empty() ? unit.path : d.file);
+        std::string file = path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file));
         message_rule rule = pass1_rule(d.message, d.internal);
         if (format_ == output_format::gnu)
             text += gnu_line(file, d.line, d, rule.switch_name);
@@ -86,7 +93,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
 
 std::string report_writer::pass2_file(const std::string& lowered) const {
     auto it = source_names_.find(lowered);
-    return it != source_names_.end() && !it->second.empty() ? it->second : lowered;
+    return it != source_names_.end() && !it->second.empty() ? it->second : slashed(lowered);
 }
 
 void report_writer::pass2_output(const std::string& out, const std::string& err) {
