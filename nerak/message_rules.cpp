@@ -200,7 +200,7 @@ pass2_finding pass2_rule(std::string_view message) {
     size_t arg = 0;
     for (size_t i = 0; i < f.size(); i++) {
         if (f[i] != '%') continue;
-        if (f.substr(i, 7) == "%s(%d)") pairs.push_back(arg);
+        if (f.substr(i, 6) == "%s(%d)") pairs.push_back(arg);
         if (f.substr(i, 2) == "%%") {
             i++;
             continue;

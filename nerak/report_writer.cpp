@@ -65,19 +65,21 @@ void report_writer::pass_errors(const std::string& err) {
     write_err(text);
 }
 
+// pass1's diagnostics are on its standard output, except those raised
+// before its output is chosen (a bad -D), which are on its standard error:
+// those count too, and in the gnu and sarif formats join the others.
 void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err) {
-    std::vector<diag_line> lines = read_pass1_lines(out);
-    std::string text;
-    for (auto& d : lines) {
+    std::string text, errors;
+    auto take = [&](const diag_line& d, bool from_err) {
         count(d);
         if (format_ == output_format::text) {
-            text += d.text + line_end();
-            continue;
+            (from_err ? errors : text) += d.text + line_end();
+            return;
         }
-        if (d.type == line_type::header) continue;
+        if (d.type == line_type::header) return;
         if (d.type == line_type::other) {
-            if (!d.text.empty()) text += d.text + "\n";
-            continue;
+            if (!d.text.empty()) (from_err ? errors : text) += d.text + "\n";
+            return;
         }
         std::string file = path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file));
         message_rule rule = pass1_rule(d.message, d.internal);
@@ -85,10 +87,12 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             text += gnu_line(file, d.line, d, rule.switch_name);
         else
             sarif_.add({rule, d.level, d.message, file, d.line, "", 0});
-    }
+    };
+    for (auto& d : read_pass1_lines(out)) take(d, false);
+    for (auto& d : read_pass1_lines(err)) take(d, true);
     bar_.clear();
     if (!text.empty()) write_out(text);
-    pass_errors(err);
+    if (!errors.empty()) write_err(errors);
 }
 
 std::string report_writer::pass2_file(const std::string& lowered) const {
