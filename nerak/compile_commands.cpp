@@ -107,8 +107,8 @@ std::vector<std::string> split_command(const std::string& command) {
 }
 
 bool read_compile_commands(const std::string& path, std::vector<compile_entry>* entries) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
+    std::error_code dir_ec;
+    if (fs::is_directory(path, dir_ec)) {
         complain("cannot read '%s': is a directory", path.c_str());
         return false;
     }
@@ -130,8 +130,10 @@ bool read_compile_commands(const std::string& path, std::vector<compile_entry>* 
         complain("%s: a compilation database is a JSON array of entries", path.c_str());
         return false;
     }
-    // A relative "directory" is taken from the database's own directory.
-    std::string base = fs::path(path).parent_path().string();
+    // A relative "directory" is taken from the database's own directory; it
+    // is made absolute, as pass1 runs in it and is given absolute names.
+    std::error_code ec;
+    std::string base = fs::absolute(fs::path(path), ec).parent_path().string();
     bool ok = true;
     size_t number = 0;
     for (const json& entry : db) {
@@ -143,7 +145,7 @@ bool read_compile_commands(const std::string& path, std::vector<compile_entry>* 
             ok = false;
             continue;
         }
-        if (e.directory.empty() || e.directory[0] != '/') e.directory = path_from(base.empty() ? "." : base, e.directory);
+        if (e.directory.empty() || e.directory[0] != '/') e.directory = path_from(base, e.directory);
         std::vector<std::string> args;
         std::string command;
         auto a = entry.find("arguments");

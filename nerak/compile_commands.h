@@ -7,12 +7,13 @@
 namespace nerak {
 
 struct compile_entry {
-    std::string directory;           // absolute, or relative to nerak's directory
+    std::string directory;           // absolute
     std::string file;                // as the entry gives it
     std::vector<std::string> flags;  // "-I<dir>" (dir made absolute), "-D<def>", "-U<name>"
 };
 
-// Appends the entries; a malformed database is reported, and false returned.
+// Appends the usable entries; a malformed database or entry is reported,
+// and false returned.
 bool read_compile_commands(const std::string& path, std::vector<compile_entry>* entries);
 
 // A command line split as a POSIX shell splits words (quotes, backslashes).

@@ -81,7 +81,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             if (!d.text.empty()) (from_err ? errors : text) += d.text + "\n";
             return;
         }
-        std::string file = path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file));
+        std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
         message_rule rule = pass1_rule(d.message, d.internal);
         if (format_ == output_format::gnu)
             text += gnu_line(file, d.line, d, rule.switch_name);
@@ -97,7 +97,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
 
 std::string report_writer::pass2_file(const std::string& lowered) const {
     auto it = source_names_.find(lowered);
-    return it != source_names_.end() && !it->second.empty() ? it->second : slashed(lowered);
+    return shown_path(it != source_names_.end() && !it->second.empty() ? it->second : slashed(lowered));
 }
 
 void report_writer::pass2_output(const std::string& out, const std::string& err) {

@@ -196,7 +196,7 @@ private:
                 if (err) {
                     state_[next_start].done = true;
                     state_[next_start].spawn_error = err;
-                    bar_.show(++done, units_[next_start].path);
+                    bar_.show(++done, shown_path(units_[next_start].path));
                 }
                 next_start++;
             }
@@ -207,7 +207,7 @@ private:
             for (auto& e : ends) {
                 state_[size_t(e.job)].done = true;
                 state_[size_t(e.job)].status = e.status;
-                bar_.show(++done, units_[size_t(e.job)].path);
+                bar_.show(++done, shown_path(units_[size_t(e.job)].path));
             }
         }
     }
@@ -218,13 +218,13 @@ private:
         const unit_state& s = state_[i];
         std::string out = unit_file(i, ".out"), err = unit_file(i, ".err"), rec = unit_file(i, ".rec");
         if (s.spawn_error) {
-            writer_.failure("cannot run pass1 ('" + pass1_ + "') on '" + u.path + "': " + std::strerror(s.spawn_error));
+            writer_.failure("cannot run pass1 ('" + pass1_ + "') on '" + shown_path(u.path) + "': " + std::strerror(s.spawn_error));
         } else {
             writer_.unit_output(u, read_file(out), read_file(err));
             bool normal = WIFEXITED(s.status) && records_complete(WEXITSTATUS(s.status));
             if (normal) records_.append(read_file(rec));
             if (!(WIFEXITED(s.status) && (WEXITSTATUS(s.status) == 0 || WEXITSTATUS(s.status) == 12)))
-                writer_.failure("pass1 failed on '" + u.path + "': " + exit_text(s.status));
+                writer_.failure("pass1 failed on '" + shown_path(u.path) + "': " + exit_text(s.status));
         }
         for (auto& f : {out, err, rec}) ::unlink(f.c_str());
     }

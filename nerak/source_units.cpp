@@ -32,7 +32,7 @@ struct collector {
     std::set<std::pair<std::string, std::string>> seen;  // (dir, normal path)
 
     void missing(const std::string& name, const char* why) {
-        complain("cannot check '%s': %s", name.c_str(), why);
+        complain("cannot check '%s': %s", shown_path(name).c_str(), why);
         list.failed = true;
     }
 
@@ -104,10 +104,7 @@ struct collector {
 
     void add_compile_commands(const std::string& file) {
         std::vector<compile_entry> entries;
-        if (!read_compile_commands(file, &entries)) {
-            list.failed = true;
-            return;
-        }
+        if (!read_compile_commands(file, &entries)) list.failed = true;
         for (auto& e : entries) {
             std::string where = path_from(e.directory, e.file);
             struct stat st;
@@ -131,6 +128,17 @@ struct collector {
 std::string path_from(const std::string& dir, const std::string& name) {
     if (dir.empty() || name.empty() || name[0] == '/') return name;
     return (fs::path(dir) / name).lexically_normal().string();
+}
+
+std::string shown_path(const std::string& name) {
+    static const std::string here = [] {
+        std::error_code ec;
+        std::string d = fs::current_path(ec).string();
+        return ec ? std::string() : d + "/";
+    }();
+    if (here.size() > 1 && name.size() > here.size() && name.compare(0, here.size(), here) == 0)
+        return name.substr(here.size());
+    return name;
 }
 
 unit_list collect_units(const command_options& opts) {

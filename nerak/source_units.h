@@ -25,4 +25,7 @@ unit_list collect_units(const command_options& opts);
 // A path as seen from nerak's directory: name joined to dir when relative.
 std::string path_from(const std::string& dir, const std::string& name);
 
+// A name for messages: relative to nerak's directory when below it.
+std::string shown_path(const std::string& name);
+
 }  // namespace nerak

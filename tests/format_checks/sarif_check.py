@@ -11,7 +11,6 @@ the Multitool's own `validate` when it is installed.  Exits 77 (skipped)
 when neither the schema nor jsonschema can be found: .ci/run installs both.
 """
 
-import glob
 import json
 import os
 import shutil
@@ -31,7 +30,9 @@ def find_schema():
     except (OSError, subprocess.TimeoutExpired):
         pass
     for root in filter(None, roots):
-        for pkg in glob.glob(os.path.join(root, "**", "sarif-multitool-linux"), recursive=True):
+        for pkg in (os.path.join(root, "@microsoft", "sarif-multitool-linux"),
+                    os.path.join(root, "@microsoft", "sarif-multitool", "node_modules", "@microsoft",
+                                 "sarif-multitool-linux")):
             schema = os.path.join(pkg, "sarif-2.1.0.json")
             if os.path.isfile(schema):
                 tool = os.path.join(pkg, "Sarif.Multitool")
