@@ -1,7 +1,8 @@
 // Matching diagnostic text to the passes' message tables: pass1's catalogue
 // (with its guarding switches) and pass2's report table.  A text may match
 // several formats when one of them is mostly conversions; the format with
-// the most literal characters wins, since it says the most about the text.
+// the most literal characters (then the narrowest conversions) wins, since
+// it says the most about the text.
 #include "nerak/message_rules.h"
 
 #include <strings.h>
@@ -79,15 +80,17 @@ bool match_from(std::string_view f, size_t fi, std::string_view t, size_t ti,
     return ti == t.size();
 }
 
-int literal_length(std::string_view f) {
+// Four points for each literal character, one for each conversion narrower
+// than %s: "after '%c'" says more about "after ','" than "after '%s'" does.
+int specificity(std::string_view f) {
     int n = 0;
     for (size_t i = 0; i < f.size();) {
         if (f[i] == '%') {
             conversion c = conversion_at(f, i);
-            n += c.letter == '%';
+            n += c.letter == '%' ? 4 : c.letter != 's';
             i += c.length;
         } else {
-            n++, i++;
+            n += 4, i++;
         }
     }
     return n;
@@ -133,7 +136,7 @@ bool match_format(std::string_view format, std::string_view text, std::vector<st
                   int* literal) {
     if (args) args->clear();
     if (!match_from(format, 0, text, 0, args)) return false;
-    if (literal) *literal = literal_length(format);
+    if (literal) *literal = specificity(format);
     return true;
 }
 

@@ -17,8 +17,9 @@ struct message_rule {
 };
 
 // Matches text against a printf format of the passes (%s %d %ld %c %x %.*s
-// %%); on success the converted pieces are in args.  literal counts the
-// format's characters outside conversions, the tie-breaker between formats.
+// %%); on success the converted pieces are in args.  literal scores the
+// format's characters outside conversions (and its conversions narrower
+// than %s), the tie-breaker between formats.
 bool match_format(std::string_view format, std::string_view text, std::vector<std::string_view>* args,
                   int* literal);
 
