@@ -3,8 +3,8 @@
 #include "pass1/decl/scope_checks.h"
 
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 void final_static_checks(symbol* s) {
     if (!warn_on(sw_nus) || report_mode == 1 || s->kind != kind_static) return;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/macros.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/paths.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/source_input.h"
 

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/source_input.h"
 
 int32_t token_value;

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macro_fatal.h"
 #include "pass1/preproc/source_input.h"

@@ -15,8 +15,8 @@
 #include "common/handle_io.h"
 #include "common/paths.h"
 #include "common/process_exit.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/source_input.h"
 
 namespace {

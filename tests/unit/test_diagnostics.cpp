@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/source_input.h"
 #include "diag_capture.h"
