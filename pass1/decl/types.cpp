@@ -105,7 +105,7 @@ void add_derivation(type_desc& t, uint8_t byte) {
         byte = uint8_t(d_pointer | distance);
     }
     t.bytes[1] = byte;
-    if (t.bytes[type_bytes - 1] != 0) diag_error(191);  // "type is too complicated"
+    if (t.bytes[type_bytes - 1] != 0) report(msg::type_too_complicated);
 }
 
 int32_t base_size(const type_desc& t, const strct* st) {

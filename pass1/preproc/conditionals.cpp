@@ -47,7 +47,7 @@ bool name_is_defined(char* argument, const char* directive) {
 }
 
 void check_text_after(const char* argument, const char* directive) {
-    if (argument[0]) diag_warning_at(line_count, 123, directive);  // "text after #%s"
+    if (argument[0]) report_at(line_count, msg::text_after_directive, directive);
 }
 
 }  // namespace

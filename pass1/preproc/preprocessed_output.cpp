@@ -32,7 +32,7 @@ void write_pending() {
     bool failed = written != int(pending.size());
     pending.clear();
     if (failed) {
-        diag_error(103);  // "write error"
+        report(msg::write_error);
         process_exit(1);
     }
     writing = false;

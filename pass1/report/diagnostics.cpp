@@ -154,40 +154,7 @@ void error_va(int line_number, const char* format, va_list args) {
     emit(line_number, kind_error, format, args);
 }
 
-const char* entry_text(int entry) {
-    if (entry < 0 || entry >= message_count) return "";
-    return message_catalogue[entry].text;
-}
-
 }  // namespace
-
-void diag_warning(int entry, ...) {
-    va_list args;
-    va_start(args, entry);
-    warning_va(report_hooks().token_line(), entry_text(entry), args);
-    va_end(args);
-}
-
-void diag_warning_at(int line_number, int entry, ...) {
-    va_list args;
-    va_start(args, entry);
-    warning_va(line_number, entry_text(entry), args);
-    va_end(args);
-}
-
-void diag_error(int entry, ...) {
-    va_list args;
-    va_start(args, entry);
-    error_va(report_hooks().token_line(), entry_text(entry), args);
-    va_end(args);
-}
-
-void diag_error_at(int line_number, int entry, ...) {
-    va_list args;
-    va_start(args, entry);
-    error_va(line_number, entry_text(entry), args);
-    va_end(args);
-}
 
 void diag_warning_text(const char* format, ...) {
     va_list args;
@@ -231,7 +198,7 @@ namespace {
 // One catalogue entry as the given kind; a warning under a switch that is
 // off reports nothing.
 void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) {
-    const char* text = entry_text(int(m));
+    const char* text = message_entry_of(m).text;
     if (kind == msg_error) {
         error_va(line_number, text, args);
         return;

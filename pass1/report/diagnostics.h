@@ -20,14 +20,10 @@ extern int16_t report_count;   // every diagnostic that reached the core
 extern int16_t error_count;
 extern uint8_t cond_diag_seen; // set while a #if/#elif condition is being evaluated
 
-// Catalogue entries.  The warning forms are filtered by the current file kind.
-void diag_warning(int entry, ...);
-void diag_warning_at(int line, int entry, ...);
-void diag_error(int entry, ...);
-void diag_error_at(int line, int entry, ...);
 // Catalogue entries by name, at the current token's line or at a given
 // line: the kind and the guarding switch come from the catalogue, so a
-// guarded warning whose switch is off reports nothing.
+// guarded warning whose switch is off reports nothing.  Warnings are also
+// filtered by the current file kind (-whdr, -wshd).
 void report(msg m, ...);
 void report_at(int line, msg m, ...);
 // Entries whose switch the caller picks (sw_by_caller), and entries that
