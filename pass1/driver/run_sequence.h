@@ -4,7 +4,8 @@
 
 // One run of pass1 over the arguments main() receives; returns the exit
 // code of a run that ends normally (fatal conditions end it through
-// process_exit).  argv's entries may be rearranged and changed.
+// process_exit, which throws run_end).  argv's entries may be rearranged
+// and changed.
 int pass1_main(int argc, char** argv);
 
 // Puts the global state of every part of pass1 back to its start: settings,
