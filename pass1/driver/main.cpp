@@ -4,5 +4,5 @@
 #include "pass1/driver/run_sequence.h"
 
 int main(int argc, char** argv) {
-    return exit_code_of([&] { return pass1_main(argc, argv); });
+    return exit_code_of([&] { return pass1::pass1_main(argc, argv); });
 }

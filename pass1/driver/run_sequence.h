@@ -2,6 +2,8 @@
 // target share it.
 #pragma once
 
+namespace pass1 {
+
 // One run of pass1 over the arguments main() receives; returns the exit
 // code of a run that ends normally (fatal conditions end it through
 // process_exit, which throws run_end).  argv's entries may be rearranged
@@ -14,3 +16,5 @@ int pass1_main(int argc, char** argv);
 // are closed), conditionals, the -E output and the record writer.
 // pass1_main calls it first.
 void reset_pass1_state();
+
+}  // namespace pass1

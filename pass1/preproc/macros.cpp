@@ -22,6 +22,8 @@
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 macro** macro_table;
 
 namespace {
@@ -202,3 +204,5 @@ void define_option(const char* text) {
 void undefine_option(const char* text) {
     for_each_item(text, [](std::string name) { undef_directive(name.data()); });
 }
+
+}  // namespace pass1

@@ -47,6 +47,8 @@
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
 
+using namespace pass1;
+
 namespace {
 
 std::string work_dir;     // private temporary directory

@@ -15,6 +15,8 @@
 #include "diag_capture.h"
 #include "as_process.h"
 
+using namespace pass1;
+
 namespace {
 
 class Diagnostics : public ::testing::Test {

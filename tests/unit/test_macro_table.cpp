@@ -19,6 +19,8 @@
 #include "diag_capture.h"
 #include "as_process.h"
 
+using namespace pass1;
+
 namespace {
 
 class MacroTable : public ::testing::Test {

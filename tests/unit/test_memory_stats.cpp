@@ -17,6 +17,8 @@
 #include "tests/unit/fresh_heap.h"
 #include "as_process.h"
 
+using namespace pass1;
+
 namespace {
 
 // Everything written on handle 2 while fn runs.

@@ -18,6 +18,8 @@
 #include "pass1/driver/run_sequence.h"
 #include "as_process.h"
 
+using namespace pass1;
+
 // Failures inside a forked child are reported on its standard error, which
 // the death test shows when the exit code is not 0.
 #define CHILD_CHECK(cond, ...)                                                   \

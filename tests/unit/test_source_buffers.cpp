@@ -10,6 +10,8 @@
 #include "pass1/preproc/source_input.h"
 #include "as_process.h"
 
+using namespace pass1;
+
 TEST(LineBuffer, ReserveDoublesAndMovesEveryPointer) {
     line_buffer b;
     buffer_open(&b, 64);
