@@ -12,7 +12,8 @@
 #include <string_view>
 
 #include "nerak/message_rules.h"
-#include "nerak/run_end.h"
+#include "common/process_exit.h"
+#include "nerak/exit_status.h"
 #include "nerak/version.h"
 
 namespace nerak {
@@ -55,7 +56,7 @@ void write_stdout(const char* text) {
     size_t n = std::strlen(text), done = 0;
     while (done < n) {
         ssize_t w = ::write(1, text + done, n - done);
-        if (w <= 0) end_run(exit_failed);
+        if (w <= 0) process_exit(exit_failed);
         done += size_t(w);
     }
 }
@@ -140,10 +141,10 @@ command_options parse_command_line(int argc, char** argv) {
             inputs_only = true;
         } else if (arg == "--help") {
             write_stdout(help_text);
-            end_run(exit_clean);
+            process_exit(exit_clean);
         } else if (arg == "--version") {
             write_stdout((std::string("nerak ") + nerak_version + "\n").c_str());
-            end_run(exit_clean);
+            process_exit(exit_clean);
         } else if (arg == "--no-pass2") {
             opts.no_pass2 = true;
         } else if (arg == "--crlf") {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "nerak/run_end.h"
+#include "nerak/exit_status.h"
 #include "nerak/source_units.h"
 
 namespace fs = std::filesystem;

@@ -11,10 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/message_catalogue.h"
+#include "pass1/report/message_ids.h"
+#include "pass1/report/warning_switches.h"
 #include "pass2/report.h"
 
 namespace nerak {
+
+using namespace pass1;
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "nerak/run_end.h"
+#include "common/process_exit.h"
+#include "nerak/exit_status.h"
 
 namespace nerak {
 
@@ -28,7 +29,7 @@ int write_all(int fd, const std::string& bytes) {
 
 void write_out(const std::string& bytes) {
     int err = write_all(1, bytes);
-    if (err == EPIPE) end_run(exit_failed);
+    if (err == EPIPE) process_exit(exit_failed);
     if (err) fail("cannot write the output: %s", std::strerror(err));
 }
 

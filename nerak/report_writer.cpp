@@ -10,7 +10,7 @@
 
 #include "nerak/message_rules.h"
 #include "nerak/output_sink.h"
-#include "nerak/run_end.h"
+#include "nerak/exit_status.h"
 
 namespace nerak {
 

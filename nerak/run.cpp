@@ -30,7 +30,8 @@
 #include "nerak/pass_programs.h"
 #include "nerak/progress.h"
 #include "nerak/report_writer.h"
-#include "nerak/run_end.h"
+#include "common/process_exit.h"
+#include "nerak/exit_status.h"
 #include "nerak/source_units.h"
 #include "nerak/temp_dir.h"
 
@@ -181,7 +182,7 @@ private:
         kids_.stop_all();
         bar_.clear();
         complain("interrupted");
-        end_run(exit_interrupt_base + sig);
+        process_exit(exit_interrupt_base + sig);
     }
 
     void check_files() {

@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "nerak/compile_commands.h"
-#include "nerak/run_end.h"
+#include "nerak/exit_status.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "nerak/run_end.h"
+#include "nerak/exit_status.h"
 
 namespace nerak {
 

@@ -1,6 +1,7 @@
-// How a nerak run ends: end_run throws run_end, which main catches, so that
-// the destructors on the way (children stopped, temporary directory removed)
-// run on every exit path.  Nothing else in nerak throws.
+// nerak's exit statuses and the messages it writes about itself.  A run
+// ends early through process_exit (common/process_exit.h), whose run_end
+// main catches, so the destructors on the way (children stopped, the
+// temporary directory removed) run on every exit path.
 #pragma once
 
 namespace nerak {
@@ -12,16 +13,10 @@ constexpr int exit_errors = 2;     // errors reported
 constexpr int exit_failed = 3;     // a pass failed to run or ended abnormally; bad usage
 constexpr int exit_interrupt_base = 128;  // + the signal that stopped the run
 
-struct run_end {
-    int code;
-};
-
-[[noreturn]] void end_run(int code);
-
 // "nerak: " and the text on standard error, with a line end.
 void complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// complain, then end_run(exit_failed).
+// complain, then process_exit(exit_failed).
 [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace nerak

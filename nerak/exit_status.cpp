@@ -1,5 +1,5 @@
-// The one way a run ends, and the messages nerak writes about itself.
-#include "nerak/run_end.h"
+// The messages nerak writes about itself.
+#include "nerak/exit_status.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-namespace nerak {
+#include "common/process_exit.h"
 
-void end_run(int code) { throw run_end{code}; }
+namespace nerak {
 
 static void vcomplain(const char* format, va_list args) {
     va_list copy;
@@ -45,7 +45,7 @@ void fail(const char* format, ...) {
     va_start(args, format);
     vcomplain(format, args);
     va_end(args);
-    end_run(exit_failed);
+    process_exit(exit_failed);
 }
 
 }  // namespace nerak
