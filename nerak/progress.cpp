@@ -14,7 +14,11 @@ namespace {
 constexpr int few_files = 4;
 }
 
-progress::progress(int total) : on_(total > few_files && isatty(2)), total_(total) {}
+progress::progress(int total) : on_(total > few_files && isatty(2)), out_is_terminal_(isatty(1)), total_(total) {}
+
+void progress::before_output(bool to_stderr) {
+    if (to_stderr || out_is_terminal_) clear();
+}
 
 void progress::show(int done, const std::string& name) {
     if (!on_) return;

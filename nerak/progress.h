@@ -10,10 +10,14 @@ class progress {
 public:
     explicit progress(int total);
     void show(int done, const std::string& name);
-    void clear();  // before other output
+    // Before other output: rubs the line out when that output goes to the
+    // terminal too (always for standard error).
+    void before_output(bool to_stderr);
+    void clear();
 
 private:
     bool on_;
+    bool out_is_terminal_;
     bool shown_ = false;
     int total_;
 };

@@ -61,7 +61,7 @@ void report_writer::pass_errors(const std::string& err) {
     if (err.empty()) return;
     std::string text;
     for (auto& l : joined_lines(err)) text += l + line_end();
-    bar_.clear();
+    bar_.before_output(true);
     write_err(text);
 }
 
@@ -90,9 +90,8 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     };
     for (auto& d : read_pass1_lines(out)) take(d, false);
     for (auto& d : read_pass1_lines(err)) take(d, true);
-    bar_.clear();
-    if (!text.empty()) write_out(text);
-    if (!errors.empty()) write_err(errors);
+    if (!text.empty()) bar_.before_output(false), write_out(text);
+    if (!errors.empty()) bar_.before_output(true), write_err(errors);
 }
 
 std::string report_writer::pass2_file(const std::string& lowered) const {
@@ -117,8 +116,7 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
             sarif_.add({f.rule, d.level, d.message, file, f.line,
                         f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});
     }
-    bar_.clear();
-    if (!text.empty()) write_out(text);
+    if (!text.empty()) bar_.before_output(false), write_out(text);
     pass_errors(err);
 }
 
