@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "nerak/exit_status.h"
 #include "nerak/source_units.h"
 
 namespace fs = std::filesystem;
@@ -106,43 +105,43 @@ std::vector<std::string> split_command(const std::string& command) {
     return words;
 }
 
-bool read_compile_commands(const std::string& path, std::vector<compile_entry>* entries) {
+void read_compile_commands(const std::string& path, std::vector<compile_entry>* entries,
+                           std::vector<std::string>* problems) {
+    auto problem = [&](const std::string& text) { problems->push_back(text); };
     std::error_code dir_ec;
     if (fs::is_directory(path, dir_ec)) {
-        complain("cannot read '%s': is a directory", path.c_str());
-        return false;
+        problem("cannot read '" + path + "': is a directory");
+        return;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        complain("cannot read '%s': %s", path.c_str(), std::strerror(errno ? errno : ENOENT));
-        return false;
+        problem("cannot read '" + path + "': " + std::strerror(errno ? errno : ENOENT));
+        return;
     }
     std::stringstream text;
     text << in.rdbuf();
     std::string data = text.str();
     syntax_check check;
     if (!json::sax_parse(data, &check) || !check.error.empty()) {
-        complain("%s: not valid JSON: %s", path.c_str(), check.error.empty() ? "syntax error" : check.error.c_str());
-        return false;
+        problem(path + ": not valid JSON: " + (check.error.empty() ? "syntax error" : check.error));
+        return;
     }
     json db = json::parse(data, nullptr, false);
     if (db.is_discarded() || !db.is_array()) {
-        complain("%s: a compilation database is a JSON array of entries", path.c_str());
-        return false;
+        problem(path + ": a compilation database is a JSON array of entries");
+        return;
     }
     // A relative "directory" is taken from the database's own directory; it
     // is made absolute, as pass1 runs in it and is given absolute names.
     std::error_code ec;
     std::string base = fs::absolute(fs::path(path), ec).parent_path().string();
-    bool ok = true;
     size_t number = 0;
     for (const json& entry : db) {
         number++;
         compile_entry e;
         if (!entry.is_object() || !string_field(entry, "directory", &e.directory) ||
             !string_field(entry, "file", &e.file) || e.file.empty()) {
-            complain("%s: entry %zu needs \"directory\" and \"file\" strings", path.c_str(), number);
-            ok = false;
+            problem(path + ": entry " + std::to_string(number) + " needs \"directory\" and \"file\" strings");
             continue;
         }
         if (e.directory.empty() || e.directory[0] != '/') e.directory = path_from(base, e.directory);
@@ -158,7 +157,6 @@ bool read_compile_commands(const std::string& path, std::vector<compile_entry>* 
         e.flags = checker_flags(args, e.directory);
         entries->push_back(std::move(e));
     }
-    return ok;
 }
 
 }  // namespace nerak

@@ -12,9 +12,10 @@ struct compile_entry {
     std::vector<std::string> flags;  // "-I<dir>" (dir made absolute), "-D<def>", "-U<name>"
 };
 
-// Appends the usable entries; a malformed database or entry is reported,
-// and false returned.
-bool read_compile_commands(const std::string& path, std::vector<compile_entry>* entries);
+// Appends the usable entries, and a line to problems for a malformed
+// database or entry.
+void read_compile_commands(const std::string& path, std::vector<compile_entry>* entries,
+                           std::vector<std::string>* problems);
 
 // A command line split as a POSIX shell splits words (quotes, backslashes).
 std::vector<std::string> split_command(const std::string& command);

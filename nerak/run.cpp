@@ -271,11 +271,14 @@ int run_nerak(int argc, char** argv) {
     }
     std::string config = config_argument(opts);
     unit_list list = collect_units(opts);
-    if (list.units.empty()) fail("no C files to check");
+    if (list.units.empty()) {
+        for (auto& p : list.problems) complain("%s", p.c_str());
+        fail("no C files to check");
+    }
     temp_dir tmp;
     checking_run run(opts, list.units, pass1, pass2, config, tmp);
-    int status = run.run();
-    return list.failed ? exit_failed : status;
+    for (auto& p : list.problems) run.writer().failure(p);
+    return run.run();
 }
 
 }  // namespace nerak

@@ -17,7 +17,6 @@
 #include <sstream>
 
 #include "nerak/compile_commands.h"
-#include "nerak/exit_status.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +30,10 @@ struct collector {
     unit_list list;
     std::set<std::pair<std::string, std::string>> seen;  // (dir, normal path)
 
+    void problem(const std::string& text) { list.problems.push_back(text); }
+
     void missing(const std::string& name, const char* why) {
-        complain("cannot check '%s': %s", shown_path(name).c_str(), why);
-        list.failed = true;
+        problem("cannot check '" + shown_path(name) + "': " + why);
     }
 
     void add(source_unit unit) {
@@ -54,7 +54,7 @@ struct collector {
             std::string ext = p.extension().string();
             if ((ext == ".c" || ext == ".C") && it->is_regular_file(fec)) found.push_back(p.string());
         }
-        if (ec) complain("cannot read directory '%s': %s", dir.c_str(), ec.message().c_str()), list.failed = true;
+        if (ec) problem("cannot read directory '" + dir + "': " + ec.message());
         std::sort(found.begin(), found.end());
         for (auto& f : found) add({f, "", {}});
     }
@@ -71,8 +71,7 @@ struct collector {
         std::ifstream in(name, std::ios::binary);
         if (!why && !in) why = std::strerror(errno ? errno : EACCES);
         if (why) {
-            complain("cannot read list file '%s': %s", name.c_str(), why);
-            list.failed = true;
+            problem("cannot read list file '" + name + "': " + why);
             return;
         }
         std::string line;
@@ -104,7 +103,7 @@ struct collector {
 
     void add_compile_commands(const std::string& file) {
         std::vector<compile_entry> entries;
-        if (!read_compile_commands(file, &entries)) list.failed = true;
+        read_compile_commands(file, &entries, &list.problems);
         for (auto& e : entries) {
             std::string where = path_from(e.directory, e.file);
             struct stat st;

@@ -17,7 +17,7 @@ struct source_unit {
 
 struct unit_list {
     std::vector<source_unit> units;
-    bool failed = false;  // an input was missing or unreadable (already reported)
+    std::vector<std::string> problems;  // inputs that cannot be checked, and why
 };
 
 unit_list collect_units(const command_options& opts);
