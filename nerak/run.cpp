@@ -142,6 +142,14 @@ private:
     int modules_ = 0;
 };
 
+// A command-line -I directory for a run in another working directory.
+std::string anchored(const std::string& flag) {
+    if (flag.size() < 3 || flag.compare(0, 2, "-I") != 0 || flag[2] == '/' || flag[2] == '-') return flag;
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(flag.substr(2), ec);
+    return ec ? flag : "-I" + abs.lexically_normal().string();
+}
+
 struct unit_state {
     bool done = false;
     int status = 0;
@@ -174,7 +182,7 @@ private:
         spawn_request r{pass1_, {"~conf~" + config_, std::to_string(i + 1), u.path, "-Z", "-sw" + unit_file(i, ".rec")},
                         u.dir, unit_file(i, ".out"), unit_file(i, ".err")};
         r.args.insert(r.args.end(), u.flags.begin(), u.flags.end());
-        r.args.insert(r.args.end(), opts_.pass1_flags.begin(), opts_.pass1_flags.end());
+        for (const std::string& f : opts_.pass1_flags) r.args.push_back(u.dir.empty() ? f : anchored(f));
         return r;
     }
 
