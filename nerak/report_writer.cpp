@@ -77,8 +77,8 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             return;
         }
         if (d.type == line_type::header) return;
-        if (d.type == line_type::other) {
-            if (!d.text.empty()) (from_err ? errors : text) += d.text + "\n";
+        if (d.type == line_type::other) {  // not a finding: kept off the findings' stream
+            if (!d.text.empty()) errors += d.text + "\n";
             return;
         }
         std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
@@ -100,12 +100,15 @@ std::string report_writer::pass2_file(const std::string& lowered) const {
 }
 
 void report_writer::pass2_output(const std::string& out, const std::string& err) {
-    std::string text;
+    std::string text, errors;
     for (auto& d : read_pass2_lines(out)) {
         count(d);
-        if (format_ == output_format::text || d.type != line_type::diagnostic) {
-            if (format_ == output_format::text || !d.text.empty())
-                text += d.text + (format_ == output_format::text ? line_end() : "\n");
+        if (format_ == output_format::text) {
+            text += d.text + line_end();
+            continue;
+        }
+        if (d.type != line_type::diagnostic) {
+            if (!d.text.empty()) errors += d.text + "\n";
             continue;
         }
         pass2_finding f = pass2_rule(d.message);
@@ -117,6 +120,7 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
                         f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});
     }
     if (!text.empty()) bar_.before_output(false), write_out(text);
+    if (!errors.empty()) bar_.before_output(true), write_err(errors);
     pass_errors(err);
 }
 
