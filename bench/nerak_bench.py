@@ -18,8 +18,9 @@ on all of them alike:
                    own cost with the least front end there can be
 
 and the medians give the speed-up (-j1 / -jN) and the front end's overhead
-in wall time ((-j1 - plain) / -j1) and in CPU time (nerak with its passes,
-less the passes alone, over the whole).  The outputs are checked too: -j1 and -jN must be
+in wall time ((-j1 - plain) / -j1), in CPU time (nerak with its passes,
+less the passes alone, over the whole), and as nerak's own CPU time (its
+process alone, read from /proc before it is reaped) over the run's.  The outputs are checked too: -j1 and -jN must be
 byte for byte the same, and equal to the per-file passes' lines.
 The corpus is found at $CORPUS, else ../shared/corpus beside the work tree.
 """
@@ -95,8 +96,14 @@ def write_database(units, path):
                    for d, name, flags in units], f)
 
 
-def spawn_wait(cmd, cwd, out):
-    """Runs cmd with standard output appended to out; (wall, cpu) seconds."""
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def spawn_wait(cmd, cwd, out, own=None):
+    """Runs cmd with standard output appended to out; (wall, cpu) seconds,
+    cpu with the processes it waited for.  With own (a list), the process's
+    own CPU time without them is appended to it: read from /proc while the
+    ended process is not yet reaped."""
     fd = os.open(out, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o600)
     null = os.open(os.devnull, os.O_RDWR)
     os.chdir(cwd)
@@ -104,6 +111,11 @@ def spawn_wait(cmd, cwd, out):
     pid = os.posix_spawn(cmd[0], cmd, os.environ,
                          file_actions=[(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, fd, 1),
                                        (os.POSIX_SPAWN_DUP2, null, 2)])
+    if own is not None:
+        os.waitid(os.P_PID, pid, os.WEXITED | os.WNOWAIT)
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        own.append((int(fields[11]) + int(fields[12])) / TICK)  # utime, stime
     _, status, ru = os.wait4(pid, 0)
     wall = time.perf_counter() - start
     os.close(fd)
@@ -130,11 +142,11 @@ def run_plain(units, work):
         return wall, cpu, f.read().replace(b"\r\n", b"\n")
 
 
-def run_nerak(args, work):
+def run_nerak(args, work, own):
     out = os.path.join(work, "nerak.out")
     if os.path.exists(out):
         os.unlink(out)
-    wall, cpu = spawn_wait([NERAK] + args, work, out)
+    wall, cpu = spawn_wait([NERAK] + args, work, out, own)
     with open(out, "rb") as f:
         return wall, cpu, f.read()
 
@@ -142,9 +154,10 @@ def run_nerak(args, work):
 def bench(label, units, work):
     db = os.path.join(work, label + ".json")
     write_database(units, db)
+    own = []
     commands = {
-        "nerak -j1": lambda: run_nerak(["-j1", "--compile-commands", db], work),
-        f"nerak -j{JOBS}": lambda: run_nerak([f"-j{JOBS}", "--compile-commands", db], work),
+        "nerak -j1": lambda: run_nerak(["-j1", "--compile-commands", db], work, own),
+        f"nerak -j{JOBS}": lambda: run_nerak([f"-j{JOBS}", "--compile-commands", db], work, []),
         "plain": lambda: run_plain(units, work),
     }
     times = {k: [] for k in commands}
@@ -166,6 +179,7 @@ def bench(label, units, work):
     print(f"  front-end overhead, wall (-j1 - plain) / -j1: {100 * (j1 - plain) / j1:+.1f} %")
     print(f"  front-end overhead, cpu (nerak and its passes - the passes alone) / total: "
           f"{100 * (cpu_nerak - cpu_plain) / cpu_nerak:+.1f} %")
+    print(f"  nerak's own cpu time / the run's, -j1: {100 * statistics.median(own) / cpu_nerak:.1f} %")
     print(f"  same output for -j1 and -j{JOBS}: {same_jobs}; same findings as the per-file passes: {same_passes}")
 
 

@@ -66,8 +66,8 @@ int children::start(int job, const spawn_request& r) {
     posix_spawn_file_actions_init(&fa);
     posix_spawnattr_init(&attr);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, r.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, r.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&fa, r.out_fd, 1);
+    posix_spawn_file_actions_adddup2(&fa, r.err_fd, 2);
     if (!r.dir.empty()) posix_spawn_file_actions_addchdir_np(&fa, r.dir.c_str());
     sigset_t empty;
     sigemptyset(&empty);
@@ -113,12 +113,10 @@ int children::poll_signal() {
 
 int children::wait(std::vector<child_end>* ends) {
     for (;;) {
-        int sig = poll_signal();
-        if (sig) return sig;
-        if (reap(ends) || pids_.empty()) return 0;
+        if (reap(ends) || pids_.empty()) return poll_signal();
         // A child that ends after the reap leaves SIGCHLD pending, so this
         // wait returns at once.
-        sig = sigwaitinfo(&waited_, nullptr);
+        int sig = sigwaitinfo(&waited_, nullptr);
         if (sig > 0 && sig != SIGCHLD) return sig;
     }
 }

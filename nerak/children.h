@@ -19,7 +19,7 @@ struct spawn_request {
     std::string program;
     std::vector<std::string> args;  // argv[1...]
     std::string dir;                // working directory; empty: nerak's
-    std::string out_path, err_path; // standard output and error; input is /dev/null
+    int out_fd, err_fd;             // standard output and error; input is /dev/null
 };
 
 struct child_end {

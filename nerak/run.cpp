@@ -1,7 +1,8 @@
 // The run sequence of nerak.
 //
-// Every file gets module number i (1, 2, ... in input order) and its own
-// record, output and error files in the private temporary directory.  Up to
+// Every file gets module number i (1, 2, ... in input order) and, while it
+// runs, a slot of record, output and error files in the private temporary
+// directory (run_slots.h).  Up to
 // -j pass1 runs go at once; as soon as the earliest unfinished file is done,
 // its findings are written and its record appended to the program's record
 // file, so the output is the same whatever the number of jobs.  pass2 then
@@ -20,8 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "nerak/pass_programs.h"
 #include "nerak/progress.h"
 #include "nerak/report_writer.h"
+#include "nerak/run_slots.h"
 #include "common/process_exit.h"
 #include "nerak/exit_status.h"
 #include "nerak/source_units.h"
@@ -75,13 +75,6 @@ int processors() {
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
     long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? int(n) : 1;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool regular_file(const std::string& path) {
@@ -154,6 +147,7 @@ struct unit_state {
     bool done = false;
     int status = 0;
     int spawn_error = 0;
+    int slot = -1;
 };
 
 class checking_run {
@@ -162,7 +156,7 @@ public:
                  const std::string& pass2, const std::string& config, const temp_dir& tmp)
         : opts_(opts), units_(units), pass1_(pass1), pass2_(pass2), config_(config), tmp_(tmp),
           bar_(int(units.size())), writer_(opts, bar_, units), records_(tmp.file("program.rec")),
-          state_(units.size()) {}
+          state_(units.size()), slots_(tmp) {}
 
     int run() {
         check_files();
@@ -175,12 +169,11 @@ public:
     report_writer& writer() { return writer_; }
 
 private:
-    std::string unit_file(size_t i, const char* ext) const { return tmp_.file(std::to_string(i + 1) + ext); }
-
-    spawn_request pass1_request(size_t i) const {
+    spawn_request pass1_request(size_t i, int slot) const {
         const source_unit& u = units_[i];
-        spawn_request r{pass1_, {"~conf~" + config_, std::to_string(i + 1), u.path, "-Z", "-sw" + unit_file(i, ".rec")},
-                        u.dir, unit_file(i, ".out"), unit_file(i, ".err")};
+        const run_slot& s = slots_[slot];
+        spawn_request r{pass1_, {"~conf~" + config_, std::to_string(i + 1), u.path, "-Z", "-sa" + s.record_path},
+                        u.dir, s.out_fd, s.err_fd};
         r.args.insert(r.args.end(), u.flags.begin(), u.flags.end());
         for (const std::string& f : opts_.pass1_flags) r.args.push_back(u.dir.empty() ? f : anchored(f));
         return r;
@@ -199,9 +192,9 @@ private:
         int done = 0;
         std::vector<child_end> ends;
         while (next_emit < n) {
-            if (int sig = kids_.poll_signal()) interrupted(sig);
             while (kids_.running() < jobs && next_start < n) {
-                int err = kids_.start(int(next_start), pass1_request(next_start));
+                int slot = state_[next_start].slot = slots_.take();
+                int err = kids_.start(int(next_start), pass1_request(next_start, slot));
                 if (err) {
                     state_[next_start].done = true;
                     state_[next_start].spawn_error = err;
@@ -221,26 +214,27 @@ private:
         }
     }
 
-    // The findings of file i, its record, and its files removed.
+    // The findings of file i and its record; its slot is free again.
     void emit(size_t i) {
         const source_unit& u = units_[i];
         const unit_state& s = state_[i];
-        std::string out = unit_file(i, ".out"), err = unit_file(i, ".err"), rec = unit_file(i, ".rec");
         if (s.spawn_error) {
-            writer_.failure("cannot run pass1 ('" + pass1_ + "') on '" + shown_path(u.path) + "': " + std::strerror(s.spawn_error));
+            writer_.failure("cannot run pass1 ('" + pass1_ + "') on '" + shown_path(u.path) +
+                            "': " + std::strerror(s.spawn_error));
         } else {
-            writer_.unit_output(u, read_file(out), read_file(err));
+            writer_.unit_output(u, slots_.output(s.slot), slots_.errors(s.slot));
             bool normal = WIFEXITED(s.status) && records_complete(WEXITSTATUS(s.status));
-            if (normal) records_.append(read_file(rec));
+            if (normal) records_.append(slots_.records(s.slot));
             if (!(WIFEXITED(s.status) && (WEXITSTATUS(s.status) == 0 || WEXITSTATUS(s.status) == 12)))
                 writer_.failure("pass1 failed on '" + shown_path(u.path) + "': " + exit_text(s.status));
         }
-        for (auto& f : {out, err, rec}) ::unlink(f.c_str());
+        slots_.give_back(s.slot);
     }
 
     void check_program() {
-        spawn_request r{pass2_, {"~conf~" + config_, tmp_.file("program.rec"), "-Z"}, "", tmp_.file("pass2.out"),
-                        tmp_.file("pass2.err")};
+        int slot = slots_.take();
+        spawn_request r{pass2_, {"~conf~" + config_, tmp_.file("program.rec"), "-Z"}, "", slots_[slot].out_fd,
+                        slots_[slot].err_fd};
         r.args.insert(r.args.end(), opts_.pass2_flags.begin(), opts_.pass2_flags.end());
         if (int err = kids_.start(0, r)) {
             writer_.failure("cannot run pass2 ('" + pass2_ + "'): " + std::strerror(err));
@@ -249,7 +243,7 @@ private:
         std::vector<child_end> ends;
         while (ends.empty())
             if (int sig = kids_.wait(&ends)) interrupted(sig);
-        writer_.pass2_output(read_file(r.out_path), read_file(r.err_path));
+        writer_.pass2_output(slots_.output(slot), slots_.errors(slot));
         if (!(WIFEXITED(ends[0].status) && WEXITSTATUS(ends[0].status) == 0))
             writer_.failure("pass2 failed: " + exit_text(ends[0].status));
     }
@@ -262,6 +256,7 @@ private:
     report_writer writer_;
     record_file records_;
     std::vector<unit_state> state_;
+    run_slots slots_;
     children kids_;
 };
 

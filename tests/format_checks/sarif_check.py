@@ -54,9 +54,9 @@ def validator(schema_path):
 
 
 STAND_IN = """#!/bin/sh
-for a; do case $a in -sw*) rec=${a#-sw};; esac; done
+for a; do case $a in -s?*) rec=${a#-s?};; esac; done
 [ "$3" = crash.c ] && kill -SEGV $$
-if [ -f "$3.rec" ]; then printf '%s:\\r\\n' "$3"; cat "$3.rec" > "$rec"; exit 0; fi
+if [ -f "$3.rec" ]; then printf '%s:\\r\\n' "$3"; cat "$3.rec" >> "$rec"; exit 0; fi
 exec "$(dirname "$0")/real-pass1" "$@"
 """
 
