@@ -113,9 +113,13 @@ def spawn_wait(cmd, cwd, out, own=None):
                                        (os.POSIX_SPAWN_DUP2, null, 2)])
     if own is not None:
         os.waitid(os.P_PID, pid, os.WEXITED | os.WNOWAIT)
-        with open(f"/proc/{pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        own.append((int(fields[11]) + int(fields[12])) / TICK)  # utime, stime
+        try:  # nanoseconds on the processor; the clock-tick figures are coarse
+            with open(f"/proc/{pid}/schedstat") as f:
+                own.append(int(f.read().split()[0]) / 1e9)
+        except OSError:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            own.append((int(fields[11]) + int(fields[12])) / TICK)  # utime, stime
     _, status, ru = os.wait4(pid, 0)
     wall = time.perf_counter() - start
     os.close(fd)
@@ -134,8 +138,8 @@ def run_plain(units, work):
     start = time.perf_counter()
     cpu = 0.0
     for n, (d, name, flags) in enumerate(units, 1):
-        cpu += spawn_wait([PASS1, "~conf~nerak.cfg", str(n), os.path.join(d, name), "-Z", "-sa" + rec] + flags,
-                          d, out)[1]
+        source = os.path.normpath(os.path.join(d, name))
+        cpu += spawn_wait([PASS1, "~conf~nerak.cfg", str(n), source, "-Z", "-sa" + rec] + flags, d, out)[1]
     cpu += spawn_wait([PASS2, "~conf~nerak.cfg", rec, "-Z"], work, out)[1]
     wall = time.perf_counter() - start
     with open(out, "rb") as f:

@@ -51,7 +51,9 @@ bool takes_operand(const std::string& a) {
     return false;
 }
 
-std::vector<std::string> checker_flags(const std::vector<std::string>& args, const std::string& dir) {
+// The -I, -D and -U of a compile command.  -I directories stay as written:
+// pass1 runs in the entry's directory, as the compiler did.
+std::vector<std::string> checker_flags(const std::vector<std::string>& args) {
     std::vector<std::string> flags;
     for (size_t i = 1; i < args.size(); i++) {
         const std::string& a = args[i];
@@ -59,7 +61,6 @@ std::vector<std::string> checker_flags(const std::vector<std::string>& args, con
             std::string value = a.substr(2);
             if (value.empty() && i + 1 < args.size()) value = args[++i];
             if (value.empty()) continue;
-            if (a[1] == 'I') value = path_from(dir, value);
             flags.push_back(std::string("-") + a[1] + value);
         } else if (takes_operand(a)) {
             i++;
@@ -154,7 +155,7 @@ void read_compile_commands(const std::string& path, std::vector<compile_entry>* 
         } else if (string_field(entry, "command", &command)) {
             args = split_command(command);
         }
-        e.flags = checker_flags(args, e.directory);
+        e.flags = checker_flags(args);
         entries->push_back(std::move(e));
     }
 }

@@ -9,7 +9,7 @@ namespace nerak {
 struct compile_entry {
     std::string directory;           // absolute
     std::string file;                // as the entry gives it
-    std::vector<std::string> flags;  // "-I<dir>" (dir made absolute), "-D<def>", "-U<name>"
+    std::vector<std::string> flags;  // "-I<dir>", "-D<def>", "-U<name>"
 };
 
 // Appends the usable entries, and a line to problems for a malformed
