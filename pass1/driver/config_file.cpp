@@ -2,6 +2,8 @@
 // is searched as named, then in the directory of $HOME, then in that of
 // $NERAK.  A line is used when it starts with '-' and a letter that pass1
 // accepts from a file; a '#' after white space starts a comment.
+#include "pass1/driver/config_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 

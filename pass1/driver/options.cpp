@@ -15,13 +15,13 @@
 #include "common/pools.h"
 #include "common/process_exit.h"
 #include "pass1/decl/typedef_names.h"
+#include "pass1/expr/call_checks.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/option_values.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
-#include "pass1/expr/call_checks.h"
-#include "pass1/preproc/macros.h"
-#include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 

@@ -20,8 +20,5 @@ bool read_fixed_arguments(int argc, char** argv);
 
 int pass1_option(int remaining, char** arg, char letter, const char* prog);
 
-// Searches the configuration file (as given, then joined to $HOME, then to
-// $NERAK) and hands each option line to pass1_option.  No file: silently nothing.
-void read_config_file(const char* name);
 
 }  // namespace pass1

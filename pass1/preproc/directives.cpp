@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/include_files.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 

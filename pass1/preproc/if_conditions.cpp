@@ -9,9 +9,12 @@
 #include "pass1/preproc/if_conditions.h"
 
 #include <cstring>
-#include "pass1/report/diagnostics.h"
+
+#include "pass1/preproc/line_buffer.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macros.h"
-#include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+
 
 namespace pass1 {
 

@@ -2,6 +2,8 @@
 // expansion), the search through the current directory and the two
 // include-directory lists, the kind of the file found (which decides whether
 // its warnings are shown) and the push onto the include stack.
+#include "pass1/preproc/include_files.h"
+
 #include <fcntl.h>
 
 #include <cctype>
@@ -9,9 +11,10 @@
 #include <string>
 
 #include "common/paths.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

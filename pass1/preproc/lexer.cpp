@@ -10,9 +10,12 @@
 
 #include <cstdlib>
 #include <cstring>
+
 #include "pass1/decl/symbols.h"
-#include "pass1/report/diagnostics.h"
+#include "pass1/preproc/lexer_tables.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

@@ -4,9 +4,10 @@
 // steps over literals and numbers, and hands every macro name to the
 // expander, which replaces the call in the buffer.  next_line drives it for
 // the lexer and for the -E output.
+#include "pass1/preproc/line_processing.h"
+
 #include <cstring>
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
+
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
@@ -14,6 +15,8 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 

@@ -7,13 +7,16 @@
 // CR LF is kept in the argument, so that the expansion keeps the line breaks.
 // A recorded argument is kept raw (for `#` and `##`) and macro-expanded (for
 // plain uses), each once, with the bound of its stringized length.
+#include "pass1/preproc/macro_args.h"
+
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/report/diagnostics.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_expand.h"
-#include "pass1/preproc/macro_fatal.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/stringize.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

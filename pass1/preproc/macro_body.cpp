@@ -12,9 +12,10 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/stringize.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

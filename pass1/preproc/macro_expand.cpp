@@ -14,13 +14,15 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
-#include "pass1/report/diagnostics.h"
+#include "pass1/preproc/line_processing.h"
+#include "pass1/preproc/macro_args.h"
 #include "pass1/preproc/macro_chars.h"
-#include "pass1/preproc/macro_fatal.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
+#include "pass1/preproc/stringize.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

@@ -15,12 +15,12 @@
 #include "common/hashes.h"
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

@@ -64,9 +64,6 @@ macro* macro_lookup(const char* name, int length, bool create);
 // Unlinks m from its chain and puts the record back on the free list.
 void delete_macro(macro* m);
 
-// True when two definitions are identical: same parameters in the same order,
-// same pieces, and bodies equal up to the length of runs of spaces.
-bool same_definition(const macro& fresh, const macro& old);
 
 // The #define handler: text is the prepared directive argument or a -D
 // definition ("NAME body").  Does nothing while skipping.  Result 0.

@@ -15,10 +15,10 @@
 #include "common/handle_io.h"
 #include "common/paths.h"
 #include "common/process_exit.h"
+#include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
-#include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 

@@ -5,13 +5,14 @@
 #include "pass1/preproc/special_macros.h"
 
 #include <cstdio>
-#include <ctime>
 #include <cstring>
-#include "pass1/report/diagnostics.h"
+#include <ctime>
+
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

@@ -7,7 +7,10 @@
 // stringized_bound counts by the same rules, so the bound that the expander
 // sizes its text by holds for every argument (a form feed or vertical tab,
 // which becomes four characters, counts four).
+#include "pass1/preproc/stringize.h"
+
 #include <cstdio>
+
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"

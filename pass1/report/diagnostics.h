@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+
 #include "pass1/report/message_catalogue.h"
 #include "pass1/report/message_ids.h"
 #include "pass1/report/warning_switches.h"

@@ -1,16 +1,17 @@
 // Diagnostics captured in a temporary file, so that a test can compare what
 // was reported, with a current source file "t.c" at a chosen line.
 #pragma once
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
+
 #include "pass1/driver/report_wiring.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/source_input.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
-#include "pass1/preproc/source_input.h"
 
 using namespace pass1;
 

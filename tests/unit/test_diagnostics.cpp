@@ -1,18 +1,19 @@
 // The report core: line layout, wrapping at 79 columns, report_mode and
 // file-kind filtering, the limits and their exit codes, and the -w syntax.
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
+
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/source_input.h"
-#include "diag_capture.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "as_process.h"
+#include "diag_capture.h"
 
 using namespace pass1;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pass1/preproc/lexer_tables.h"
 #include "tests/unit/decl_test_support.h"
 
 namespace {

@@ -1,23 +1,24 @@
 // The macro table: body encoding (pieces, # and ##, literals, backslashes),
 // the identity test of redefinitions, #undef and -D/-U, and chains that share
 // one hash bucket.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
-#include "diag_capture.h"
+#include "pass1/preproc/special_macros.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "as_process.h"
+#include "diag_capture.h"
 
 using namespace pass1;
 

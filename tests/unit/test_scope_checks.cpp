@@ -1,10 +1,10 @@
 // End of unit: file-scope statics that nothing read are reported at their line.
 #include <gtest/gtest.h>
 
-#include "diag_capture.h"
 #include "pass1/decl/scope_checks.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "diag_capture.h"
 
 using namespace pass1;
 

@@ -1,11 +1,12 @@
 // The `#` operator on raw arguments, and the bound the expander sizes its
 // text by: no argument, however odd its bytes, may stringize longer.
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
+
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/stringize.h"
 
 using namespace pass1;
 

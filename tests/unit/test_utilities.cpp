@@ -1,13 +1,12 @@
 // The shared utilities: path splitting and merging, the string hash, handle
 // output, the line reader, the option scanner and opening DOS names.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
