@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "common/pools.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/include_files.h"
@@ -43,12 +44,6 @@ namespace {
 
 constexpr int16_t code_error = 11;
 
-// Blanks of the character classes: tab, vertical tab, form feed, carriage
-// return, 0x1A and space.
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Removes the comment that opens at offset i of b's text; it may run over
 // further physical lines, which are read in its place (each one an empty

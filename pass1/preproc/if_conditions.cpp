@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "pass1/preproc/line_buffer.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macros.h"
@@ -22,11 +23,6 @@ if_condition_state if_eval;
 
 namespace {
 
-bool is_name_start(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
 // Every name outside a number becomes "0" and blanks.
 void zero_names(char* p) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/char_classes.h"
 #include "common/paths.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/line_processing.h"
@@ -25,9 +26,6 @@ bool is_absolute(const char* name) {
            (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
 }
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
-}
 
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.

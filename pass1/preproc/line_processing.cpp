@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
@@ -39,11 +40,6 @@ struct scan_table {
 };
 constexpr scan_table scan;
 
-inline bool is_name_char(char c) {
-    uint8_t k = scan.table[static_cast<unsigned char>(c)];
-    return k == sc_name || k == sc_digit;
-}
-inline bool is_name_start(char c) { return scan.table[static_cast<unsigned char>(c)] == sc_name; }
 
 bool expandable(const macro* m) {
     switch (m->macro_kind) {

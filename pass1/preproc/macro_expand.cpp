@@ -11,12 +11,12 @@
 
 #include <string>
 
+#include "common/char_classes.h"
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_args.h"
-#include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
@@ -51,11 +51,11 @@ int16_t capacity_for(int32_t n) {
 
 bool only_blanks(const arg_entry& e) {
     for (int16_t k = 0; k < e.raw_length; k++)
-        if (!macro_blank(e.raw_text[k])) return false;
+        if (!is_blank(e.raw_text[k])) return false;
     return true;
 }
 
-bool is_paste_blank(char c) { return macro_blank(c) || c == '\n'; }
+bool is_paste_blank(char c) { return is_blank(c) || c == '\n'; }
 
 void report_argument_count(const macro* m, int given) {
     const char* name = m->name_text;

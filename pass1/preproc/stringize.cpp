@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "pass1/preproc/macro_chars.h"
+#include "common/char_classes.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
 
@@ -19,7 +19,7 @@ namespace pass1 {
 
 namespace {
 
-bool is_end_blank(char c) { return macro_blank(c) || c == '\n'; }
+bool is_end_blank(char c) { return is_blank(c) || c == '\n'; }
 
 // Length of the run of spaces, tabs and line breaks (CR LF or LF) at p.
 int32_t fold_run(const char* p, const char* end) {

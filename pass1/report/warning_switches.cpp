@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include "common/char_classes.h"
 #include "common/handle_io.h"
 #include "common/process_exit.h"
 #include "pass1/report/option_values.h"
@@ -37,7 +38,7 @@ void switch_extras(int sw, const char* rest) {
     if (sw == sw_sig) {
         settings.sig_plus = rest[0] == '+';
     } else if (sw == sw_lfb) {
-        if (is_decimal_digit(rest[0])) {
+        if (is_digit(rest[0])) {
             settings.body_length_limit = decimal_value(rest);
             if (settings.body_length_limit < 1) settings.body_length_limit = 120;
         }
@@ -60,7 +61,7 @@ void warning_option(const char* text, const char* prog) {
         on = false;
         text++;
     }
-    if (is_decimal_digit(text[0])) {
+    if (is_digit(text[0])) {
         settings.warning_limit = decimal_value(text);
         return;
     }
