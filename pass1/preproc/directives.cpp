@@ -10,6 +10,7 @@
 
 #include "common/char_classes.h"
 #include "common/pools.h"
+#include "pass1/preproc/comments.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/include_files.h"
 #include "pass1/preproc/line_processing.h"
@@ -54,15 +55,11 @@ bool cut_comment(line_buffer* b, int32_t i) {
     for (;;) {
         char* base = b->base;
         char* end = b->end;
-        for (char* q = base + s; q < end; q++) {
-            if (q[0] == '*' && q[1] == '/') {
-                base[i] = ' ';
-                std::memmove(base + i + 1, q + 2, size_t(end - (q + 2)) + 1);
-                b->end = end - (q + 2 - (base + i + 1));
-                return true;
-            }
-            if (q[0] == '/' && q[1] == '*')
-                report_at(src.line_count, msg::comment_in_comment, int(start_line));
+        if (char* q = find_comment_close(base + s, end, start_line)) {
+            base[i] = ' ';
+            std::memmove(base + i + 1, q + 2, size_t(end - (q + 2)) + 1);
+            b->end = end - (q + 2 - (base + i + 1));
+            return true;
         }
         if (file_ends_here()) {
             report_at(src.line_count, msg::unterminated_comment, int(start_line));

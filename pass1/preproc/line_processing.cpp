@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/char_classes.h"
+#include "pass1/preproc/comments.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
@@ -55,17 +56,11 @@ bool expandable(const macro* m) {
 // line; a comment left open in other text ends with it.
 bool may_read_on(line_buffer* b) { return b == &src.main_buffer && !file_ends_here(); }
 
-// Searches b's text from offset s for the end of a comment that started in
-// start_line, warning for each "/*" inside it.  Offset of the '*' of "*/",
-// or -1 when the text ends first.
+// Offset of the '*' of the "*/" closing a comment that started in
+// start_line, searched from offset s of b's text; -1 when the text ends first.
 int32_t find_comment_end(line_buffer* b, int32_t s, int16_t start_line) {
-    char* end = b->end;
-    for (char* q = b->base + s; q < end; q++) {
-        if (q[0] == '*' && q[1] == '/') return int32_t(q - b->base);
-        if (q[0] == '/' && q[1] == '*')
-            report_at(src.line_count, msg::comment_in_comment, int(start_line));
-    }
-    return -1;
+    char* close = find_comment_close(b->base + s, b->end, start_line);
+    return close ? int32_t(close - b->base) : -1;
 }
 
 // Replaces [from, to) by one blank; the text behind moves down.
@@ -81,35 +76,51 @@ void end_text_at(line_buffer* b, int32_t at) {
     *b->end = 0;
 }
 
-// The comment opening at offset w: on one line it becomes a blank; over
-// several lines, each further physical line is read over the rest of the
-// comment behind a CR LF pair.  Returns the offset to go on scanning at.
-int32_t replace_comment(line_buffer* b, int32_t w) {
+struct comment_cut {
+    int32_t next;  // offset behind the blank the comment became
+    bool closed;   // false: the text ended inside it (reported), and b with it
+};
+
+// The comment opening at offset at: it becomes one blank.  Over several
+// lines, each further physical line is read over the rest of the comment,
+// and the line break it leaves goes in as a CR LF pair, at the comment or,
+// with a name, in front of that name (whose offset moves behind the pair).
+comment_cut cut_comment(line_buffer* b, int32_t at, int32_t* name) {
     int16_t start_line = src.line_count;
-    int32_t s = w + 2;
+    int32_t s = at + 2;
     for (;;) {
         int32_t close = find_comment_end(b, s, start_line);
         if (close >= 0) {
-            replace_by_blank(b, w, close + 2);
-            return w + 1;
+            replace_by_blank(b, at, close + 2);
+            return {at + 1, true};
         }
         if (!may_read_on(b)) {
             report_at(src.line_count, msg::unterminated_comment, int(start_line));
-            b->base[w] = ' ';
-            end_text_at(b, w + 1);
-            return w + 1;
+            b->base[at] = ' ';
+            end_text_at(b, at + 1);
+            return {at + 1, false};
         }
-        // From the second line on, w is the start of a line just read,
-        // which may be empty and end at the last byte of the buffer: the
-        // CR LF pair needs room of its own.
-        buffer_reserve(b, 2);
-        b->base[w] = '\r';
-        b->base[w + 1] = '\n';
-        w += 2;
-        read_line(b, b->base + w);
-        s = w;
+        if (name) {
+            read_line(b, b->base + at);
+            buffer_replace(b, *name, *name, "\r\n", 2);
+            *name += 2;
+        } else {
+            // From the second line on, at is the start of a line just read,
+            // which may be empty and end at the last byte of the buffer:
+            // the CR LF pair needs room of its own.
+            buffer_reserve(b, 2);
+            b->base[at] = '\r';
+            b->base[at + 1] = '\n';
+            read_line(b, b->base + at + 2);
+        }
+        at += 2;
+        s = at;
     }
 }
+
+// A comment in the text: on one line it becomes a blank; over several, the
+// CR LF pairs it leaves stay where it was.  The offset to go on scanning at.
+int32_t replace_comment(line_buffer* b, int32_t w) { return cut_comment(b, w, nullptr).next; }
 
 // Steps over the literal opening at offset i; a literal left open at the
 // end of the line is reported and closed.  Offset behind it.
@@ -153,31 +164,13 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
             return j + 1;
         }
         if (base[j + 1] != '*') return j;
-        int16_t start_line = src.line_count;
-        int32_t s = j + 2;
-        for (;;) {
-            int32_t close = find_comment_end(b, s, start_line);
-            if (close >= 0) {
-                replace_by_blank(b, j, close + 2);
-                j++;
-                break;
-            }
-            if (!may_read_on(b)) {
-                report_at(src.line_count, msg::unterminated_comment, int(start_line));
-                b->base[j] = ' ';
-                end_text_at(b, j + 1);
-                return j + 1;
-            }
-            read_line(b, b->base + j);
-            buffer_replace(b, name, name, "\r\n", 2);
-            name += 2;
-            j += 2;
-            s = j;
-        }
+        comment_cut cut = cut_comment(b, j, &name);
+        j = cut.next;
+        if (!cut.closed) return j;
     }
 }
 
-// The scan of step 3: from offset i to the end of b's text.
+// The one scan of a logical line: from offset i to the end of b's text.
 void scan_text(line_buffer* b, int32_t i) {
     for (;;) {
         char* base = b->base;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "common/heap.h"
+#include "pass1/preproc/comments.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
@@ -67,22 +68,17 @@ char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
     int16_t start_line = src.line_count;
     p += 2;
     for (;;) {
-        if (!*p) {
-            put_line_break(a);
-            p = next_physical_line(b, p);
-            if (!p) {
-                report(msg::unterminated_comment, start_line);
-                return nullptr;
-            }
-            continue;
+        if (char* close = find_comment_close(p, p + std::strlen(p), start_line)) {
+            put_char(a, ' ');
+            return close + 2;
         }
-        if (p[0] == '*' && p[1] == '/') break;
-        if (p[0] == '/' && p[1] == '*')
-            report_at(src.line_count, msg::comment_in_comment, start_line);
-        p++;
+        put_line_break(a);
+        p = next_physical_line(b, p + std::strlen(p));
+        if (!p) {
+            report(msg::unterminated_comment, start_line);
+            return nullptr;
+        }
     }
-    put_char(a, ' ');
-    return p + 2;
 }
 
 // Copies one argument from b->cursor into a; leaves b->cursor on the ',' or
