@@ -24,25 +24,19 @@ using namespace pass1;
 
 namespace {
 
-class MacroTable : public ::testing::Test {
+class MacroTable : public ReportedTest {
 protected:
-    diag_capture capture;
+    MacroTable() : ReportedTest(3) {}
     void SetUp() override {
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
+        ReportedTest::SetUp();
         reset_macros();
-        capture.start(3);
         src.line_count = 3;
     }
     void TearDown() override {
-        capture.stop();
-        reset_settings();
-        reset_diagnostics();
+        ReportedTest::TearDown();
         reset_macros();
         src.line_count = 0;
     }
-    std::string written() { return capture.written(); }
     void clear_output() { capture.clear(); }
     static void define(const char* text) {
         std::string copy = text;
