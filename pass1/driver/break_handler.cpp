@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace {
 

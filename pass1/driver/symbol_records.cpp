@@ -17,7 +17,7 @@
 #include "common/handle_io.h"
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 
 // Mask position of the next scrambled byte; runs on across lines.
 static int record_position;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/macros.h"
@@ -47,7 +47,7 @@ bool name_is_defined(char* argument, const char* directive) {
 }
 
 void check_text_after(const char* argument, const char* directive) {
-    if (argument[0]) diag_warning_at(line_count, 123, directive);  // "text after #%s"
+    if (argument[0]) report_at(line_count, msg::text_after_directive, directive);
 }
 
 }  // namespace

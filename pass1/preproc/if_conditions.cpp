@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 

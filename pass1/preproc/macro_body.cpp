@@ -12,7 +12,7 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
 

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <cstring>
 
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"

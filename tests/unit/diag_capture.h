@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "pass1/driver/settings.h"
+#include "pass1/driver/report_wiring.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/source_input.h"
 
 struct diag_capture {
@@ -16,6 +17,7 @@ struct diag_capture {
     name_entry file = {nullptr, file_name};
 
     void start(int line) {
+        connect_report_context();
         out = std::tmpfile();
         diag_handle = static_cast<int16_t>(fileno(out));
         current_file = &file;

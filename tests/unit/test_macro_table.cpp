@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/pools.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"

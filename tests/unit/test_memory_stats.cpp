@@ -13,7 +13,7 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/driver/memory_stats.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 #include "tests/unit/fresh_heap.h"
 
 namespace {

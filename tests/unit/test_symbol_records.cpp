@@ -10,7 +10,7 @@
 
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
 
 namespace {

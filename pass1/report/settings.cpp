@@ -1,5 +1,5 @@
 // Storage and defaults of the run settings.
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 
 const char* config_file_name;
 int16_t module_number;
