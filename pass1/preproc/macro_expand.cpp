@@ -44,14 +44,14 @@ void put(line_buffer* t, const char* text, int32_t n) {
 }
 
 // Smallest power of two from 128 that holds n bytes, at most the buffer limit.
-int16_t capacity_for(int32_t n) {
+int32_t capacity_for(int32_t n) {
     int32_t c = 128;
     while (c < n && c < buffer_size_limit) c *= 2;
-    return int16_t(c);
+    return c;
 }
 
 bool only_blanks(const arg_entry& e) {
-    for (int16_t k = 0; k < e.raw_length; k++)
+    for (int32_t k = 0; k < e.raw_length; k++)
         if (!macro_blank(e.raw_text[k])) return false;
     return true;
 }

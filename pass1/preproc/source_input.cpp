@@ -17,6 +17,7 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
+#include "common/process_exit.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/macros.h"
@@ -73,23 +74,28 @@ constexpr read_specials read_special;
 constexpr char trigraph_from[] = "=/'()!<>-";
 constexpr char trigraph_to[] = "#\\^[]|{}~";
 
+// The end of a run whose buffer would pass buffer_size_limit: an error at
+// the current line, then exit code 1 like the other fatal preprocessor ends.
+[[noreturn]] void buffer_too_big() {
+    diag_error_text("working buffer too big");
+    flush_preprocessed();
+    process_exit(1);
+}
+
 void grow_buffer(line_buffer* b, int32_t needed) {
     int32_t capacity = b->capacity;
     while (needed >= capacity - 4) {
-        if (capacity & buffer_size_limit) {
-            flush_preprocessed();
-            diag_internal("working buffer too big");
-        }
+        if (capacity >= buffer_size_limit) buffer_too_big();
         capacity *= 2;
     }
     char* old = b->base;
-    char* fresh = static_cast<char*>(heap_realloc(old, uint32_t(capacity)));
+    char* fresh = static_cast<char*>(heap_realloc_large(old, uint32_t(capacity)));
     b->base = fresh;
     b->line_start = fresh + (b->line_start - old);
     b->mark = fresh + (b->mark - old);
     b->cursor = fresh + (b->cursor - old);
     b->end = fresh + (b->end - old);
-    b->capacity = int16_t(capacity);
+    b->capacity = capacity;
 }
 
 // Room for n more bytes at offset w of b's allocation.
@@ -137,22 +143,20 @@ int16_t finish_read(line_buffer* b, int32_t start, int32_t w, int16_t result) {
 
 // ---- growable buffers ------------------------------------------------------
 
-void buffer_open(line_buffer* b, int16_t capacity) {
-    b->base = static_cast<char*>(heap_calloc(uint16_t(capacity), 1));
+void buffer_open(line_buffer* b, int32_t capacity) {
+    b->base = static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
+    std::memset(b->base, 0, size_t(capacity));
     b->capacity = capacity;
     b->line_start = b->mark = b->cursor = b->end = b->base;
 }
 
-void buffer_open_text(line_buffer* b, const char* text, int32_t length, int16_t capacity) {
+void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity) {
     int32_t size = capacity;
     while (length >= size - 4) {
-        if (size & buffer_size_limit) {
-            flush_preprocessed();
-            diag_internal("working buffer too big");
-        }
+        if (size >= buffer_size_limit) buffer_too_big();
         size *= 2;
     }
-    buffer_open(b, int16_t(size));
+    buffer_open(b, size);
     std::memcpy(b->base, text, size_t(length));
     b->end = b->base + length;
     *b->end = 0;
@@ -188,7 +192,7 @@ char* macro_string_save(const char* text, int32_t length) {
     if (need > macro_block_bytes) {
         // Longer than a block: a block of its own, the current one stays.
         pool_stats.macro_string_blocks += int16_t((need + macro_block_bytes - 1) / macro_block_bytes);
-        s = static_cast<char*>(heap_alloc(uint32_t(need)));
+        s = static_cast<char*>(heap_alloc_large(uint32_t(need)));
     } else {
         if (macro_block_left < need) start_macro_block();
         s = macro_block_next;

@@ -24,7 +24,7 @@ protected:
         text.push_back('\0');
         main_buffer.base = main_buffer.line_start = main_buffer.mark = main_buffer.cursor = text.data();
         main_buffer.end = text.data() + t.size();
-        main_buffer.capacity = int16_t(text.size());
+        main_buffer.capacity = int32_t(text.size());
         end_of_input = 1;
     }
     // One word per token: the code, with its value where it has one.
