@@ -176,6 +176,52 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
     }
 }
 
+// A line of a skipped group is dropped, but its comments still count: a
+// comment that opens on it hides the lines up to its end from directive
+// recognition, as the translation phases have it.  Literals are stepped
+// over (a "/*" inside one opens nothing); one left open, such as the
+// apostrophe of skipped prose, runs to the end of the line, as C compilers
+// read it.  Nothing here warns but an
+// unterminated comment.  The physical lines read on are joined into this one
+// and dropped with it; -E gets a line marker before the next line.
+void skip_line(line_buffer* b, int32_t i) {
+    for (;;) {
+        char* base = b->base;
+        char c = base[i];
+        if (c == 0 && base + i >= b->end) break;
+        if (c == '"' || c == '\'') {
+            char* q = base + i + 1;
+            while (q < b->end && *q != c) q += (*q == '\\' && q + 1 < b->end) ? 2 : 1;
+            if (q >= b->end) break;
+            i = int32_t(q + 1 - base);
+            continue;
+        }
+        if (c != '/' || (base[i + 1] != '*' && base[i + 1] != '/')) {
+            i++;
+            continue;
+        }
+        if (base[i + 1] == '/') break;
+        int16_t start_line = line_count;
+        int32_t s = i + 2;
+        for (;;) {
+            char* close = std::strstr(b->base + s, "*/");
+            if (close && close < b->end) {
+                i = int32_t(close + 2 - b->base);
+                break;
+            }
+            if (!may_read_on(b)) {
+                report_at(line_count, msg::unterminated_comment, int(start_line));
+                return;
+            }
+            // The comment's text so far is of no further use: the next
+            // physical line is read over it.
+            read_line(b, b->base + i + 2);
+            resync_pending = 1;
+            s = i + 2;
+        }
+    }
+}
+
 // The scan of step 3: from offset i to the end of b's text.
 void scan_text(line_buffer* b, int32_t i) {
     for (;;) {
@@ -267,6 +313,7 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
         break;
     }
     if (skipping) {
+        skip_line(b, line_begin);
         end_text_at(b, line_begin);
     } else {
         scan_text(b, line_begin);
