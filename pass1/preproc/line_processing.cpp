@@ -54,6 +54,12 @@ bool expandable(const macro* m) {
 // line; a comment left open in other text ends with it.
 bool may_read_on(line_buffer* b) { return b == &main_buffer && !file_ends_here(); }
 
+}  // namespace
+
+bool scan_tail_painted;
+
+namespace {
+
 // Searches b's text from offset s for the end of a comment that started in
 // start_line, warning for each "/*" inside it.  Offset of the '*' of "*/",
 // or -1 when the text ends first.
@@ -133,8 +139,9 @@ int32_t step_over_literal(line_buffer* b, int32_t i) {
 // A macro with a parameter list named at [name, name_end): blanks and
 // comments up to a '(' are stepped over (a comment over several lines puts
 // its CR LF pairs in front of the name, ahead of the expansion).  Expands
-// the call when a '(' follows; returns the offset to go on scanning at.
-int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end) {
+// the call when a '(' follows (and sets *expanded); returns the offset to go
+// on scanning at.
+int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end, bool* expanded) {
     int32_t j = name_end;
     for (;;) {
         char* base = b->base;
@@ -143,6 +150,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
             b->mark = base + name;
             b->cursor = base + j;
             expand_macro(m, b);
+            *expanded = true;
             return int32_t(b->cursor - b->base);
         }
         if (base[j] != '/') return j;
@@ -222,8 +230,36 @@ void skip_line(line_buffer* b, int32_t i) {
     }
 }
 
+// The name that ends the text [from, to), blanks and tabs after it
+// ignored: true with its offsets [*start, *end).
+bool trailing_name(const char* base, int32_t from, int32_t to, int32_t* start, int32_t* end) {
+    while (to > from && (base[to - 1] == ' ' || base[to - 1] == '\t')) to--;
+    int32_t s = to;
+    while (s > from && is_name_char(base[s - 1])) s--;
+    if (s == to || !is_name_start(base[s])) return false;
+    *start = s;
+    *end = to;
+    return true;
+}
+
+// After an expansion inserted at [b->mark, *i): a name of a function-like
+// macro at its end is scanned again with the text behind, unless it is
+// painted (then *painted_end records where it ends).
+void rescan_tail(line_buffer* b, int32_t* i, int32_t* painted_end) {
+    int32_t s, e;
+    if (!trailing_name(b->base, int32_t(b->mark - b->base), *i, &s, &e)) return;
+    if (expansion_tail_painted) {
+        *painted_end = e;
+        return;
+    }
+    macro* m = macro_lookup(b->base + s, int(e - s), false);
+    if (m && m->param_count >= 0 && expandable(m)) *i = s;
+}
+
 // The scan of step 3: from offset i to the end of b's text.
 void scan_text(line_buffer* b, int32_t i) {
+    int32_t begin = i;
+    int32_t painted_end = -1;  // end of the last name that may never expand
     for (;;) {
         char* base = b->base;
         char* p = base + i;
@@ -231,7 +267,11 @@ void scan_text(line_buffer* b, int32_t i) {
         i = int32_t(p - base);
         switch (scan.table[static_cast<unsigned char>(*p)]) {
         case sc_nul:
-            if (p >= b->end) return;
+            if (p >= b->end) {
+                int32_t s, e;
+                scan_tail_painted = trailing_name(b->base, begin, i, &s, &e) && e == painted_end;
+                return;
+            }
             i++;
             break;
         case sc_slash:
@@ -251,14 +291,18 @@ void scan_text(line_buffer* b, int32_t i) {
             int32_t name_end = int32_t(q - base);
             macro* m = macro_lookup(p, int(q - p), false);
             if (!m || !expandable(m)) {
+                if (m && m->macro_kind == macro_disabled) painted_end = name_end;
                 i = name_end;
             } else if (m->param_count < 0) {
                 b->mark = p;
                 b->cursor = q;
                 expand_macro(m, b);
                 i = int32_t(b->cursor - b->base);
+                rescan_tail(b, &i, &painted_end);
             } else {
-                i = try_macro_call(b, m, i, name_end);
+                bool expanded = false;
+                i = try_macro_call(b, m, i, name_end, &expanded);
+                if (expanded) rescan_tail(b, &i, &painted_end);
             }
             break;
         }

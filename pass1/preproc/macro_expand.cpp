@@ -25,6 +25,7 @@
 arg_entry* arg_stack;
 int16_t arg_stack_used;
 int16_t macro_depth;
+bool expansion_tail_painted;
 
 namespace {
 
@@ -163,6 +164,7 @@ void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
     t->cursor = t->base;
     m->macro_kind = macro_disabled;
     process_line(t, 1, 0);
+    expansion_tail_painted = scan_tail_painted;
     m->macro_kind = macro_user;
     if (macro_depth > 0) macro_depth--;
 }
@@ -181,6 +183,7 @@ void expand_macro(macro* m, line_buffer* b) {
     if (m->macro_kind == macro_user) {
         expand_user_macro(m, b, &t);
     } else {
+        expansion_tail_painted = false;
         std::string text = special_text(m, b);
         buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
     }
@@ -191,6 +194,7 @@ void expand_macro(macro* m, line_buffer* b) {
 }
 
 void reset_macro_expansion() {
+    expansion_tail_painted = false;
     arg_stack = nullptr;
     arg_stack_used = 0;
     macro_depth = 0;

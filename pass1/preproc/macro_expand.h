@@ -35,7 +35,14 @@ extern int16_t macro_depth;   // expansions of user macros in progress
 // with parameters process_line calls it only when a '(' follows the name;
 // line breaks of a comment between the two go ahead of the name (the name
 // moves behind them), so that a name without '(' stays intact.
+//
+// The expansion is rescanned together with the text that follows it: when
+// it ends in the name of a function-like macro that may still expand, the
+// caller's scan takes that name up again, so the '(' after the call can
+// start its argument list.  expansion_tail_painted tells it when the name
+// may not expand (see scan_tail_painted).
 void expand_macro(macro* m, line_buffer* b);
+extern bool expansion_tail_painted;
 
 // Collects one argument from b->cursor (behind the '(' or ',') up to the ','
 // or ')' that ends it, reading further physical lines into b when the call

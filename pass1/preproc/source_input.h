@@ -115,6 +115,11 @@ bool file_ends_here();
 // Scans b's text from cursor to end once (comments, literals, numbers, macro
 // calls; directives when allowed).  Returns 1 when input_ended was 0, else 0.
 int16_t process_line(line_buffer* b, int input_ended, int directives_allowed);
+// Set by process_line when the text it scanned ends in a name that stays
+// unexpanded for good: a macro met while its own expansion was being
+// rescanned.  The expander passes it on, so that such a name is not taken
+// up again with the text that follows the expansion.
+extern bool scan_tail_painted;
 void next_line();
 
 int16_t include_directive(char* argument);  // 2 when a file was opened, else 0
