@@ -44,6 +44,12 @@ void put(line_buffer* t, const char* text, int32_t n) {
     *t->end = 0;
 }
 
+// put, with a blank first when the text would join the token before it.
+void put_apart(line_buffer* t, const char* text, int32_t n) {
+    if (n > 0 && t->end > t->base && tokens_would_join(t->end[-1], text[0])) put(t, " ", 1);
+    put(t, text, n);
+}
+
 // Smallest power of two from 128 that holds n bytes, at most the buffer limit.
 int32_t capacity_for(int32_t n) {
     int32_t c = 128;
@@ -89,22 +95,34 @@ void substitute(const macro* m, const arg_entry* args, line_buffer* t) {
     int32_t limit = m->body_length;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
         const arg_entry& e = args[p->param_index];
+        limit += 2;  // the blanks that may keep an argument apart
         if (p->stringify) limit += e.stringified_length;
         else if (p->paste_before || p->paste_after) limit += e.raw_length;
         else limit += e.expanded_length;
     }
     buffer_open(t, capacity_for(limit + 100));
     const char* body = m->body;
+    // An expanded argument is kept apart from the body text on both sides.
+    bool after_argument = false;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
-        put(t, body, p->literal_length);
+        if (after_argument) put_apart(t, body, p->literal_length);
+        else put(t, body, p->literal_length);
         body += p->literal_length;
         const arg_entry& e = args[p->param_index];
-        if (p->stringify) stringize(e.raw_text, e.raw_length, t);
-        else if (p->paste_before || p->paste_after) put_pasted(t, e, p->paste_before, p->paste_after);
-        else put(t, e.expanded_text, e.expanded_length);
+        after_argument = false;
+        if (p->stringify) {
+            stringize(e.raw_text, e.raw_length, t);
+        } else if (p->paste_before || p->paste_after) {
+            put_pasted(t, e, p->paste_before, p->paste_after);
+        } else {
+            put_apart(t, e.expanded_text, e.expanded_length);
+            after_argument = true;
+        }
         if (t->end - t->base > limit) diag_internal("stringify length error");
     }
-    put(t, body, int32_t(m->body + m->body_length - body));
+    int32_t rest = int32_t(m->body + m->body_length - body);
+    if (after_argument) put_apart(t, body, rest);
+    else put(t, body, rest);
 }
 
 void free_arguments(arg_entry* args, int count) {
@@ -155,6 +173,23 @@ void keep_lines_in_step(const line_buffer* b, const line_buffer* t, int lines_re
     if (breaks != lines_read) resync_pending = 1;
 }
 
+// The expansion t is to replace b's text from mark to b->cursor: a blank
+// goes at either end where it would join the text around it (and in its
+// place when it is empty and the text on both sides would join).
+void keep_apart(const line_buffer* b, int32_t mark, line_buffer* t) {
+    char before = mark > 0 ? b->base[mark - 1] : 0;
+    char after = *b->cursor;
+    if (t->end == t->base) {
+        if (before && tokens_would_join(before, after)) buffer_replace(t, 0, 0, " ", 1);
+        return;
+    }
+    if (before && tokens_would_join(before, t->base[0])) buffer_replace(t, 0, 0, " ", 1);
+    if (after && tokens_would_join(t->end[-1], after)) {
+        int32_t n = int32_t(t->end - t->base);
+        buffer_replace(t, n, n, " ", 1);
+    }
+}
+
 void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
     if (macro_depth == 0) expansions_in_call = 0;
     if (++expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
@@ -188,6 +223,7 @@ void expand_macro(macro* m, line_buffer* b) {
         buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
     }
     if (outermost) keep_lines_in_step(b, &t, line_count - first_line);
+    keep_apart(b, mark, &t);
     int32_t behind = buffer_replace(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
     b->cursor = b->base + behind;
     buffer_close(&t);
