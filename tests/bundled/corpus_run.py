@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The shared corpus of real C code, checked with the bundled configuration.
 
-  corpus_run.py BUILD SRC
+  corpus_run.py BUILD SRC [--sanitized]
 
 Runs the corpus runner (SRC/../shared/corpus) with pass1 of BUILD and the
 build tree's nerakstd.cfg, so standard headers come from the bundled
@@ -9,6 +9,8 @@ include/ and from nowhere else.  Fails on a crash, a timeout, an internal
 error, a sanitizer report (its exit code), an exit code outside pass1's
 normal ones, or a bundled header that cannot be found.  The diagnostics
 themselves are not pinned.  Exit 77 (skipped) when the corpus is absent.
+--sanitized lifts the runner's address-space limit, which AddressSanitizer's
+shadow memory would exceed.
 """
 import csv
 import glob
@@ -36,6 +38,8 @@ def main():
     with tempfile.TemporaryDirectory() as results:
         env = dict(os.environ, RESULTS=results, JOBS=os.environ.get("JOBS", "2"),
                    CONF="~conf~" + os.path.join(build, "nerakstd.cfg"))
+        if "--sanitized" in sys.argv[3:]:
+            env["MEM_MB"] = "0"
         r = subprocess.run([sys.executable, runner, os.path.join(build, "pass1", "pass1")],
                            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         print(r.stdout.decode("utf-8", "replace"))
