@@ -6,6 +6,8 @@
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 
+namespace pass1 {
+
 void final_static_checks(symbol* s) {
     if (!warn_on(sw_nus) || report_mode == 1 || s->kind != kind_static) return;
     if (s->flags & sf_used) return;
@@ -14,3 +16,5 @@ void final_static_checks(symbol* s) {
     else
         report_at(s->line, msg::static_declared_but_not_used, s->name);
 }
+
+}  // namespace pass1

@@ -15,6 +15,8 @@
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/node.h"
 
+namespace pass1 {
+
 namespace {
 
 // Sizes of the base codes; struct and union come from their strct.
@@ -183,3 +185,5 @@ int types_equal(typed_view a, typed_view b, int mode) {
 }
 
 void reset_types() { handles = handle_table{}; }
+
+}  // namespace pass1

@@ -7,6 +7,8 @@
 
 #include "pass1/report/settings.h"
 
+namespace pass1 {
+
 namespace {
 
 struct sigaction saved_int, saved_quit;
@@ -40,3 +42,5 @@ void install_break_handlers() {
     sigaction(SIGQUIT, &action, &saved_quit);
     std::atexit(restore_break_handlers);
 }
+
+}  // namespace pass1

@@ -14,6 +14,8 @@
 #include "common/paths.h"
 #include "pass1/driver/options.h"
 
+namespace pass1 {
+
 namespace {
 
 constexpr char dos_end_of_file = 0x1A;
@@ -67,3 +69,5 @@ void read_config_file(const char* name) {
     reading_config = false;
     close(fd);
 }
+
+}  // namespace pass1

@@ -21,6 +21,8 @@
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 
+namespace pass1 {
+
 namespace {
 
 constexpr int32_t pool_block_bytes = 2048;  // SBS, string and macro string blocks
@@ -75,3 +77,5 @@ int pass1_heap_error(int /*value*/, int code) {
     if (code == heap_no_memory) process_exit(170);
     diag_internal("%s", text);
 }
+
+}  // namespace pass1

@@ -22,6 +22,8 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFf";
 const char config_option_letters[] = "YIiDdUuWwNnRrSeFf";
 bool reading_config;
@@ -167,3 +169,5 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         process_exit(169);
     }
 }
+
+}  // namespace pass1

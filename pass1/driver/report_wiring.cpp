@@ -9,6 +9,8 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/report_context.h"
 
+namespace pass1 {
+
 namespace {
 
 int line_of_token() { return token_line; }
@@ -22,3 +24,5 @@ void connect_report_context() {
     set_report_context({line_of_token, name_of_file, kind_of_file, mode_of_condition,
                         current_function_name, flush_preprocessed});
 }
+
+}  // namespace pass1

@@ -40,6 +40,8 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 namespace {
 
 char no_name[] = "";
@@ -179,3 +181,5 @@ int pass1_main(int argc, char** argv) {
     end_of_run();
     return error_count ? 12 : 0;
 }
+
+}  // namespace pass1

@@ -28,6 +28,8 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 void reset_pass1_state() {
     // Driver: run settings, counters, switches.  Output files of -o, -a and
     // -s are not closed here: a run that ends normally closes them, and the
@@ -63,3 +65,5 @@ void reset_pass1_state() {
 
     reset_record_position();
 }
+
+}  // namespace pass1

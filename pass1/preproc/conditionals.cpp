@@ -14,6 +14,8 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 int16_t skipping;
 cond_record* active_cond;
 
@@ -126,3 +128,5 @@ int16_t endif_directive(char* argument) {
     heap_free(c);
     return 0;
 }
+
+}  // namespace pass1

@@ -16,6 +16,8 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 uint8_t argsused_pending;
 uint8_t reachable;
 
@@ -205,3 +207,5 @@ int16_t pragma_directive(char* argument) {
 }
 
 int16_t ident_directive(char*) { return directive_removed; }
+
+}  // namespace pass1

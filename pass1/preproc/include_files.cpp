@@ -13,6 +13,8 @@
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 namespace {
 
 bool is_absolute(const char* name) {
@@ -116,3 +118,5 @@ int16_t include_directive(char* argument) {
     buffer_close(&text);
     return result;
 }
+
+}  // namespace pass1

@@ -15,6 +15,8 @@
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 int32_t token_value;
 double float_value;
 symbol* current_symbol;
@@ -375,3 +377,5 @@ void reset_lexer() {
     pushback = -1;
     unit_ended = false;
 }
+
+}  // namespace pass1

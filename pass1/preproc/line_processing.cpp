@@ -15,6 +15,8 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 namespace {
 
 // What the scan stops at; every other byte is stepped over.
@@ -391,3 +393,5 @@ void next_line() {
         }
     }
 }
+
+}  // namespace pass1

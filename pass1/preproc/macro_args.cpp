@@ -15,6 +15,8 @@
 #include "pass1/preproc/macro_fatal.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 namespace {
 
 void put_char(line_buffer* a, char c) {
@@ -148,3 +150,5 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
     }
     buffer_close(&a);
 }
+
+}  // namespace pass1

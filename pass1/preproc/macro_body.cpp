@@ -16,6 +16,8 @@
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 namespace {
 
 const char no_argument_name[] = "# operator should be followed by an argument name";
@@ -188,3 +190,5 @@ bool same_definition(const macro& fresh, const macro& old) {
     if (p || q) return false;
     return spans_match(a, int(a_end - a), b, int(b_end - b), first, true);
 }
+
+}  // namespace pass1

@@ -22,6 +22,8 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
 
+namespace pass1 {
+
 arg_entry* arg_stack;
 int16_t arg_stack_used;
 int16_t macro_depth;
@@ -249,3 +251,5 @@ void macro_calls_too_deep() {
     flush_preprocessed();
     process_exit(1);
 }
+
+}  // namespace pass1

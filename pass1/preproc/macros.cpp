@@ -22,17 +22,14 @@
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 macro** macro_table;
 
 namespace {
 
 void* macro_free_chain;
 constexpr uint16_t macros_per_chunk = 512;
-
-// The parameters of the #define being read.  Kept here rather than in
-// define_macro's frame: a diagnostic there may reach the error limit and end
-// the run, and in the fuzz target that jump would skip a local's release.
-std::vector<param_span> define_params;
 
 macro* new_macro_record() {
     return static_cast<macro*>(chunk_take(&macro_free_chain, sizeof(macro), macros_per_chunk));
@@ -155,8 +152,7 @@ int16_t define_macro(char* text) {
         return 0;
     }
     const char* p = text + name_length;
-    std::vector<param_span>& params = define_params;
-    params.clear();
+    std::vector<param_span> params;
     macro fresh{};
     fresh.param_count = -1;
     if (*p == '(') {
@@ -208,3 +204,5 @@ void define_option(const char* text) {
 void undefine_option(const char* text) {
     for_each_item(text, [](std::string name) { undef_directive(name.data()); });
 }
+
+}  // namespace pass1

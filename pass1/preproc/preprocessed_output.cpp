@@ -19,6 +19,8 @@
 #include "pass1/report/settings.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 namespace {
 
 constexpr size_t output_block = 64 * 1024;
@@ -128,3 +130,5 @@ void write_dependencies() {
     line += "\r\n\r\n";
     hwrite(handle, line.data(), unsigned(line.size()));
 }
+
+}  // namespace pass1

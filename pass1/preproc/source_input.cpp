@@ -23,6 +23,8 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 
+namespace pass1 {
+
 line_buffer main_buffer;
 source_file* include_stack;
 int16_t include_depth = -1;
@@ -416,3 +418,5 @@ int16_t read_line(line_buffer* b, char* where) {
         resync_pending = 1;
     }
 }
+
+}  // namespace pass1

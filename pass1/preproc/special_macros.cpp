@@ -14,6 +14,8 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 namespace {
 
 bool time_read;
@@ -107,3 +109,5 @@ void define_special_macros() {
     for (const auto& s : specials)
         macro_lookup(s.name, int(std::strlen(s.name)), true)->macro_kind = s.kind;
 }
+
+}  // namespace pass1

@@ -18,6 +18,8 @@
 #include "pass1/report/report_context.h"
 #include "pass1/report/settings.h"
 
+namespace pass1 {
+
 const char kind_warning[] = "  Warning";
 const char kind_error[] = "Error";
 const char kind_internal[] = "Internal error: ";
@@ -252,3 +254,5 @@ void report_as_at(int line_number, message_kind kind, msg m, ...) {
     report_va(line_number, kind, sw_none, m, args);
     va_end(args);
 }
+
+}  // namespace pass1

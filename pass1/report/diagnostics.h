@@ -12,6 +12,8 @@
 #include "pass1/report/message_ids.h"
 #include "pass1/report/warning_switches.h"
 
+namespace pass1 {
+
 extern const char kind_warning[];   // "  Warning"
 extern const char kind_error[];     // "Error"
 extern const char kind_internal[];  // "Internal error: "
@@ -45,3 +47,5 @@ void diag_emit(int line, const char* kind, const char* format, va_list args);
 [[noreturn]] void end_records_and_exit(int code);
 
 void reset_diagnostics();     // counters and the exit in progress
+
+}  // namespace pass1

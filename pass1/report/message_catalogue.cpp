@@ -5,6 +5,8 @@
 // messages; msg_unused entries are never reported.
 #include "pass1/report/message_catalogue.h"
 
+namespace pass1 {
+
 const message_entry message_catalogue[message_count + 1] = {
     /*   0 */ {"Nerak C checker", msg_unused, sw_none},
     /*   1 */ {"struct/union passed by value", msg_warning, sw_stv},
@@ -235,3 +237,5 @@ const message_entry& message_entry_of(msg m) {
     int i = int(m);
     return i >= 0 && i < message_count ? message_catalogue[i] : none;
 }
+
+}  // namespace pass1

@@ -8,6 +8,8 @@
 #include "pass1/report/message_ids.h"
 #include "pass1/report/warning_switches.h"
 
+namespace pass1 {
+
 // msg_either: the call site picks the kind (report_as); msg_word: used only
 // as an argument of other messages; msg_unused: never reported.
 enum message_kind : uint8_t { msg_warning, msg_error, msg_either, msg_word, msg_unused };
@@ -26,3 +28,5 @@ extern const message_entry message_catalogue[message_count + 1];
 const message_entry& message_entry_of(msg m);
 // The text of a name, for messages that take another message as argument.
 inline const char* message_text(msg m) { return message_entry_of(m).text; }
+
+}  // namespace pass1

@@ -1,6 +1,8 @@
 // The hooks of report_context and their neutral answers.
 #include "pass1/report/report_context.h"
 
+namespace pass1 {
+
 namespace {
 
 int no_line() { return 0; }
@@ -24,3 +26,5 @@ void set_report_context(const report_context& given) {
     hooks.function_name = given.function_name ? given.function_name : neutral.function_name;
     hooks.before_fatal_exit = given.before_fatal_exit ? given.before_fatal_exit : neutral.before_fatal_exit;
 }
+
+}  // namespace pass1

@@ -6,6 +6,8 @@
 // driver installs; until then each hook gives a neutral answer.
 #pragma once
 
+namespace pass1 {
+
 struct report_context {
     int (*token_line)();             // the line a report without one is given
     const char* (*file_name)();      // current source file, null or "" before one is open
@@ -18,3 +20,5 @@ struct report_context {
 // The hooks in use; a null member keeps its neutral answer.
 const report_context& report_hooks();
 void set_report_context(const report_context& hooks);
+
+}  // namespace pass1

@@ -12,6 +12,8 @@
 #include "pass1/report/option_values.h"
 #include "pass1/report/settings.h"
 
+namespace pass1 {
+
 namespace {
 
 // Names and defaults, in table order.
@@ -75,3 +77,5 @@ void warning_option(const char* text, const char* prog) {
     warning_switches[sw].enabled = on;
     if (on) switch_extras(sw, text + 3);
 }
+
+}  // namespace pass1

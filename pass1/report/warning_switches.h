@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 // Warning switches, in table order.
 enum warning_switch_index {
     sw_fbr, sw_ebr, sw_wbr, sw_ibr, sw_iag, sw_spc, sw_tri, sw_com, sw_inc, sw_lfb,
@@ -25,3 +27,5 @@ inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
 void warning_option(const char* text, const char* prog);
 
 void reset_warning_switches();  // the switch defaults
+
+}  // namespace pass1

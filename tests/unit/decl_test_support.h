@@ -19,6 +19,8 @@
 #include "pass1/preproc/source_input.h"
 #include "diag_capture.h"
 
+using namespace pass1;
+
 class DeclTest : public ::testing::Test {
 protected:
     diag_capture capture;

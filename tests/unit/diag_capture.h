@@ -11,6 +11,8 @@
 #include "pass1/report/settings.h"
 #include "pass1/preproc/source_input.h"
 
+using namespace pass1;
+
 struct diag_capture {
     FILE* out = nullptr;
     char file_name[4] = "t.c";

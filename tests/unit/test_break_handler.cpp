@@ -6,6 +6,8 @@
 #include "pass1/driver/break_handler.h"
 #include "pass1/report/settings.h"
 
+using namespace pass1;
+
 TEST(BreakHandler, InterruptAndQuitOnlySetTheFlag) {
     install_break_handlers();
     for (int sig : {SIGINT, SIGQUIT}) {

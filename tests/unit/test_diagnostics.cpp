@@ -13,6 +13,9 @@
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/source_input.h"
 #include "diag_capture.h"
+#include "as_process.h"
+
+using namespace pass1;
 
 namespace {
 
@@ -147,13 +150,13 @@ TEST_F(Diagnostics, FileKindFilterDropsWithoutCounting) {
 
 TEST_F(Diagnostics, ErrorLimitExitsWith167AfterTheLine) {
     error_limit = 2;
-    EXPECT_EXIT({ report(msg::missing_semicolon); report(msg::missing_semicolon); std::exit(0); },
+    EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); report(msg::missing_semicolon); std::exit(0); }),
                 ::testing::ExitedWithCode(167), "");
 }
 
 TEST_F(Diagnostics, WarningLimitExitsWith168) {
     warning_limit = 3;
-    EXPECT_EXIT({ for (int i = 0; i < 3; i++) report(msg::declared_but_not_used, "x"); std::exit(0); },
+    EXPECT_EXIT(as_process([&] { for (int i = 0; i < 3; i++) report(msg::declared_but_not_used, "x"); std::exit(0); }),
                 ::testing::ExitedWithCode(168), "");
 }
 
@@ -171,17 +174,17 @@ TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
     report_mode = 2;
     for (int i = 0; i < 60; i++) report(msg::declared_but_not_used, "x");  // suppressed, counted, no test
     EXPECT_EQ(report_count, 60);
-    EXPECT_EXIT({ report(msg::missing_semicolon); std::exit(0); }, ::testing::ExitedWithCode(168), "");
+    EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); std::exit(0); }), ::testing::ExitedWithCode(168), "");
 }
 
 TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
     report_mode = 1;
-    EXPECT_EXIT(diag_internal("[H] 0x%x", 262), ::testing::ExitedWithCode(166), "");
+    EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
 }
 
 TEST_F(Diagnostics, InternalErrorLine) {
     pid_t pid = fork();
-    if (pid == 0) diag_internal("[H] 0x%x", 263);
+    if (pid == 0) as_process([] { diag_internal("[H] 0x%x", 263); });
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 166);
@@ -234,7 +237,7 @@ TEST(WarningOption, LimitAndAll) {
 
 TEST(WarningOption, UnknownNameExits169) {
     reset_warning_switches();
-    EXPECT_EXIT(warning_option("tr", "pass1"), ::testing::ExitedWithCode(169),
+    EXPECT_EXIT(as_process([&] { warning_option("tr", "pass1"); }), ::testing::ExitedWithCode(169),
                 "");
 }
 

@@ -17,6 +17,9 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 #include "diag_capture.h"
+#include "as_process.h"
+
+using namespace pass1;
 
 namespace {
 
@@ -289,7 +292,7 @@ TEST_F(MacroTable, DeletingARecordOutsideTheTableIsAnInternalError) {
     macro stray{};
     stray.name_text = name;
     stray.name_length = 1;
-    EXPECT_EXIT(delete_macro(&stray), ::testing::ExitedWithCode(166), "");
+    EXPECT_EXIT(as_process([&] { delete_macro(&stray); }), ::testing::ExitedWithCode(166), "");
 }
 
 TEST_F(MacroTable, SpanMatchFoldsRunsOfSpacesOnly) {

@@ -11,6 +11,8 @@
 #include "pass1/report/settings.h"
 #include "tests/unit/fresh_heap.h"
 
+using namespace pass1;
+
 namespace {
 
 int run_option(const char* text) {

@@ -6,6 +6,8 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 
+using namespace pass1;
+
 namespace {
 
 symbol make_symbol(const char* name, int kind, int flags, int line) {

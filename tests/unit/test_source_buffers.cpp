@@ -8,6 +8,9 @@
 
 #include "common/pools.h"
 #include "pass1/preproc/source_input.h"
+#include "as_process.h"
+
+using namespace pass1;
 
 TEST(LineBuffer, ReserveDoublesAndMovesEveryPointer) {
     line_buffer b;
@@ -66,11 +69,11 @@ TEST(LineBuffer, GrowsFarBeyondSixtyFourKilobytes) {
 
 TEST(LineBufferDeathTest, PassingTheBoundIsAnErrorWithExitCode1) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             line_buffer b;
             buffer_open(&b, buffer_size_limit);
             buffer_reserve(&b, buffer_size_limit - 4);
-        },
+        }),
         ::testing::ExitedWithCode(1), "");
 }
 

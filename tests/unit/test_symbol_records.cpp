@@ -13,6 +13,8 @@
 #include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
 
+using namespace pass1;
+
 namespace {
 
 class SymbolRecords : public ::testing::Test {
