@@ -20,9 +20,9 @@ struct pair {
     long second;
 };
 
-static jmp_buf restart;
+jmp_buf restart;
 
-static int sum(int count, ...)
+int sum(int count, ...)
 {
     va_list ap;
     int total = 0;
@@ -35,12 +35,12 @@ static int sum(int count, ...)
     return total;
 }
 
-static void on_interrupt(int sig)
+void on_interrupt(int sig)
 {
     longjmp(restart, sig);
 }
 
-static int is_directory(const char *path)
+int is_directory(const char *path)
 {
     struct stat st;
 
