@@ -89,7 +89,8 @@ void put_pasted(line_buffer* t, const arg_entry& e, bool cut_leading, bool cut_t
     if (cut_trailing) while (end > p && is_paste_blank(end[-1])) end--;
     for (const char* q = e.raw_text; q < e.raw_text + e.raw_length; q++)
         if ((q < p || q >= end) && *q == '\n') resync_pending = 1;
-    put(t, p, int32_t(end - p));
+    if (cut_leading) put(t, p, int32_t(end - p));
+    else put_apart(t, p, int32_t(end - p));
 }
 
 // Fills the body of m with the arguments into t.
@@ -115,7 +116,9 @@ void substitute(const macro* m, const arg_entry* args, line_buffer* t) {
         if (p->stringify) {
             stringize(e.raw_text, e.raw_length, t);
         } else if (p->paste_before || p->paste_after) {
+            // Only the side that ## joins may join; the other stays apart.
             put_pasted(t, e, p->paste_before, p->paste_after);
+            after_argument = !p->paste_after;
         } else {
             put_apart(t, e.expanded_text, e.expanded_length);
             after_argument = true;
