@@ -4,6 +4,7 @@
   check_bundled.py headers BUILD SRC   pass1, every warning on, over the headers
   check_bundled.py gcc BUILD SRC       gcc -std=c89 -pedantic over the same
   check_bundled.py library BUILD SRC   the library record file and pass2
+  check_bundled.py install BUILD SRC CMAKE   cmake --install into a scratch prefix
 
 The headers must give pass1 no diagnostic at all: each header alone, each
 included twice, all together under each memory model, and tests/bundled/uses.c
@@ -12,7 +13,8 @@ defined away.  The library record file must be one well-formed module that
 pass2 reads through the bundled configuration; once pass1 records symbols,
 a module that defines printf must hear that it hides a library symbol and
 one that only calls it must not hear that printf is never defined.
-Exit 77 means skipped (no gcc; no symbols recorded yet).
+The installed layout must check a program with the installed configuration
+alone, as the build tree does.  Exit 77 means skipped (no gcc; no symbols recorded yet).
 """
 import os
 import re
@@ -190,9 +192,38 @@ def check_library(build, src):
     return 0
 
 
+def check_install(build, src):
+    cmake = sys.argv[4]
+    with tempfile.TemporaryDirectory() as prefix:
+        r = run([cmake, "--install", build, "--prefix", prefix], build)
+        expect("cmake --install", r.returncode == 0, (r.stdout + r.stderr).decode("latin-1"))
+        bindir, data = os.path.join(prefix, "bin"), os.path.join(prefix, "share", "nerak")
+        for f in [os.path.join(bindir, p) for p in ("pass1", "pass2", "msgfilter", "nerakstd.cfg")] + \
+                 [os.path.join(data, "nerakstd.rec")] + \
+                 [os.path.join(data, "include", h) for h in headers_of(src)]:
+            expect("installed " + os.path.relpath(f, prefix), os.path.isfile(f))
+        cfg = os.path.join(bindir, "nerakstd.cfg")
+        if not os.path.isfile(cfg):
+            return 0
+        text = open(cfg).read()
+        expect("the installed configuration names the installed files",
+               ("-I%s\n" % os.path.join(data, "include")) in text
+               and ("-l%s\n" % os.path.join(data, "nerakstd.rec")) in text, text)
+        with tempfile.TemporaryDirectory() as work:
+            shutil.copy(os.path.join(src, "examples", "hello.c"), work)
+            r = run([os.path.join(bindir, "pass1"), "~conf~" + cfg, "1", "hello.c", "-Z", "-swhello.rec"], work)
+            expect("the installed pass1 finds <stdio.h> and <dos.h>",
+                   r.returncode == 0 and b"can't find" not in r.stdout, r.stdout.decode("latin-1"))
+            r = run([os.path.join(bindir, "pass2"), "~conf~" + cfg, "hello.rec", "-Z"], work)
+            expect("the installed pass2 reads the installed library", r.returncode == 0,
+                   (r.stdout + r.stderr).decode("latin-1"))
+    return 0
+
+
 def main():
     mode, build, src = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    rc = {"headers": check_headers, "gcc": check_gcc, "library": check_library}[mode](build, src)
+    rc = {"headers": check_headers, "gcc": check_gcc, "library": check_library,
+          "install": check_install}[mode](build, src)
     for f in failures:
         print("FAIL " + f)
     if failures:
