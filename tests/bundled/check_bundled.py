@@ -90,6 +90,17 @@ def check_headers(build, src):
             r = run([pass1, conf, "1", name, "-wall", "-E", "-e0", "-w0"] + extra, work)
             ok = re.fullmatch(rb"%s:\r\nAvailable memory \d+\r\n" % re.escape(name.encode()), r.stderr)
             expect(label + " -E", r.returncode == 0 and ok, r.stderr.decode("latin-1"))
+        # The data model macros select NULL and coreleft.
+        with open(os.path.join(work, "m.c"), "w") as f:
+            f.write("#include <stddef.h>\n#include <alloc.h>\nNULL coreleft()\n")
+        near, far = b"0  coreleft()", b"0L  farcoreleft ()"
+        for model, want in (("", near), ("__TINY__", near), ("__SMALL__", near), ("__MEDIUM__", near),
+                            ("__COMPACT__", far), ("__LARGE__", far), ("__HUGE__", far)):
+            extra = ["-D" + model] if model else []
+            r = run([pass1, conf, "1", "m.c", "-E"] + extra, work)
+            last = r.stdout.rstrip(b"\r\n").split(b"\r\n")[-1]
+            expect("the data model %s selects %s" % (model or "(none)", want.decode()), last == want,
+                   last.decode("latin-1"))
     return 0
 
 
