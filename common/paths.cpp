@@ -50,12 +50,6 @@ void replace_char(char* s, char from, char to) {
         if (*s == from) *s = to;
 }
 
-int hex_digit_value(int c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
 
 static bool is_absolute(const char* name) {
     return name[0] == '\\' || name[0] == '/' ||

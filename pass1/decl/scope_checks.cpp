@@ -4,12 +4,11 @@
 
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 
 namespace pass1 {
 
 void final_static_checks(symbol* s) {
-    if (!warn_on(sw_nus) || report_mode == 1 || s->kind != kind_static) return;
+    if (!warn_on(sw_nus) || current_report_mode() == 1 || s->kind != kind_static) return;
     if (s->flags & sf_used) return;
     if (s->flags & sf_assigned)
         report_at(s->line, msg::static_assigned_but_not_used, s->name);

@@ -3,6 +3,8 @@
 // $NERAK.  A line is used when it starts with '-' and a letter that pass1
 // accepts from a file; a '#' after white space starts a comment.  The byte
 // 0x1A ends the file.
+#include "pass1/driver/config_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -52,7 +54,7 @@ void read_config_file(const char* name) {
     static line_reader state;
     state.count = 0;
     char line[128];
-    reading_config = true;
+    opts.reading_config = true;
     bool at_end = false;
     while (!at_end && read_handle_line(line, sizeof line, fd, &state)) {
         // The file is DOS text: the byte 0x1A ends it, as it ends pass2's
@@ -66,7 +68,7 @@ void read_config_file(const char* name) {
         char* args[2] = {line, nullptr};
         pass1_option(1, args, line[1], "Nerak");
     }
-    reading_config = false;
+    opts.reading_config = false;
     close(fd);
 }
 

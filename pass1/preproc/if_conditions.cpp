@@ -10,21 +10,19 @@
 
 #include <cstring>
 
-#include "pass1/report/diagnostics.h"
+#include "common/char_classes.h"
+#include "pass1/preproc/line_buffer.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macros.h"
-#include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+
 
 namespace pass1 {
 
-int16_t if_mode;
+if_condition_state if_eval;
 
 namespace {
 
-bool is_name_start(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
 // Every name outside a number becomes "0" and blanks.
 void zero_names(char* p) {
@@ -140,15 +138,17 @@ int16_t eval_condition(const char* text, int16_t code) {
     process_line(&expression, 0, 0);
     zero_names(expression.base);
 
-    if_mode = code;
-    cond_diag_seen = 0;
+    if_eval.if_mode = code;
+    diag.cond_diag_seen = 0;
     int32_t value = interim_value(expression.base);
-    if (cond_diag_seen) value = 0;
-    if_mode = 0;
+    if (diag.cond_diag_seen) value = 0;
+    if_eval.if_mode = 0;
 
     buffer_close(&expression);
     delete_macro(defined);
     return value == 0 ? 1 : 0;
 }
+
+void reset_if_conditions() { if_eval = if_condition_state{}; }
 
 }  // namespace pass1

@@ -42,7 +42,11 @@ struct macro {
 };
 
 constexpr int macro_buckets = 1021;
-extern macro** macro_table;  // macro_buckets chains, allocated by macro_table_init
+struct macro_table_state {
+    macro** macro_table;                  // macro_buckets chains, allocated by macro_table_init
+    void* macro_free_chain;               // deleted records, taken again first
+};
+extern macro_table_state macros;
 
 // The bucket of a name: h = h * 4 + signed character in 16 bits over the
 // whole name, then (h & 0x7FFF) % 1021 (the symbol table hashes the same way).
@@ -60,9 +64,6 @@ macro* macro_lookup(const char* name, int length, bool create);
 // Unlinks m from its chain and puts the record back on the free list.
 void delete_macro(macro* m);
 
-// True when two definitions are identical: same parameters in the same order,
-// same pieces, and bodies equal up to the length of runs of spaces.
-bool same_definition(const macro& fresh, const macro& old);
 
 // The #define handler: text is the prepared directive argument or a -D
 // definition ("NAME body").  Does nothing while skipping.  Result 0.

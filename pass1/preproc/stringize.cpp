@@ -8,9 +8,11 @@
 // stringized_bound counts by the same rules, so the bound that the expander
 // sizes its text by holds for every argument (a form feed or vertical tab,
 // which becomes four characters, counts four).
+#include "pass1/preproc/stringize.h"
+
 #include <cstdio>
 
-#include "pass1/preproc/macro_chars.h"
+#include "common/char_classes.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
 
@@ -18,7 +20,7 @@ namespace pass1 {
 
 namespace {
 
-bool is_end_blank(char c) { return macro_blank(c) || c == '\n'; }
+bool is_end_blank(char c) { return is_blank(c) || c == '\n'; }
 
 // Length of the run of spaces, tabs and line breaks (CR LF or LF) at p.
 int32_t fold_run(const char* p, const char* end) {
@@ -87,7 +89,7 @@ void stringize(const char* raw, int32_t length, line_buffer* out) {
     const char* p = raw;
     const char* end = raw + length;
     for (const char* q = raw; q < end; q++)
-        if (*q == '\n') resync_pending = 1;  // the line break is lost
+        if (*q == '\n') src.resync_pending = 1;  // the line break is lost
     trim(p, end);
     put(out, "\"", 1);
     literal_state lit;

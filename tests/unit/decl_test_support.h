@@ -2,10 +2,10 @@
 // the lexer: fresh pools and tables, and the diagnostics captured in a
 // temporary file so that a test can compare what was reported.
 #pragma once
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 
@@ -13,10 +13,10 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "diag_capture.h"
 
 using namespace pass1;
@@ -35,14 +35,14 @@ protected:
         reset_types();
         reset_lexer();
         capture.start(7);
-        file_kind = 0;
+        src.file_kind = 0;
     }
     void TearDown() override {
         capture.stop();
         reset_settings();
         reset_diagnostics();
-        end_of_input = 0;
-        main_buffer = line_buffer{};
+        src.end_of_input = 0;
+        src.main_buffer = line_buffer{};
         // Leave no records or counters behind for the tests that follow.
         reset_lexer();
         reset_symbol_table();

@@ -1,12 +1,11 @@
 // The checking heap: allocation in units, reuse and merging of freed blocks,
 // exhaustion, and each heap error both as a returned failure and as a raised
 // error that goes through the callback and ends the process.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

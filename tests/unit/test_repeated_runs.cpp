@@ -5,17 +5,18 @@
 // empties the heap and the tables that the other tests share.
 #include <dirent.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
+#include "pass1/driver/state_reset.h"
 #include "as_process.h"
 
 using namespace pass1;

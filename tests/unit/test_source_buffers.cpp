@@ -1,9 +1,8 @@
 // The growable line buffers and the macro_strings pool of source input:
 // growth by doubling with every pointer moved, the bound on growth, in-place
 // replacement, and the block accounting of macro_strings.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "common/pools.h"
