@@ -1,7 +1,9 @@
 // Growable text buffers.  Every buffer grows the same way: its capacity
 // doubles until the text fits with 4 bytes to spare, and a buffer that
-// would double past 16384 bytes ends the run with the internal error
-// "working buffer too big" (the -E text so far is written out first).
+// would double past buffer_size_limit ends the run with the error "working
+// buffer too big" and exit code 1 (the -E text so far is written out
+// first).  The blocks come from the checking heap's large allocations, as
+// a line or an expansion may pass the 64 KB of an ordinary block.
 #include "pass1/preproc/line_buffer.h"
 
 #include <cstring>
@@ -18,9 +20,9 @@ namespace {
 // `needed` bytes with 4 to spare.
 int32_t grown_capacity(int32_t capacity, int32_t needed) {
     while (needed >= capacity - 4) {
-        if (capacity & buffer_size_limit) {
-            flush_preprocessed();
-            diag_internal("working buffer too big");
+        if (capacity >= buffer_size_limit) {
+            diag_error_text("working buffer too big");
+            preprocess_fatal_exit(1);
         }
         capacity *= 2;
     }
@@ -30,25 +32,26 @@ int32_t grown_capacity(int32_t capacity, int32_t needed) {
 void grow_buffer(line_buffer* b, int32_t needed) {
     int32_t capacity = grown_capacity(b->capacity, needed);
     char* old = b->base;
-    char* fresh = static_cast<char*>(heap_realloc(old, uint32_t(capacity)));
+    char* fresh = static_cast<char*>(heap_realloc_large(old, uint32_t(capacity)));
     b->base = fresh;
     b->line_start = fresh + (b->line_start - old);
     b->mark = fresh + (b->mark - old);
     b->cursor = fresh + (b->cursor - old);
     b->end = fresh + (b->end - old);
-    b->capacity = int16_t(capacity);
+    b->capacity = capacity;
 }
 
 }  // namespace
 
-void buffer_open(line_buffer* b, int16_t capacity) {
-    b->base = static_cast<char*>(heap_calloc(uint16_t(capacity), 1));
+void buffer_open(line_buffer* b, int32_t capacity) {
+    b->base = static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
+    std::memset(b->base, 0, size_t(capacity));
     b->capacity = capacity;
     b->line_start = b->mark = b->cursor = b->end = b->base;
 }
 
-void buffer_open_text(line_buffer* b, const char* text, int32_t length, int16_t capacity) {
-    buffer_open(b, int16_t(grown_capacity(capacity, length)));
+void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity) {
+    buffer_open(b, grown_capacity(capacity, length));
     std::memcpy(b->base, text, size_t(length));
     b->end = b->base + length;
     *b->end = 0;

@@ -1,7 +1,7 @@
 // Growable text buffers.  The preprocessor works on text in place: a
 // logical line is built in a line_buffer, macro calls are replaced inside
 // it, and the lexer reads the finished text from it.  A buffer doubles as
-// text grows, up to one limit for every buffer of the run.
+// text grows, up to one bound for every buffer of the run.
 #pragma once
 #include <cstdint>
 
@@ -15,23 +15,26 @@ struct line_buffer {
     char* mark;        // start of the construct being replaced (a macro call)
     char* cursor;      // scan position (the lexer's reading position in main_buffer)
     char* end;         // the NUL that ends the text
-    int16_t capacity;  // bytes allocated
+    int32_t capacity;  // bytes allocated
 };
 
-// Capacity at which a buffer may not double again ("working buffer too big").
-constexpr int16_t buffer_size_limit = 0x4000;
+// Capacity at which a buffer may not double again.  Lines, macro bodies and
+// expansions are limited only by memory; this bound (a quarter of the arena)
+// ends, with the error "working buffer too big" and exit code 1, input that
+// would exhaust it (a macro whose expansion doubles at each level).
+constexpr int32_t buffer_size_limit = int32_t(1) << 26;
 
 // Sets b up over a fresh zeroed allocation of `capacity` bytes, every pointer
 // at base.
-void buffer_open(line_buffer* b, int16_t capacity);
+void buffer_open(line_buffer* b, int32_t capacity);
 // Sets b up over a copy of `length` bytes of text (capacity at least
 // `capacity`, doubled as needed to hold the text); cursor at base, end behind
 // the text.
-void buffer_open_text(line_buffer* b, const char* text, int32_t length, int16_t capacity);
+void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity);
 void buffer_close(line_buffer* b);
 // Makes room for `more` bytes at b->end: while the text would come within
 // 4 bytes of the allocation's end, the capacity doubles and all five pointers
-// move.  Passing 16384 bytes ends the run with "working buffer too big".
+// move.  Passing buffer_size_limit ends the run (see there).
 // Pointers a caller holds into the buffer must be re-derived afterwards.
 void buffer_reserve(line_buffer* b, int32_t more);
 // The same for `more` bytes at offset `at` of the allocation.

@@ -56,6 +56,11 @@ bool expandable(const macro* m) {
 // line; a comment left open in other text ends with it.
 bool may_read_on(line_buffer* b) { return b == &src.main_buffer && !file_ends_here(); }
 
+struct line_scan_state {
+    bool tail_painted;  // what scan_tail_painted reports
+};
+line_scan_state line_scan;
+
 // Offset of the '*' of the "*/" closing a comment that started in
 // start_line, searched from offset s of b's text; -1 when the text ends first.
 int32_t find_comment_end(line_buffer* b, int32_t s, int16_t start_line) {
@@ -145,8 +150,9 @@ int32_t step_over_literal(line_buffer* b, int32_t i) {
 // A macro with a parameter list named at [name, name_end): blanks and
 // comments up to a '(' are stepped over (a comment over several lines puts
 // its CR LF pairs in front of the name, ahead of the expansion).  Expands
-// the call when a '(' follows; returns the offset to go on scanning at.
-int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end) {
+// the call when a '(' follows (and sets *expanded); returns the offset to go
+// on scanning at.
+int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end, bool* expanded) {
     int32_t j = name_end;
     for (;;) {
         char* base = b->base;
@@ -155,6 +161,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
             b->mark = base + name;
             b->cursor = base + j;
             expand_macro(m, b);
+            *expanded = true;
             return int32_t(b->cursor - b->base);
         }
         if (base[j] != '/') return j;
@@ -170,8 +177,79 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
     }
 }
 
+// A line of a skipped group is dropped, but its comments still count: a
+// comment that opens on it hides the lines up to its end from directive
+// recognition, as the translation phases have it.  Literals are stepped
+// over (a "/*" inside one opens nothing); one left open, such as the
+// apostrophe of skipped prose, runs to the end of the line, as C compilers
+// read it.  The physical lines read on are joined into this one and dropped
+// with it; -E gets a line marker before the next line.
+void skip_line(line_buffer* b, int32_t i) {
+    for (;;) {
+        char* base = b->base;
+        char c = base[i];
+        if (c == 0 && base + i >= b->end) return;
+        if (c == '"' || c == '\'') {
+            char* q = base + i + 1;
+            while (q < b->end && *q != c) q += (*q == '\\' && q + 1 < b->end) ? 2 : 1;
+            if (q >= b->end) return;
+            i = int32_t(q + 1 - base);
+            continue;
+        }
+        if (c != '/' || (base[i + 1] != '*' && base[i + 1] != '/')) {
+            i++;
+            continue;
+        }
+        if (base[i + 1] == '/') return;
+        int16_t start_line = src.line_count;
+        for (;;) {
+            int32_t close = find_comment_end(b, i + 2, start_line);
+            if (close >= 0) {
+                i = close + 2;
+                break;
+            }
+            if (!may_read_on(b)) {
+                report_at(src.line_count, msg::unterminated_comment, int(start_line));
+                return;
+            }
+            // The comment's text so far is of no further use: the next
+            // physical line is read over it.
+            read_line(b, b->base + i + 2);
+            src.resync_pending = 1;
+        }
+    }
+}
+
+// The name that ends the text [from, to), blanks and tabs after it
+// ignored: true with its offsets [*start, *end).
+bool trailing_name(const char* base, int32_t from, int32_t to, int32_t* start, int32_t* end) {
+    while (to > from && (base[to - 1] == ' ' || base[to - 1] == '\t')) to--;
+    int32_t s = to;
+    while (s > from && is_name_char(base[s - 1])) s--;
+    if (s == to || !is_name_start(base[s])) return false;
+    *start = s;
+    *end = to;
+    return true;
+}
+
+// After an expansion inserted at [b->mark, *i): a name of a function-like
+// macro at its end is scanned again with the text behind, unless it is
+// painted (then *painted_end records where it ends).
+void rescan_tail(line_buffer* b, int32_t* i, int32_t* painted_end) {
+    int32_t s, e;
+    if (!trailing_name(b->base, int32_t(b->mark - b->base), *i, &s, &e)) return;
+    if (expansion.tail_painted) {
+        *painted_end = e;
+        return;
+    }
+    macro* m = macro_lookup(b->base + s, int(e - s), false);
+    if (m && m->param_count >= 0 && expandable(m)) *i = s;
+}
+
 // The one scan of a logical line: from offset i to the end of b's text.
 void scan_text(line_buffer* b, int32_t i) {
+    int32_t begin = i;
+    int32_t painted_end = -1;  // end of the last name that may never expand
     for (;;) {
         char* base = b->base;
         char* p = base + i;
@@ -179,7 +257,11 @@ void scan_text(line_buffer* b, int32_t i) {
         i = int32_t(p - base);
         switch (scan.table[static_cast<unsigned char>(*p)]) {
         case sc_nul:
-            if (p >= b->end) return;
+            if (p >= b->end) {
+                int32_t s, e;
+                line_scan.tail_painted = trailing_name(b->base, begin, i, &s, &e) && e == painted_end;
+                return;
+            }
             i++;
             break;
         case sc_slash:
@@ -199,14 +281,18 @@ void scan_text(line_buffer* b, int32_t i) {
             int32_t name_end = int32_t(q - base);
             macro* m = macro_lookup(p, int(q - p), false);
             if (!m || !expandable(m)) {
+                if (m && m->macro_kind == macro_disabled) painted_end = name_end;
                 i = name_end;
             } else if (m->param_count < 0) {
                 b->mark = p;
                 b->cursor = q;
                 expand_macro(m, b);
                 i = int32_t(b->cursor - b->base);
+                rescan_tail(b, &i, &painted_end);
             } else {
-                i = try_macro_call(b, m, i, name_end);
+                bool expanded = false;
+                i = try_macro_call(b, m, i, name_end, &expanded);
+                if (expanded) rescan_tail(b, &i, &painted_end);
             }
             break;
         }
@@ -260,7 +346,9 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
         }
         break;
     }
+    line_scan.tail_painted = false;
     if (conds.skipping) {
+        skip_line(b, line_begin);
         end_text_at(b, line_begin);
     } else {
         scan_text(b, line_begin);
@@ -269,6 +357,8 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
     b->cursor = b->end;
     return input_ended ? 0 : 1;
 }
+
+bool scan_tail_painted() { return line_scan.tail_painted; }
 
 void next_line() {
     line_buffer* b = &src.main_buffer;

@@ -124,7 +124,7 @@ void gather(line_buffer* b, line_buffer* a) {
 }
 
 char* heap_copy(const char* text, int32_t length) {
-    char* copy = static_cast<char*>(heap_alloc(uint32_t(length) + 1));
+    char* copy = static_cast<char*>(heap_alloc_large(uint32_t(length) + 1));
     std::memcpy(copy, text, size_t(length));
     copy[length] = 0;
     return copy;
@@ -139,13 +139,13 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
     if (entry) {
         int32_t raw_length = int32_t(a.end - a.base);
         entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
-        entry->raw_length = int16_t(raw_length);
+        entry->raw_length = raw_length;
         entry->stringified_length = stringized_bound(a.base, raw_length);
         a.cursor = a.base;
         process_line(&a, 1, 0);
         int32_t expanded_length = int32_t(a.end - a.base);
         entry->expanded_allocation = entry->expanded_text = heap_copy(a.base, expanded_length);
-        entry->expanded_length = int16_t(expanded_length);
+        entry->expanded_length = expanded_length;
     }
     buffer_close(&a);
 }

@@ -11,8 +11,8 @@ struct line_buffer;
 struct arg_entry {
     char* raw_text;       // as written: comments replaced, line breaks kept as CR LF
     char* expanded_text;  // after macro expansion
-    int16_t raw_length;
-    int16_t expanded_length;
+    int32_t raw_length;
+    int32_t expanded_length;
     int32_t stringified_length;  // upper bound of the length after `#`
     char* raw_allocation;        // freed when the call is finished
     char* expanded_allocation;

@@ -108,7 +108,7 @@ bool parse_body(const char* text, const param_span* params, int count, macro* m)
             int k = is_name_start(*run) ? find_param(run, int(s - run), params, count) : -1;
             if (k >= 0) {
                 body_piece* p = new_piece();
-                p->literal_length = int16_t(w.used - w.last_piece_end);
+                p->literal_length = int32_t(w.used - w.last_piece_end);
                 p->param_index = int16_t(k);
                 p->stringify = run == stringify_target;
                 p->paste_before = run == paste_target;
@@ -131,7 +131,7 @@ bool parse_body(const char* text, const param_span* params, int count, macro* m)
     w.out[w.used] = 0;
     if (w.used + 1 > length + 3) diag_internal("#define length overflow");
     m->body = w.out;
-    m->body_length = int16_t(w.used);
+    m->body_length = int32_t(w.used);
     return ok;
 }
 

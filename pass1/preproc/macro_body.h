@@ -12,7 +12,7 @@ namespace pass1 {
 
 struct param_span {
     const char* name;
-    int16_t length;
+    int32_t length;
 };
 
 // Encodes `text` (NUL-terminated) for a macro with `count` parameters (-1 or

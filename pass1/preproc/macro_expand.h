@@ -26,6 +26,9 @@ struct expansion_state {
     // a buffer; expansions_per_call_limit ends such a run instead of letting
     // it spin for hours.
     int32_t expansions_in_call;
+    // The last expansion ends in a name that may never expand (see
+    // scan_tail_painted).
+    bool tail_painted;
 };
 extern expansion_state expansion;
 
@@ -36,6 +39,12 @@ extern expansion_state expansion;
 // with parameters process_line calls it only when a '(' follows the name;
 // line breaks of a comment between the two go ahead of the name (the name
 // moves behind them), so that a name without '(' stays intact.
+//
+// The expansion is rescanned together with the text that follows it: when
+// it ends in the name of a function-like macro that may still expand, the
+// caller's scan takes that name up again, so the '(' after the call can
+// start its argument list; expansion.tail_painted tells it when the name
+// may not expand.
 void expand_macro(macro* m, line_buffer* b);
 
 // Forgets the argument stack, the depth and the time of __DATE__/__TIME__.

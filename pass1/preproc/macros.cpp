@@ -68,7 +68,7 @@ const char* parse_params(const char* p, std::vector<param_span>& params) {
             report(msg::bad_define_parameter_punctuation);
             return nullptr;
         }
-        params.push_back({run, int16_t(length)});
+        params.push_back({run, int32_t(length)});
         if (*p == ',') {
             p = skip_blanks(p + 1);
             if (!*p) {

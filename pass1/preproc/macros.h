@@ -25,7 +25,7 @@ struct body_piece {
     uint8_t stringify;       // operand of #
     uint8_t paste_before;    // ## directly before the use
     uint8_t paste_after;     // ## follows the use
-    int16_t literal_length;  // body characters since the previous piece (or the start)
+    int32_t literal_length;  // body characters since the previous piece (or the start)
     int16_t param_index;     // 0 for the first declared parameter
 };
 
@@ -35,7 +35,7 @@ struct macro {
     int16_t name_length;
     int16_t macro_kind;
     int16_t param_count;  // -1 without parameter list, else the number of parameters
-    int16_t body_length;  // including the final blank
+    int32_t body_length;  // including the final blank
     char* body;           // encoded body, in macro_strings
     body_piece* pieces;
     char* param_names;    // "b, a" for f(a,b); "" without parameters

@@ -102,7 +102,7 @@ char* macro_string_save(const char* text, int32_t length) {
     if (need > macro_block_bytes) {
         // Longer than a block: a block of its own, the current one stays.
         pool_stats.macro_string_blocks += int16_t((need + macro_block_bytes - 1) / macro_block_bytes);
-        s = static_cast<char*>(heap_alloc(uint32_t(need)));
+        s = static_cast<char*>(heap_alloc_large(uint32_t(need)));
     } else {
         s = bump_take(&src.macro_block, need, macro_block_bytes, false, &pool_stats.macro_string_blocks);
     }

@@ -180,6 +180,25 @@ TEST(Heap, RequestsOf0xFFFEOrMoreFail) {
         ::testing::ExitedWithCode(254), "callback 254 261");
 }
 
+TEST(Heap, LargeBlocksAreCheckedLikeAnyOther) {
+    in_fresh_heap(1u << 20, [] {
+        auto* p = static_cast<char*>(heap_alloc_large(100000));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 'a', 100000);
+        EXPECT_EQ(heap_check(p, false), 1);
+        p = static_cast<char*>(heap_realloc_large(p, 200000));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[0], 'a');
+        EXPECT_EQ(p[99999], 'a');
+        EXPECT_EQ(heap_realloc(p, 300000), nullptr);  // the ordinary limit stays
+        heap_flags = heap_return_errors;
+        p[200000] = 0;  // the sentinel
+        EXPECT_EQ(heap_free(p), -1);
+        EXPECT_EQ(heap_alloc_large(2u << 20), nullptr);  // more than the arena
+        EXPECT_EQ(heap_alloc_large(0xFFFFFFFFu), nullptr);
+    });
+}
+
 TEST(Heap, ExhaustionOfASmallArena) {
     // 1024 bytes are 64 units; the heap keeps unit 0 for itself.
     in_fresh_heap(1024, [] {
