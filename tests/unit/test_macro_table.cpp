@@ -245,7 +245,8 @@ TEST_F(MacroTable, LongDefineOptionAndLongBody) {
 std::vector<std::string> names_in_bucket(int bucket, size_t count) {
     std::vector<std::string> names;
     for (int k = 0; names.size() < count; k++) {
-        std::string name = "m" + std::to_string(k);
+        std::string name = "m";
+        name += std::to_string(k);  // "m" + to_string(k) trips a -Wrestrict false alarm of g++ 12 at -O3
         if (macro_bucket(name.data(), int(name.size())) == bucket) names.push_back(name);
     }
     return names;
