@@ -131,7 +131,7 @@ int switch_by_caller(int number, const std::vector<std::string_view>& args) {
 const warning_switch* switch_table() {
     static bool ready = false;
     if (!ready) reset_warning_switches(), ready = true;
-    return warning_switches;
+    return warning_switches.data();
 }
 
 }  // namespace

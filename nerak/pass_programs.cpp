@@ -20,6 +20,8 @@ bool executable_file(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+}  // namespace
+
 std::string own_directory(const char* argv0) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -27,8 +29,6 @@ std::string own_directory(const char* argv0) {
     if (ec || self.empty()) return "";
     return self.parent_path().string();
 }
-
-}  // namespace
 
 std::string find_pass(const std::string& name, const char* argv0) {
     std::string dir = own_directory(argv0);

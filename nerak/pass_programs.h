@@ -8,4 +8,8 @@ namespace nerak {
 // The path of the program, or an empty string when it is nowhere.
 std::string find_pass(const std::string& name, const char* argv0);
 
+// The directory of the running nerak executable (from /proc/self/exe, else
+// argv0 when it has a slash), or an empty string.
+std::string own_directory(const char* argv0);
+
 }  // namespace nerak

@@ -26,6 +26,7 @@
 
 #include "nerak/children.h"
 #include "nerak/command_line.h"
+#include "nerak/config_files.h"
 #include "nerak/pass_programs.h"
 #include "nerak/progress.h"
 #include "nerak/report_writer.h"
@@ -75,31 +76,6 @@ int processors() {
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
     long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? int(n) : 1;
-}
-
-bool regular_file(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The configuration file as the passes are to be given it: absolute when
-// it is found here, since a pass may run in another directory; otherwise
-// the name, for the passes' own search in $HOME and $NERAK.
-std::string config_argument(const command_options& opts) {
-    if (regular_file(opts.config)) {
-        std::error_code ec;
-        auto abs = std::filesystem::absolute(opts.config, ec);
-        return ec ? opts.config : abs.string();
-    }
-    if (opts.config_given) {
-        bool found = false;
-        for (const char* var : {"HOME", "NERAK"}) {
-            const char* dir = std::getenv(var);
-            if (dir && *dir && regular_file(std::string(dir) + "/" + opts.config)) found = true;
-        }
-        if (!found) fail("cannot find the configuration file '%s'", opts.config.c_str());
-    }
-    return opts.config;
 }
 
 // The program's record file, filled module by module.
@@ -272,13 +248,14 @@ int run_nerak(int argc, char** argv) {
         pass2 = find_pass("pass2", argv0);
         if (pass2.empty()) fail("cannot find pass2 (looked beside nerak and on PATH)");
     }
-    std::string config = config_argument(opts);
+    std::string user_config = find_user_config(opts);
     unit_list list = collect_units(opts);
     if (list.units.empty()) {
         for (auto& p : list.problems) complain("%s", p.c_str());
         fail("no C files to check");
     }
     temp_dir tmp;
+    std::string config = passes_config(find_bundled_config(pass1), user_config, tmp);
     checking_run run(opts, list.units, pass1, pass2, config, tmp);
     for (auto& p : list.problems) run.writer().failure(p);
     return run.run();

@@ -2,29 +2,24 @@
 // expansion), the search through the current directory and the two
 // include-directory lists, the kind of the file found (which decides whether
 // its warnings are shown) and the push onto the include stack.
+#include "pass1/preproc/include_files.h"
+
 #include <fcntl.h>
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
+#include "common/char_classes.h"
 #include "common/paths.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
 namespace {
-
-bool is_absolute(const char* name) {
-    return name[0] == '/' || name[0] == '\\' ||
-           (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
-}
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
-}
 
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
@@ -35,7 +30,7 @@ int16_t open_include(const char* name, bool quoted) {
         handle = dos_open(name, O_RDONLY);
         if (handle >= 0) {
             src.path_buffer = name;
-        } else if (is_absolute(name)) {
+        } else if (is_absolute_path(name)) {
             report_at(src.line_count, msg::cant_find_file, name);
             return 0;
         }
@@ -67,7 +62,7 @@ int16_t open_include(const char* name, bool quoted) {
 }  // namespace
 
 int find_in_dirs(const char* name, name_entry* list) {
-    if (is_absolute(name)) {
+    if (is_absolute_path(name)) {
         int handle = dos_open(name, O_RDONLY);
         if (handle >= 0) src.path_buffer = name;
         return handle;
