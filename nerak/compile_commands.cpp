@@ -69,11 +69,12 @@ std::vector<std::string> checker_flags(const std::vector<std::string>& args) {
     return flags;
 }
 
+// A string member; a name with a NUL byte in it names no file.
 bool string_field(const json& entry, const char* name, std::string* value) {
     auto it = entry.find(name);
     if (it == entry.end() || !it->is_string()) return false;
     *value = it->get<std::string>();
-    return true;
+    return value->find('\0') == std::string::npos;
 }
 
 }  // namespace
@@ -151,7 +152,8 @@ void read_compile_commands(const std::string& path, std::vector<compile_entry>* 
         auto a = entry.find("arguments");
         if (a != entry.end() && a->is_array()) {
             for (const json& word : *a)
-                if (word.is_string()) args.push_back(word.get<std::string>());
+                if (word.is_string() && word.get<std::string>().find('\0') == std::string::npos)
+                    args.push_back(word.get<std::string>());
         } else if (string_field(entry, "command", &command)) {
             args = split_command(command);
         }
