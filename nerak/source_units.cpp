@@ -78,6 +78,10 @@ struct collector {
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty() || line[0] == '#') continue;
+            if (line.find('\0') != std::string::npos) {
+                problem("list file '" + name + "' names a file with a NUL byte in it");
+                continue;
+            }
             add_input(line, depth + 1);
         }
     }
