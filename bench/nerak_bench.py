@@ -42,6 +42,9 @@ NERAK = os.path.join(BUILD, "nerak", "nerak")
 PASS1 = os.path.join(BUILD, "pass1", "pass1")
 PASS2 = os.path.join(BUILD, "pass2", "pass2")
 JOBS = len(os.sched_getaffinity(0))
+# The configuration nerak hands on from the build tree: the bundled one.
+BUNDLED = os.path.join(BUILD, "nerakstd.cfg")
+CONF = "~conf~" + (BUNDLED if os.path.isfile(BUNDLED) else "")
 
 
 def corpus_dir():
@@ -139,8 +142,8 @@ def run_plain(units, work):
     cpu = 0.0
     for n, (d, name, flags) in enumerate(units, 1):
         source = os.path.normpath(os.path.join(d, name))
-        cpu += spawn_wait([PASS1, "~conf~nerak.cfg", str(n), source, "-Z", "-sa" + rec] + flags, d, out)[1]
-    cpu += spawn_wait([PASS2, "~conf~nerak.cfg", rec, "-Z"], work, out)[1]
+        cpu += spawn_wait([PASS1, CONF, str(n), source, "-Z", "-sa" + rec] + flags, d, out)[1]
+    cpu += spawn_wait([PASS2, CONF, rec, "-Z"], work, out)[1]
     wall = time.perf_counter() - start
     with open(out, "rb") as f:
         return wall, cpu, f.read().replace(b"\r\n", b"\n")

@@ -112,12 +112,16 @@ int children::poll_signal() {
 }
 
 int children::wait(std::vector<child_end>* ends) {
+    if (reap(ends)) return poll_signal();
     for (;;) {
-        if (reap(ends) || pids_.empty()) return poll_signal();
-        // A child that ends after the reap leaves SIGCHLD pending, so this
-        // wait returns at once.
+        if (pids_.empty()) return poll_signal();
+        // A child that ended since the reap left SIGCHLD pending, so this
+        // returns at once.  Linux hands out the lowest pending number first,
+        // so a stop signal that came too is returned before SIGCHLD (and on
+        // a system that does not, it is seen at the next wait).
         int sig = sigwaitinfo(&waited_, nullptr);
         if (sig > 0 && sig != SIGCHLD) return sig;
+        if (reap(ends)) return 0;
     }
 }
 
