@@ -16,6 +16,7 @@
 
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/declarators.h"
+#include "pass1/decl/external_defs.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/initializers.h"
 #include "pass1/decl/specifiers.h"
@@ -52,7 +53,7 @@ deriv_cell* copy_cells(const declarator_buffer& b) {
 
 // The derivation cells of a redeclaration against those the symbol has.
 // True when a difference was reported.
-bool merge_cells(symbol* s, const declarator_buffer& b) {
+bool merge_cells(symbol* s, const declarator_buffer& b, bool defining) {
     if (b.cell_count == 0) {
         if (!s->deriv) return false;
         report(msg::redeclaration, s->name);
@@ -86,6 +87,13 @@ bool merge_cells(symbol* s, const declarator_buffer& b) {
         }
         const param_list* old_list = cell_params(&old_cell);
         const param_list* new_list = cell_params(&new_cell);
+        // A definition's parameters are checked against the earlier
+        // prototype one by one when the arguments are set up; a definition
+        // with a prototype after a declaration without one gives it one.
+        if (new_list && defining) {
+            if (!old_list) old_cell.value = new_cell.value;
+            continue;
+        }
         if (!reported && new_list && (!old_list || !params_equal(old_list, new_list))) {
             report(msg::redeclaration, s->name);
             reported = true;
@@ -201,7 +209,9 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
         shadow(s);
     decl.declared_symbol = s;
     // 6. Dimensions and prototypes against the earlier declaration.
-    bool reported = merge_cells(s, buffer);
+    bool defining = scope_level == 0 && outer_kind(buffer.type) == d_function &&
+                    outer_kind(s->type) == d_function && starts_function_body(peek_token());
+    bool reported = merge_cells(s, buffer, defining);
     // 7. Functions: block-scope ones are extern; some classes hold none.
     bool is_function = (type_word(buffer.type) & tw_deriv) == tw_function;
     if (is_function && code == kind_auto) code = kind_extern;

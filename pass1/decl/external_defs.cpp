@@ -53,11 +53,6 @@ bool allowed_at_file_scope(int storage) {
            storage == kind_typedef || storage == kind_extern_register;
 }
 
-bool starts_definition(int t) {
-    return t == tk_lbrace || t == tk_keyword ||
-           (t == tk_ident && current_symbol && current_symbol->kind == kind_typedef);
-}
-
 void end_declaration() {
     close_scope(true, false);
     current_function = nullptr;
@@ -82,7 +77,7 @@ bool finish_declarator(symbol* s, int storage) {
         if (storage == kind_extern) s->flags |= sf_library_extern;
     };
     if ((type_word(s->type) & tw_deriv) == tw_function) {
-        if (starts_definition(peek_token())) {
+        if (starts_function_body(peek_token())) {
             if (s->flags & sf_defined) report(msg::function_multiply_defined, s->name);
             s->flags |= sf_defined;
             mark_library();
@@ -116,6 +111,11 @@ bool finish_declarator(symbol* s, int storage) {
 }
 
 }  // namespace
+
+bool starts_function_body(int t) {
+    return t == tk_lbrace || t == tk_keyword ||
+           (t == tk_ident && current_symbol && current_symbol->kind == kind_typedef);
+}
 
 void skip_to_separator(int token) {
     for (int t = token;; t = get_token()) {

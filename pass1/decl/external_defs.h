@@ -10,4 +10,8 @@ void external_declaration();
 // or `}`, which is pushed back; string literals are read through.
 void skip_to_separator(int token);
 
+// A token that, after a function declarator at file scope, begins its
+// definition: `{`, a keyword, or a typedef name (old-style declarations).
+bool starts_function_body(int t);
+
 }  // namespace pass1
