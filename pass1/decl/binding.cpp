@@ -23,7 +23,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
 #include "pass1/decl/typedef_names.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/lexer.h"
 
 namespace pass1 {

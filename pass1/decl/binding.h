@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct node;
 struct symbol;
-
-namespace pass1 {
 
 // Reads one declarator and binds it by the storage-class code `code` (a
 // kind, 10 member, 13 enumerator, 20 also for type names).  spec: the

@@ -6,10 +6,10 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct symbol;
 struct strct;
-
-namespace pass1 {
 
 // Room of a body's member buffer: members, enumerators, gap markers and the
 // final null.

@@ -5,10 +5,10 @@
 
 #include "pass1/decl/types.h"
 
+namespace pass1 {
+
 struct node;
 struct symbol;
-
-namespace pass1 {
 
 // Array dimensions a declarator may hold; function cells have room beyond
 // them, as many as a type descriptor has derivation bytes.

@@ -17,10 +17,12 @@
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
+
+namespace pass1 {
 
 symbol* current_function;
 uint8_t in_function;
@@ -28,8 +30,6 @@ uint8_t in_function;
 const char* current_function_name() {
     return in_function && current_function ? current_function->name : nullptr;
 }
-
-namespace pass1 {
 
 node return_value;
 

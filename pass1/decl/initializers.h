@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct node;
 struct symbol;
-
-namespace pass1 {
 
 // Reads the initialiser of s (the `=` is consumed).  unsized_allowed: an
 // unsized array may take its dimension from it; code: the storage class (24

@@ -14,8 +14,10 @@
 
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
 
 void final_static_checks(symbol* s) {
     if (!warn_on(sw_nus) || report_mode == 1 || s->kind != kind_static) return;
@@ -25,8 +27,6 @@ void final_static_checks(symbol* s) {
     else
         report_at(s->line, msg::static_declared_but_not_used, s->name);
 }
-
-namespace pass1 {
 
 symbol* carry_out;
 

@@ -2,12 +2,12 @@
 // names that outlive it outwards, reports unused ones and removes the rest.
 #pragma once
 
+namespace pass1 {
+
 struct symbol;
 
 // End of unit: unused file-scope statics.
 void final_static_checks(symbol* s);
-
-namespace pass1 {
 
 // Records moved out of the closing scope (through scope_next); the caller
 // primes it with the enclosing scope's list and takes it over afterwards.

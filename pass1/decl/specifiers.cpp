@@ -15,8 +15,8 @@
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
 
 namespace pass1 {

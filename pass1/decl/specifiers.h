@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-struct symbol;
-
 namespace pass1 {
+
+struct symbol;
 
 // Context codes of read_specifiers (in) besides the storage-class kinds it
 // returns (out).

@@ -5,10 +5,10 @@
 
 #include "pass1/decl/types.h"
 
+namespace pass1 {
+
 struct strct;
 struct symbol;
-
-namespace pass1 {
 
 // Reads what follows `struct`, `union` or `enum` (keyword 10, 11 or 13): an
 // optional tag and an optional body.  member_context: the name space to

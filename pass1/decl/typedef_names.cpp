@@ -14,8 +14,8 @@
 #include "common/hashes.h"
 #include "common/pools.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 

@@ -1,9 +1,9 @@
 // Typedef naming checks and the standard typedef names.
 #pragma once
 
-struct symbol;
-
 namespace pass1 {
+
+struct symbol;
 
 // The start-up list of standard typedef names ("size_t" and the like).
 void register_standard_typedefs();

@@ -15,10 +15,10 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 // expressions (later)
 void add_special_function(int, const char*) {}
-
-namespace pass1 {
 
 namespace {
 

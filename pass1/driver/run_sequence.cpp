@@ -28,17 +28,19 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/break_handler.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/driver/memory_stats.h"
-#include "pass1/driver/option_values.h"
+#include "pass1/report/option_values.h"
 #include "pass1/driver/options.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -57,7 +59,7 @@ bool fixed_arguments_valid(int argc, char** argv) {
 void initialise_tables() {
     source_input_init();
     enter_keywords();
-    pass1::register_standard_typedefs();
+    register_standard_typedefs();
     define_special_macros();
     define_option("__DOS__");
     define_option("__NERAK__");
@@ -92,7 +94,7 @@ void preprocess_only() {
 void check_unit() {
     while (!end_of_unit()) {
         exit_if_interrupted();
-        pass1::external_declaration();
+        external_declaration();
     }
     for (int bucket = 0; bucket < symbol_buckets; bucket++) {
         for (symbol* s = symbol_table[bucket]; s; s = next_in_bucket(s)) {
@@ -179,3 +181,5 @@ int pass1_main(int argc, char** argv) {
     end_of_run();
     return error_count ? 12 : 0;
 }
+
+}  // namespace pass1
