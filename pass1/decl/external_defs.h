@@ -2,3 +2,7 @@
 #pragma once
 
 void external_declaration();
+
+// Discards tokens from `token` on until end of input, ';', '{' or '}'
+// (string literals read whole) and pushes that token back.
+void skip_to_separator(int token);
