@@ -173,15 +173,18 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
         if (!closes(token, tk_rbracket)) report(msg::missing_bracket);
         build_op(op_subscript);
         p.parenthesised = false;
+        p.last_operand = true;
         return reduced_read_next;
     case tk_lparen:
         if (!closes(token, tk_rparen)) report(msg::missing_paren);
         p.parenthesised = true;
+        p.last_operand = true;  // the group is an operand
         return reduced_read_next;
     case op_call:
         if (!closes(token, tk_rparen)) report(msg::missing_paren_in_call);
         build_op(op_call);
         p.parenthesised = false;
+        p.last_operand = true;
         return reduced_read_next;
     case marker_end:
         pushback = int16_t(token);

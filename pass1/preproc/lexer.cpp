@@ -167,7 +167,9 @@ int scan_number(const char* start) {
         bool is_long = (base == 10 && value > 32767) || value > 65535 ||
                        int32_t(value) < 0 || overflowed;
         if (is_long) {
-            if (warn_on(sw_cil)) diag_warning(171);  // "constant is long"
+            // #if conditions are computed in long arithmetic: a long
+            // constant there is no finding.
+            if (warn_on(sw_cil) && if_mode == 0) diag_warning(171);  // "constant is long"
             result = tk_long;
         }
     }
