@@ -23,6 +23,7 @@
 #include "common/heap.h"
 #include "common/options.h"
 #include "common/paths.h"
+#include "common/process_exit.h"
 #include "pass2/global_table.h"
 #include "pass2/options.h"
 #include "pass2/output.h"
@@ -88,7 +89,7 @@ void install_heap_handler() {
 
 void pass2_exit(int code) {
     out_flush();
-    std::exit(code);
+    process_exit(code);
 }
 
 void out_of_memory() {

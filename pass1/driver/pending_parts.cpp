@@ -13,6 +13,11 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/expr/expr_parser.h"
+#include "pass1/expr/node.h"
+
+namespace pass1 {
 
 // declarations, expressions (later)
 void register_standard_typedefs() {}
@@ -24,9 +29,6 @@ void add_special_function(int, const char*) {}
 // checks.  skip_to_separator is the declarations' recovery routine; the type
 // name reader knows the basic type keywords, typedef names and pointers
 // until the declaration parser reads type names.
-#include "pass1/decl/record_pools.h"
-#include "pass1/expr/expr_parser.h"
-#include "pass1/expr/node.h"
 
 void skip_to_separator(int token) {
     while (token > tk_rbrace) {
@@ -39,8 +41,6 @@ void skip_to_separator(int token) {
 }
 
 void check_call(node*, node*, param_list*, bool) {}
-
-namespace pass1 {
 
 node* read_type_name() {
     symbol* s = symbol_new();

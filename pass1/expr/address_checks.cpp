@@ -7,7 +7,7 @@
 // read through a bit-field extract node over that indirection.
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"

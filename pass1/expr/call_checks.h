@@ -1,6 +1,8 @@
 // Function-call checks and the special-function table.
 #pragma once
 
+namespace pass1 {
+
 void add_special_function(int index, const char* name);  // -F<d><name>
 
 struct node;
@@ -10,3 +12,5 @@ struct param_list;
 // callee's parameter list or null, whether the callee itself has function
 // type rather than pointer to function).
 void check_call(node* callee, node* args, param_list* params, bool callee_is_function);
+
+}  // namespace pass1

@@ -9,8 +9,8 @@
 #include "pass1/expr/conversions.h"
 
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/expr/node.h"
 
 namespace pass1 {

@@ -10,9 +10,9 @@
 
 #include "pass1/decl/types.h"
 
-struct node;
-
 namespace pass1 {
+
+struct node;
 
 enum type_class_code {
     tc_char, tc_short, tc_int, tc_long, tc_pointer, tc_float, tc_double, tc_long_double

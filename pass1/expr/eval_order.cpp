@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "pass1/decl/record_pools.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/expr/simplify.h"
 
 namespace pass1 {

@@ -6,9 +6,9 @@
 #pragma once
 #include <cstdint>
 
-struct node;
-
 namespace pass1 {
+
+struct node;
 
 // Modes of parse_expr.
 constexpr int expr_statement = 0;    // statements: two operands in a row read as a + b

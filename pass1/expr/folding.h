@@ -6,9 +6,9 @@
 #pragma once
 #include <cstdint>
 
-struct node;
-
 namespace pass1 {
+
+struct node;
 
 // Class of a constant node: 0 for -1, 1 for 0, 2 for 1, 3 for 2, 4 any other
 // value; -1 when the node is no constant.

@@ -1,7 +1,7 @@
 // The shared operand stack (see the header).
 #include "pass1/expr/operand_stack.h"
 
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/preprocessed_output.h"
 
 namespace pass1 {

@@ -6,9 +6,9 @@
 // operands above the outer ones.
 #pragma once
 
-struct node;
-
 namespace pass1 {
+
+struct node;
 
 constexpr int operand_limit = 40;  // slots of one expression
 constexpr int operand_room = 2048;

@@ -8,7 +8,7 @@
 
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/expr/call_checks.h"
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/eval_order.h"

@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
-struct node;
-
 namespace pass1 {
+
+struct node;
 
 // Set while an initializer (or a call argument's assignment check) is
 // built: the const checks are off.

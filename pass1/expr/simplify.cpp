@@ -12,7 +12,7 @@
 
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"

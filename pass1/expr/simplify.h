@@ -5,9 +5,9 @@
 // constant displacements move into leaves, and every node gets a cost.
 #pragma once
 
-struct node;
-
 namespace pass1 {
+
+struct node;
 
 // Classes (bits 0-3) and address modes (bits 4-5) of a simplified leaf.
 constexpr int leaf_register = 1;
