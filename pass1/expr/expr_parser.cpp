@@ -31,6 +31,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/eval_order.h"
+#include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
@@ -478,6 +479,7 @@ void reset_expression_state() {
     operand_sp = 0;
     operand_base = 0;
     in_initialiser = 0;
+    unevaluated_depth = 0;
     ellipsis_record = symbol{};
     ellipsis_record.kind = kind_extern;
     ellipsis_record.name = "...";
