@@ -27,7 +27,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/report/diagnostics.h"
-#include "pass1/expr/const_expr.h"
+#include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/lexer.h"
 

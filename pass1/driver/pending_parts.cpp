@@ -8,58 +8,19 @@
 #include "pass1/driver/memory_stats.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/expr/call_checks.h"
-#include "pass1/expr/const_expr.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/expr/expr_parser.h"
+#include "pass1/expr/node.h"
 
 namespace pass1 {
 
 // expressions (later)
 void add_special_function(int, const char*) {}
-
-namespace {
-
-// Reads the tokens of an expression up to a token that ends it at bracket
-// depth 0 (left unread).  The value of a lone integer constant, else 0.
-int32_t skip_expression() {
-    int depth = 0;
-    int tokens = 0;
-    int32_t value = 0;
-    bool negative = false;
-    bool lone = true;
-    for (;;) {
-        int t = get_token();
-        if (t == tk_eof || t == tk_semi || t == tk_lbrace) {
-            pushback = int16_t(t);
-            break;
-        }
-        if (depth == 0 && (t == tk_rbracket || t == tk_rparen || t == tk_comma || t == tk_rbrace)) {
-            pushback = int16_t(t);
-            break;
-        }
-        if (t == tk_lparen || t == tk_lbracket) depth++;
-        else if (t == tk_rparen || t == tk_rbracket || t == tk_rbrace) depth--;
-        else if (t == tk_string)
-            while (literal_char('"') != -1) {
-            }
-        if (tokens == 0 && t == tk_minus) negative = true;
-        else if ((t == tk_int || t == tk_long) && (tokens == 0 || (tokens == 1 && negative)))
-            value = token_value;
-        else
-            lone = false;
-        tokens++;
-    }
-    if (!lone) return 0;
-    return negative ? int32_t(0u - uint32_t(value)) : value;
-}
-
-}  // namespace
-
-// Stand-in for the expression parser's constant expressions.
-int32_t const_expr() { return skip_expression(); }
 
 // Stand-in for the initializers: an enumerator takes the value of its
 // constant; any other initialiser is read through to the `,` or `;` that
@@ -88,5 +49,9 @@ int32_t read_initializer(symbol* s, int, int code, node**, node**, int) {
         }
     }
 }
+
+// Call checks (later).
+
+void check_call(node*, node*, param_list*, bool) {}
 
 }  // namespace pass1
