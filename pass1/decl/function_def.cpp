@@ -95,6 +95,8 @@ int32_t set_up_arguments() {
         if (outer_kind(p->type) == d_array) {
             p->type.bytes[1] = d_pointer;
             if (p->deriv) p->deriv++;
+        } else if (outer_kind(p->type) == d_function) {
+            add_derivation(p->type, d_pointer);  // as in the prototype
         }
         if (prototype && index < prototype->count &&
             !types_equal(&prototype->entries[index], p, 0))

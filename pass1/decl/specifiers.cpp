@@ -222,7 +222,9 @@ done:
     if (!f.seen) return 0;
     int storage = f.storage;
     if (storage == -1) storage = working != 0 ? working : scope_level > 0 ? kind_auto : kind_external;
-    if (f.is_const) {
+    // In a member declaration the const may belong to what a pointer
+    // member points to; the declarator decides (see declare).
+    if (f.is_const && !member_context(context)) {
         static const int const_allowed[] = {16, 17, 18, 20, 33, 34, 35, 45, 47};
         bool allowed = false;
         for (int s : const_allowed) allowed |= s == storage;
