@@ -69,6 +69,7 @@ void report_non_arguments() {
 }
 
 void skip_body() {
+    decl.body_skipped = true;
     int depth = 1;
     while (depth > 0) {
         int t = get_token();

@@ -71,6 +71,15 @@ void storage_class(specifier_flags& f, int16_t& context, int k) {
     f.storage = k;
 }
 
+// `unsigned size_t;` after a typedef of size_t declares the name again
+// rather than using it: after signed, unsigned or long a typedef name that
+// a declarator's end follows is the declarator.
+bool redeclares_typedef(const specifier_flags& f) {
+    if (!f.is_unsigned && !f.is_signed && !f.is_long) return false;
+    int c = peek_char();
+    return c == ';' || c == ',' || c == '=' || c == '[' || c == ')';
+}
+
 // _based ( ... ): the group is skipped; without it the keyword is misused.
 void skip_based() {
     int first = get_token();
@@ -156,7 +165,8 @@ int read_specifiers(int16_t& context, symbol* spec) {
         name_space_request = int16_t(member_context(context) && f.seen ? ns_member : ns_ordinary);
         int t = get_token();
         if (t == tk_ident) {
-            if (!current_symbol || current_symbol->kind != kind_typedef || f.type_code != no_type) {
+            if (!current_symbol || current_symbol->kind != kind_typedef || f.type_code != no_type ||
+                redeclares_typedef(f)) {
                 pushback = int16_t(t);
                 break;
             }
