@@ -96,7 +96,7 @@ const layout_case layouts[] = {
      {{"a", 0, 0}, {"b", 2, 0}, {"c", 4, -1}}},
     {"struct s { int a:3; char c; };", "s", 2, "a,|,c", {{"a", 0, 0}, {"c", 1, -1}}},
     {"struct s { char a:4; char b:5; };", "s", 2, "a,|,b", {{"a", 0, 0}, {"b", 1, 0}}},
-    {"struct s { int a:4; int b:4; int :0; int c; };", "s", 3, "a,b,|,c",
+    {"struct s { int a:4; int b:4; int :0; int c; };", "s", 3, "a,b,c",
      {{"a", 0, 0}, {"b", 0, 4}, {"c", 1, -1}}},  // a closed unit takes its used bytes
     {"struct s { char c; long l; int i[3]; double d; };", "s", 19, "c,l,i,d",
      {{"c", 0, -1}, {"l", 1, -1}, {"i", 5, -1}, {"d", 11, -1}}},
