@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "pass1/expr/expr_parser.h"
+#include "pass1/expr/const_expr.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macros.h"
@@ -75,7 +75,7 @@ int16_t eval_condition(const char* text, int16_t code) {
     pushback = -1;
     if_mode = code;
     cond_diag_seen = 0;
-    int32_t value = pass1::const_expr();
+    int32_t value = const_expr();
     // The expression must take the whole condition: a stray ')' or a
     // second expression after a ',' is no part of it.
     int rest = get_token();

@@ -1,0 +1,36 @@
+// Type names inside expressions.  The declaration parser reads them: the
+// specifiers in the type-name context, then an abstract declarator bound to
+// a fresh symbol record, which travels on the operand stack inside a node of
+// code op_type_name until the cast or sizeof that takes it releases it.
+#include "pass1/expr/type_names.h"
+
+#include "pass1/decl/binding.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/decl/specifiers.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/expr/node.h"
+
+namespace pass1 {
+
+namespace {
+constexpr int type_name_level = 127;  // never an outer scope: no shadowing
+}
+
+node* read_type_name() {
+    symbol* target = symbol_new();
+    target->level = type_name_level;
+    symbol spec{};
+    int16_t context = ctx_type_name;
+    read_specifiers(context, &spec);
+    declare(ctx_type_name, &spec, 0, target, nullptr, nullptr, 0);
+    target->op = op_type_name;
+    node* n = node_new();
+    n->op = op_type_name;
+    n->type = target->type;
+    n->deriv = target->deriv;
+    n->strct = target->strct;
+    n->Ntr1.sym = target;
+    return n;
+}
+
+}  // namespace pass1
