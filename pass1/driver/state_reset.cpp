@@ -12,6 +12,7 @@
 #include "common/pools.h"
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/function_def.h"
+#include "pass1/decl/initializers.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
@@ -65,6 +66,7 @@ void reset_pass1_state() {
     current_function = nullptr;
     reset_decl_state();
     reset_expression_state();
+    reset_initializers();
     in_function = 0;
 
     reset_record_position();
