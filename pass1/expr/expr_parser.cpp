@@ -28,6 +28,7 @@
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/record_pools.h"
+#include "pass1/decl/type_names.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/eval_order.h"
@@ -35,7 +36,7 @@
 #include "pass1/expr/node.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
-#include "pass1/expr/type_names.h"
+#include "pass1/expr/simplify.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/preprocessed_output.h"
@@ -505,6 +506,16 @@ node* parse_expr(int mode) {
     operand_sp = operand_base;
     operand_base = saved_base;
     return result;
+}
+
+int32_t const_expr() {
+    node* n = parse_expr(expr_constant);
+    if (n) simplify(n, 0);
+    int32_t value = 0;
+    if (n && (n->op == op_icon || n->op == op_lcon)) value = n->Ntr1.ival;
+    else report(msg::constant_required);
+    release_tree(n);
+    return value;
 }
 
 void reset_expression_state() {

@@ -18,6 +18,12 @@ constexpr int expr_constant = 2;     // as initializers
 // expression is in the push-back slot.
 node* parse_expr(int mode);
 
+// An integer constant expression (array bounds, bit-field widths,
+// enumerator values, case labels, #if and #elif): parsed in the constant
+// mode, simplified so that it folds, and released.  Its value, or 0 after
+// "constant required".
+int32_t const_expr();
+
 void reset_expression_state();  // a fresh run
 
 }  // namespace pass1

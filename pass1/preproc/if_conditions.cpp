@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "pass1/expr/const_expr.h"
+#include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macros.h"
