@@ -143,6 +143,9 @@ void function_definition() {
     }
     reachable = 1;
     close_scope(true, false);
+    // The token read after the declarations may be a name whose record
+    // belonged to the scope just closed (and is gone): it is looked up again.
+    if (pushback == tk_ident) lookup(ident_text);
     decl.deepest_offset -= arguments;
     argsused_pending = 0;
 }

@@ -20,7 +20,7 @@
 #include "pass1/driver/report_wiring.h"
 #include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
-#include "pass1/expr/expr_parser.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"

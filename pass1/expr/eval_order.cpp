@@ -11,14 +11,11 @@
 #include <cstdint>
 
 #include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/simplify.h"
 
 namespace pass1 {
-
-expression_counts expr_counts;
-
-void reset_expression_counts() { expr_counts = expression_counts{}; }
 
 namespace {
 
@@ -53,8 +50,8 @@ void check_alone(node* n) {
 
 void visit_leaf(node* n, int parent, variable_table& table) {
     if (n->op == op_icon || n->op == op_string || n->op == op_fcon || n->op == op_lcon)
-        expr_counts.distinct_operands++;
-    expr_counts.operands++;
+        expr.counts.distinct_operands++;
+    expr.counts.operands++;
     if (n->op != op_simple_leaf) return;
     uintptr_t key = leaf_key(n);
     int16_t offset = int16_t(n->Ntr1.ival);
@@ -82,12 +79,18 @@ void visit_leaf(node* n, int parent, variable_table& table) {
 
 void visit(node* n, int parent, variable_table& table) {
     if (!n) return;
+    if (n->op == op_type_name) {
+        // Only a broken tree holds a type name; its record goes with it.
+        symbol_release(n->Ntr1.sym);
+        n->Ntr1.sym = nullptr;
+        return;
+    }
     if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) {
         visit_leaf(n, parent, table);
         return;
     }
-    if (n->op < op_attr_count) expr_counts.per_operator[n->op]++;
-    expr_counts.operators++;
+    if (n->op < op_attr_count) expr.counts.per_operator[n->op]++;
+    expr.counts.operators++;
     node* first = n->Ntr1.tn;
     bool binary = n->op < op_attr_count && (op_attr[n->op] & oa_binary);
     node* second = binary ? n->Ntr2.tn : nullptr;
@@ -117,6 +120,11 @@ void visit(node* n, int parent, variable_table& table) {
 
 void release_tree(node* root) {
     if (!root) return;
+    if (root->op == op_type_name) {
+        symbol_release(root->Ntr1.sym);
+        node_release(root);
+        return;
+    }
     bool binary = root->op < op_attr_count && (op_attr[root->op] & oa_binary);
     bool leaf = root->op < op_attr_count && (op_attr[root->op] & oa_leaf);
     if (!leaf) {
