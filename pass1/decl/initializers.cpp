@@ -58,7 +58,7 @@ int32_t read_string_elements(int32_t limit) {
             if (count < limit) count++;
         int next = get_token();
         if (next != tk_string) {
-            pushback = int16_t(next);
+            lexer.pushback = int16_t(next);
             break;
         }
     }
@@ -123,13 +123,13 @@ void close_braced_level() {
     int t = get_token();
     if (t == tk_rbrace) return;
     if (t == tk_semi) {
-        int16_t line = token_line;  // peek_char may read on into the next line
+        int16_t line = lexer.token_line;  // peek_char may read on into the next line
         if (peek_char() == '}') {
             get_token();
             report_at(line, msg::unexpected_char, ';');
             return;
         }
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         report_as_at(line, msg_error, msg::missing_brace);
         return;
     }

@@ -18,9 +18,7 @@
 
 namespace pass1 {
 
-symbol* symbol_table[symbol_buckets];
-int16_t scope_level;
-symbol* scope_list;
+symbol_table_state syms;
 symbol gap_marker_record;
 
 symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
@@ -28,12 +26,12 @@ symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
 uint16_t symbol_hash(const char* name) { return table_hash(name); }
 
 void scope_push(symbol* s) {
-    s->scope_next = scope_list;
-    scope_list = s;
+    s->scope_next = syms.scope_list;
+    syms.scope_list = s;
 }
 
 void scope_unlink(symbol* s) {
-    for (symbol** link = &scope_list; *link; link = &(*link)->scope_next) {
+    for (symbol** link = &syms.scope_list; *link; link = &(*link)->scope_next) {
         if (*link == s) {
             *link = s->scope_next;
             return;
@@ -90,7 +88,7 @@ symbol* first_match(symbol* const* records, int count, int name_space, bool keyw
 }
 
 symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords) {
-    for (symbol* s = symbol_table[bucket]; s; s = s->hash_next) {
+    for (symbol* s = syms.symbol_table[bucket]; s; s = s->hash_next) {
         if (std::strcmp(s->name, name) != 0) continue;
         if ((keywords && (s->flags & sf_keyword)) ||
             (!(s->flags & sf_keyword) && name_space_of(s) == name_space))
@@ -112,23 +110,23 @@ int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
     int bucket = symbol_bucket(hash);
-    if (symbol* found = find_record(name, bucket, name_space_request, true)) {
+    if (symbol* found = find_record(name, bucket, lexer.name_space_request, true)) {
         if (found->flags & sf_keyword) {
-            token_value = type_word(found->type);
+            lexer.token_value = type_word(found->type);
             return tk_keyword;
         }
-        current_symbol = found;
+        lexer.current_symbol = found;
         return tk_ident;
     }
     symbol* s = symbol_new();
-    s->hash_next = symbol_table[bucket];
-    symbol_table[bucket] = s;
+    s->hash_next = syms.symbol_table[bucket];
+    syms.symbol_table[bucket] = s;
     s->name = string_save(name);
     index_insert(s);
-    s->flags = uint16_t(name_space_request & ns_mask);
-    s->level = uint8_t(scope_level);
+    s->flags = uint16_t(lexer.name_space_request & ns_mask);
+    s->level = uint8_t(syms.scope_level);
     scope_push(s);
-    current_symbol = s;
+    lexer.current_symbol = s;
     return tk_ident;
 }
 
@@ -139,7 +137,7 @@ symbol* find_symbol(const char* name, int name_space) {
 namespace {
 
 bool unlink_from_bucket(symbol* s) {
-    for (symbol** link = &symbol_table[symbol_bucket(symbol_hash(s->name))]; *link;
+    for (symbol** link = &syms.symbol_table[symbol_bucket(symbol_hash(s->name))]; *link;
          link = &(*link)->hash_next) {
         if (*link == s) {
             *link = s->hash_next;
@@ -177,19 +175,17 @@ symbol* shadow(symbol* s) {
     s->strct = nullptr;
     s->value = 0;
     s->scope_next = nullptr;
-    s->line = token_line;
-    s->file = current_file ? current_file->text : nullptr;
-    s->level = uint8_t(scope_level);
+    s->line = lexer.token_line;
+    s->file = src.current_file ? src.current_file->text : nullptr;
+    s->level = uint8_t(syms.scope_level);
     s->outer = copy;
     if (s->name) scope_push(s);
     return copy;
 }
 
 void reset_symbol_table() {
-    std::memset(symbol_table, 0, sizeof symbol_table);
+    syms = symbol_table_state{};
     names.clear();
-    scope_level = 0;
-    scope_list = nullptr;
 }
 
 }  // namespace pass1
