@@ -99,6 +99,7 @@ inline symbol* const gap_marker = &gap_marker_record;
 constexpr int symbol_buckets = 1021;
 symbol* next_in_bucket(const symbol* s);  // the record's hash_next
 
+// The symbol table and the scope being declared into.
 struct symbol_table_state {
     symbol* symbol_table[symbol_buckets];
     int16_t scope_level;                  // 0 file scope

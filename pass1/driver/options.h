@@ -6,6 +6,8 @@ namespace pass1 {
 
 extern const char pass1_option_letters[];   // command line
 extern const char config_option_letters[];  // second character of a used configuration line
+
+// Where the option being handled comes from.
 struct option_reading_state {
     bool reading_config;                  // set while configuration lines are handled
 };

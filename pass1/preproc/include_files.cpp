@@ -21,12 +21,6 @@ namespace pass1 {
 
 namespace {
 
-bool is_absolute(const char* name) {
-    return name[0] == '/' || name[0] == '\\' ||
-           (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
-}
-
-
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
 int16_t open_include(const char* name, bool quoted) {
@@ -36,7 +30,7 @@ int16_t open_include(const char* name, bool quoted) {
         handle = dos_open(name, O_RDONLY);
         if (handle >= 0) {
             src.path_buffer = name;
-        } else if (is_absolute(name)) {
+        } else if (is_absolute_path(name)) {
             report_at(src.line_count, msg::cant_find_file, name);
             return 0;
         }
@@ -68,7 +62,7 @@ int16_t open_include(const char* name, bool quoted) {
 }  // namespace
 
 int find_in_dirs(const char* name, name_entry* list) {
-    if (is_absolute(name)) {
+    if (is_absolute_path(name)) {
         int handle = dos_open(name, O_RDONLY);
         if (handle >= 0) src.path_buffer = name;
         return handle;

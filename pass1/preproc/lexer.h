@@ -13,9 +13,10 @@ namespace pass1 {
 
 struct symbol;
 
-// Lexer state.
-constexpr int ident_significant = 32;
+constexpr int ident_significant = 32;  // characters of a name that count
 
+// The lexer's state: the side values of the last token scanned, the
+// requests the parsers make of the next one, and the push-back slot.
 struct lexer_state {
     int32_t token_value;
     double float_value;
@@ -31,6 +32,7 @@ struct lexer_state {
     bool unit_ended;                      // next_token has returned end of input
 };
 extern lexer_state lexer;
+
 int next_token();
 // True once next_token has returned end of input (the driver loops
 // external_declaration until then).

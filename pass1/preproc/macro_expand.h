@@ -17,6 +17,7 @@ struct macro;
 constexpr int arg_stack_size = 128;
 constexpr int16_t macro_depth_limit = 49;
 
+// The arguments and depth of the expansions in progress.
 struct expansion_state {
     arg_entry* arg_stack;                 // allocated at the first expansion
     int16_t arg_stack_used;

@@ -42,6 +42,8 @@ struct macro {
 };
 
 constexpr int macro_buckets = 1021;
+
+// The macro table and its recycled records.
 struct macro_table_state {
     macro** macro_table;                  // macro_buckets chains, allocated by macro_table_init
     void* macro_free_chain;               // deleted records, taken again first

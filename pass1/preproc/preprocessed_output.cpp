@@ -57,11 +57,6 @@ void take_finished_text() {
     b->line_start = b->base;
 }
 
-bool is_absolute(const char* name) {
-    return name[0] == '/' || name[0] == '\\' ||
-           (((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z') && name[1] == ':');
-}
-
 }  // namespace
 
 void preprocessed_output_reset() { out = output_state{}; }
@@ -118,7 +113,7 @@ void write_dependencies() {
     std::string line = object + ": " + source + " ";
     if (src.included_files) {
         for (name_entry* e = src.included_files->next_entry; e; e = e->next_entry) {
-            if (settings.make_deps != 2 && is_absolute(e->text)) continue;
+            if (settings.make_deps != 2 && is_absolute_path(e->text)) continue;
             if (line.size() + std::strlen(e->text) > 63 && e->next_entry) {
                 line += "\\\r\n";
                 hwrite(handle, line.data(), unsigned(line.size()));

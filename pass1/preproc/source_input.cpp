@@ -38,9 +38,7 @@ constexpr int32_t macro_block_bytes = 2048;
 constexpr uint32_t read_buffer_bytes = read_block_size + 8;
 
 void start_macro_block() {
-    src.macro_block_next = static_cast<char*>(heap_alloc(macro_block_bytes));
-    src.macro_block_left = macro_block_bytes;
-    pool_stats.macro_string_blocks++;
+    bump_new_block(&src.macro_block, macro_block_bytes, false, &pool_stats.macro_string_blocks);
 }
 
 // Bytes read_line must look at; every other byte is copied as it is.
@@ -106,10 +104,7 @@ char* macro_string_save(const char* text, int32_t length) {
         pool_stats.macro_string_blocks += int16_t((need + macro_block_bytes - 1) / macro_block_bytes);
         s = static_cast<char*>(heap_alloc_large(uint32_t(need)));
     } else {
-        if (src.macro_block_left < need) start_macro_block();
-        s = src.macro_block_next;
-        src.macro_block_next += need;
-        src.macro_block_left -= need;
+        s = bump_take(&src.macro_block, need, macro_block_bytes, false, &pool_stats.macro_string_blocks);
     }
     size_t copied = text ? strnlen(text, size_t(length)) : 0;
     if (copied) std::memcpy(s, text, copied);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/pools.h"
 #include "pass1/preproc/line_buffer.h"
 
 namespace pass1 {
@@ -61,8 +62,7 @@ struct source_state {
     name_entry* config_include_dirs;      // -I from the configuration file
     std::string path_buffer;              // the path an #include file was opened under
     std::string main_source_name;         // the source path as the driver gave it
-    char* macro_block_next;               // macro_strings: the block being cut
-    int32_t macro_block_left;
+    bump_block macro_block;               // macro_strings: the block being cut
 };
 extern source_state src;
 

@@ -18,6 +18,7 @@ extern const char kind_warning[];   // "  Warning"
 extern const char kind_error[];     // "Error"
 extern const char kind_internal[];  // "Internal error: "
 
+// What the report core counts and where a run that is ending stands.
 struct diagnostics_state {
     int16_t report_count;                 // every diagnostic that reached the core
     int16_t error_count;

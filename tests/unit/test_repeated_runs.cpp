@@ -190,7 +190,15 @@ TEST(RepeatedRuns, LimitExitBetweenOpeningAndStackingAnIncludeLeavesNoFileOpen) 
     });
 }
 
-TEST(ProcessExit, EndsTheRunThroughTheFramesBetween) {
+TEST(ProcessExit, CarriesTheCodeToTheCatch) {
+    EXPECT_EQ(exit_code_of([] { return 7; }), 7);  // a run that returns gives its result
+    EXPECT_EQ(exit_code_of([] { process_exit(12); return 0; }), 12);
+    EXPECT_EQ(exit_code_of([] { process_exit(168); return 0; }), 168);  // and the next run ends alike
+    // Outside any catch the end is the exit a program's main makes of it.
+    EXPECT_EXIT(as_process([] { process_exit(168); }), ::testing::ExitedWithCode(168), "");
+}
+
+TEST(ProcessExit, UnwindsTheFramesBetween) {
     struct count_on_unwind {
         int* count;
         ~count_on_unwind() { ++*count; }
@@ -203,6 +211,4 @@ TEST(ProcessExit, EndsTheRunThroughTheFramesBetween) {
     };
     EXPECT_EQ(exit_code_of([&] { deep(); return 0; }), 12);
     EXPECT_EQ(unwound, 1);
-    EXPECT_EQ(exit_code_of([] { return 7; }), 7);  // a run that returns gives its result
-    EXPECT_EQ(exit_code_of([] { process_exit(168); return 0; }), 168);  // and the next run ends alike
 }
