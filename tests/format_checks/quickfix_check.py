@@ -17,7 +17,7 @@ import tempfile
 SKIP = 77
 
 FILES = {
-    "w.c": b"??=\n#foo\n#include \"inc/h.h\"\n#if 1\n#else\n#else\n#endif\n",
+    "w.c": b"/* ??= */\n#foo\n#include \"inc/h.h\"\n#if 1\n#else\n#else\n#endif\n",
     "inc/h.h": b"/* a /* b */\n",
     "my file.c": b"\n\n#define A(x: y) x\n",
 }

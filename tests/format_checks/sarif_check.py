@@ -71,7 +71,7 @@ def make_fixtures(build, tmp):
         f.write(STAND_IN)
     os.chmod(os.path.join(tmp, "bin", "pass1"), 0o755)
     files = {
-        "w.c": b"??=\n#foo\n#include \"inc/h.h\"\n#if 1\n#else\n#else\n#endif\n\x81\n",
+        "w.c": b"/* ??= */\n#foo\n#include \"inc/h.h\"\n#if 1\n#else\n#else\n#endif\n\x81\n",
         "inc/h.h": b"/* a /* b */\n",
         b"my f\xc3\xafle #1.c".decode("utf-8"): b"#bar\n",
         "crash.c": b"\n",
