@@ -100,6 +100,7 @@ def write_database(units, path):
 
 
 TICK = os.sysconf("SC_CLK_TCK")
+PLAIN_OWN = []  # this script's own CPU time in each plain run
 
 
 def spawn_wait(cmd, cwd, out, own=None):
@@ -139,12 +140,15 @@ def run_plain(units, work):
         if os.path.exists(f):
             os.unlink(f)
     start = time.perf_counter()
+    self_start = os.times()
     cpu = 0.0
     for n, (d, name, flags) in enumerate(units, 1):
         source = os.path.normpath(os.path.join(d, name))
         cpu += spawn_wait([PASS1, CONF, str(n), source, "-Z", "-sa" + rec] + flags, d, out)[1]
     cpu += spawn_wait([PASS2, CONF, rec, "-Z"], work, out)[1]
     wall = time.perf_counter() - start
+    self_end = os.times()
+    PLAIN_OWN.append(self_end.user - self_start.user + self_end.system - self_start.system)
     with open(out, "rb") as f:
         return wall, cpu, f.read().replace(b"\r\n", b"\n")
 
@@ -186,7 +190,9 @@ def bench(label, units, work):
     print(f"  front-end overhead, wall (-j1 - plain) / -j1: {100 * (j1 - plain) / j1:+.1f} %")
     print(f"  front-end overhead, cpu (nerak and its passes - the passes alone) / total: "
           f"{100 * (cpu_nerak - cpu_plain) / cpu_nerak:+.1f} %")
-    print(f"  nerak's own cpu time / the run's, -j1: {100 * statistics.median(own) / cpu_nerak:.1f} %")
+    print(f"  nerak's own cpu time / the run's, -j1: {100 * statistics.median(own) / cpu_nerak:.1f} %"
+          f" (the plain loop's own: {100 * statistics.median(PLAIN_OWN) / cpu_plain:.1f} %)")
+    PLAIN_OWN.clear()
     print(f"  same output for -j1 and -j{JOBS}: {same_jobs}; same findings as the per-file passes: {same_passes}")
 
 
