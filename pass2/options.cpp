@@ -70,6 +70,7 @@ int diagnostics_option(int remaining, char** arg, char letter, const char* prog)
     }
     int handle = create_file(name, letter == 'a');
     if (handle < 0) cannot_create(prog, name);
+    if (diag_file > 2) hclose(diag_file);  // a later -o/-a replaces it
     diag_file = handle;
     return used;
 }

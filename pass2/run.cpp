@@ -10,6 +10,11 @@
 // Interrupts: SIGINT ends the run at once with 255; SIGQUIT (the Ctrl-Break
 // of this system) sets `interrupted`, which the reading loops poll.  The
 // saved handlers are put back on every exit.
+//
+// Every run ends in pass2_exit, which flushes and closes the output files:
+// a write or close that fails there or anywhere before ends the run with
+// "write error" and exit 1 (common/handle_io.h), so a report lost on a full
+// disk never passes for a clean run.
 #include "pass2/run.h"
 
 #include <unistd.h>
@@ -23,6 +28,7 @@
 #include "common/heap.h"
 #include "common/options.h"
 #include "common/paths.h"
+#include "common/process_exit.h"
 #include "pass2/global_table.h"
 #include "pass2/options.h"
 #include "pass2/output.h"
@@ -35,11 +41,14 @@ namespace pass2 {
 namespace {
 
 struct sigaction saved_sigint, saved_sigquit;
+bool signals_installed;
 
 void on_sigint(int) { _exit(exit_interrupted); }
 void on_sigquit(int) { interrupted = 1; }
 
 void restore_signals() {
+    if (!signals_installed) return;
+    signals_installed = false;
     sigaction(SIGINT, &saved_sigint, nullptr);
     sigaction(SIGQUIT, &saved_sigquit, nullptr);
 }
@@ -51,13 +60,34 @@ void install_signals() {
     sigaction(SIGQUIT, &sa, &saved_sigquit);
     sa.sa_handler = on_sigint;
     sigaction(SIGINT, &sa, &saved_sigint);
-    std::atexit(restore_signals);
+    signals_installed = true;
 }
 
 int pass2_heap_error(int, int) { out_of_memory(); }
 
+void end_after_write_error(int handle) {
+    report_write_error(handle);
+    pass2_exit(exit_failure);
+}
+
+void close_output(int handle) {
+    if (handle > 2) hclose(handle);
+}
+
 void poll_interrupt() {
     if (interrupted) pass2_exit(exit_interrupted);
+}
+
+// The program's record file: it must open.
+void read_program_records(const char* name) {
+    int handle = open_input(name);
+    if (handle < 0) {
+        out_flush();
+        hprintf(2, "can't open '%s'\r\n", name);
+        pass2_exit(exit_failure);
+    }
+    read_records(handle, 0, name);
+    close(handle);
 }
 
 // Reads one record file if it opens; true when it did.
@@ -88,7 +118,11 @@ void install_heap_handler() {
 
 void pass2_exit(int code) {
     out_flush();
-    std::exit(code);
+    close_output(diag_file);
+    if (proto_stream != diag_file) close_output(proto_stream);
+    diag_file = proto_stream = -1;
+    restore_signals();
+    process_exit(code);
 }
 
 void out_of_memory() {
@@ -107,6 +141,7 @@ int pass2_main(int argc, char** argv) {
     reset_settings();
     reset_global_table();
     install_heap_handler();
+    on_write_error(end_after_write_error);
     install_signals();
 
     if (argc < 2 || std::strncmp(argv[1], "~conf~", 6) != 0) pass2_exit(exit_usage);
@@ -119,7 +154,7 @@ int pass2_main(int argc, char** argv) {
     open_proto_stream();
     diag_stream = no_wrap ? 1 : diag_file >= 0 ? diag_file : 2;
 
-    read_file(argv[2], 0);
+    read_program_records(argv[2]);
     poll_interrupt();
     int32_t modules = module_count;
 
