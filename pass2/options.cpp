@@ -146,6 +146,7 @@ int pass2_option(int remaining, char** arg, char letter, const char* prog) {
 void read_config_file(const char* name) {
     int handle = open_config(name);
     if (handle < 0) return;
+    input_handle = handle;
     text_reader reader;
     reader_open(&reader, handle);
     text_line line{};
@@ -157,6 +158,7 @@ void read_config_file(const char* name) {
     reading_config = false;
     heap_free_if(line.text);
     close(handle);
+    input_handle = -1;
 }
 
 void open_proto_stream() {

@@ -86,6 +86,12 @@ void symbol_record(char* text, uint16_t library_mark) {
 
 }  // namespace
 
+void reset_record_files() {
+    record_line = text_line{};
+    descramble_position = 0;
+    current_file = "";
+}
+
 int open_input(const char* name) { return dos_open(name, O_RDONLY); }
 
 void read_records(int handle, uint16_t library_mark, const char* file_name) {

@@ -86,16 +86,20 @@ void read_program_records(const char* name) {
         hprintf(2, "can't open '%s'\r\n", name);
         pass2_exit(exit_failure);
     }
+    input_handle = handle;
     read_records(handle, 0, name);
     close(handle);
+    input_handle = -1;
 }
 
 // Reads one record file if it opens; true when it did.
 bool read_file(const char* name, uint16_t library_mark) {
     int handle = open_input(name);
     if (handle < 0) return false;
+    input_handle = handle;
     read_records(handle, library_mark, name);
     close(handle);
+    input_handle = -1;
     return true;
 }
 
@@ -117,6 +121,9 @@ void install_heap_handler() {
 }
 
 void pass2_exit(int code) {
+    // An exit from inside a file being read leaves it open.
+    if (input_handle >= 0) close(input_handle);
+    input_handle = -1;
     out_flush();
     close_output(diag_file);
     if (proto_stream != diag_file) close_output(proto_stream);
@@ -138,8 +145,12 @@ void file_format_error() {
 }
 
 int pass2_main(int argc, char** argv) {
+    // A run in the same process as an earlier one (the fuzz target) starts
+    // from an empty heap and tables.
+    heap_reset();
     reset_settings();
     reset_global_table();
+    reset_record_files();
     install_heap_handler();
     on_write_error(end_after_write_error);
     install_signals();
