@@ -177,6 +177,8 @@ TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
 TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
     report_mode = 1;
     EXPECT_EXIT(diag_internal("[H] 0x%x", 262), ::testing::ExitedWithCode(166), "");
+    // The child wrote to the capture file that this process shares.
+    EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x106\r\n");
 }
 
 TEST_F(Diagnostics, InternalErrorLine) {
