@@ -126,18 +126,14 @@ TEST_F(SymbolRecords, LinesAreScrambledOnOneRunningPosition) {
     record_write(header);
     symbol s = make(kind_external, sf_defined, 0);
     record_symbol(&s);
-    std::string bytes = written();
-    std::string expected = "#/* a.c */\nsrc\\a.c,12:sym,32,0,0,0\n";
-    ASSERT_EQ(bytes.size(), expected.size());
-    int position = 0;
-    for (size_t i = 0; i < expected.size(); i++) {
-        if (expected[i] == '\n') {
-            EXPECT_EQ(bytes[i], '\n') << i;
-            continue;
-        }
-        EXPECT_EQ(uint8_t(bytes[i]), uint8_t(expected[i] ^ scramble_mask(position))) << i;
-        position = (position + 1) % scramble_positions;
-    }
+    // "#/* a.c */\nsrc\\a.c,12:sym,32,0,0,0\n" as the file holds it: the
+    // masks run on across the line end, which stays as it is.  Fixed bytes,
+    // so that any change to the key or the mask rule shows.
+    const char expected[] =
+        "\xAD\x8A\x98\x81\xCA\x8E\xC0\x88\x8F\x8C\n"
+        "\xD8\xC1\xC3\xDF\xC1\x8F\xC0\x9E\x9E\x81\x89\xD3\xD4\xC2\x88\x86\x9E\x89\x83"
+        "\xAC\xBE\x89\x82\n";
+    EXPECT_EQ(written(), std::string(expected, sizeof expected - 1));
 }
 
 TEST_F(SymbolRecords, EndOfModuleLineIsWrittenAsItIsAndRestartsTheMasks) {
