@@ -1,18 +1,28 @@
 // The one way the programs' fatal conditions end a run.
 //
-// process_exit(code) is std::exit(code) for the programs themselves.  A
-// harness that runs pass1 many times inside one process (the fuzz target)
-// installs a jump target first; process_exit then longjmps there instead,
-// and the harness reads the code with process_exit_code().
+// process_exit(code) throws run_end carrying the exit code.  Each program's
+// main catches it and returns the code; a harness that runs a pass many
+// times inside one process (the unit tests, the fuzz target) catches it
+// around each run.  Unwinding runs the destructors of every frame between
+// the fatal condition and the catch, so those frames may hold standard
+// containers.  Nothing else in the programs throws or catches.
 #pragma once
-#include <csetjmp>
+
+// The exception that ends a run.  Deliberately not derived from
+// std::exception, so that no handler for ordinary errors can swallow it.
+struct run_end {
+    int code;
+};
 
 [[noreturn]] void process_exit(int code);
 
-// Installs the jump target for the next process_exit (null removes it).  A
-// target serves one exit: process_exit removes it before jumping, so a
-// target whose frame has gone can never be jumped to.
-void process_exit_hook(std::jmp_buf* target);
-
-// The code of the last process_exit that jumped to a target.
-int process_exit_code();
+// Runs body (a run of a pass or part of one) and gives the code it ended
+// with: its own result when it returns, the run_end code when it ends early.
+template <typename Body>
+int exit_code_of(Body body) {
+    try {
+        return body();
+    } catch (const run_end& end) {
+        return end.code;
+    }
+}

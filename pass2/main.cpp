@@ -1,4 +1,8 @@
-// pass2: the cross-module checker (see run.cpp).
+// pass2: the cross-module checker (see run.cpp).  Every run ends through
+// pass2_exit, which comes back here as run_end.
+#include "common/process_exit.h"
 #include "pass2/run.h"
 
-int main(int argc, char** argv) { return pass2::pass2_main(argc, argv); }
+int main(int argc, char** argv) {
+    return exit_code_of([&] { return pass2::pass2_main(argc, argv); });
+}

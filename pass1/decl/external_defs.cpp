@@ -7,6 +7,8 @@
 
 #include "pass1/preproc/lexer.h"
 
+namespace pass1 {
+
 void external_declaration() {
     for (;;) {
         int token = get_token();
@@ -17,3 +19,5 @@ void external_declaration() {
         if (token == tk_eof || token == tk_semi || token == tk_rbrace) return;
     }
 }
+
+}  // namespace pass1

@@ -2,9 +2,13 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct symbol;
 extern symbol* current_function;  // null outside a definition
 extern uint8_t in_function;       // set from the end of the declarator to the end of the body
 
 // Name of the function being defined, or null when none (or not in_function).
 const char* current_function_name();
+
+}  // namespace pass1

@@ -13,6 +13,8 @@
 #include "pass1/expr/node.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 // A chunk is one heap block, which must stay below the heap's 0xFFFE limit.
 static_assert(sizeof(node) * nodes_per_chunk < 0xFFFE);
 static_assert(sizeof(symbol) * symbols_per_chunk < 0xFFFE);
@@ -101,3 +103,5 @@ void reset_record_pools() {
     pool_stats.symbols_in_use = pool_stats.symbols_high = pool_stats.symbol_chunks = 0;
     pool_stats.symbol_chunk_bytes = 0;
 }
+
+}  // namespace pass1

@@ -4,6 +4,8 @@
 // live for the run.  The counters are those of pool_stats (common/pools.h).
 #pragma once
 
+namespace pass1 {
+
 struct node;
 struct symbol;
 struct strct;
@@ -19,3 +21,5 @@ void symbol_release(symbol* p);
 strct* strct_new();
 
 void reset_record_pools();     // forgets the free chains and counters (tests)
+
+}  // namespace pass1

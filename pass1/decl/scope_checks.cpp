@@ -3,14 +3,18 @@
 #include "pass1/decl/scope_checks.h"
 
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
 
 void final_static_checks(symbol* s) {
     if (!warn_on(sw_nus) || report_mode == 1 || s->kind != kind_static) return;
     if (s->flags & sf_used) return;
     if (s->flags & sf_assigned)
-        diag_warning_at(s->line, 183, s->name);  // "static '%s' assigned to but not used"
+        report_at(s->line, msg::static_assigned_but_not_used, s->name);
     else
-        diag_warning_at(s->line, 107, s->name);  // "static '%s' declared but not used"
+        report_at(s->line, msg::static_declared_but_not_used, s->name);
 }
+
+}  // namespace pass1

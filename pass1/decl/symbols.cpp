@@ -14,6 +14,8 @@
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 symbol* symbol_table[symbol_buckets];
 int16_t scope_level;
 symbol* scope_list;
@@ -99,3 +101,5 @@ void reset_symbol_table() {
     scope_level = 0;
     scope_list = nullptr;
 }
+
+}  // namespace pass1

@@ -9,6 +9,8 @@
 
 #include "pass1/decl/types.h"
 
+namespace pass1 {
+
 struct symbol;
 
 // Kinds (symbol::kind).  Storage-class keywords store their keyword code.
@@ -127,3 +129,5 @@ void copy_symbol(symbol* destination, const symbol* source);
 void scope_push(symbol* s);
 
 void reset_symbol_table();  // empties the table and the scope state (tests)
+
+}  // namespace pass1

@@ -12,8 +12,10 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/expr/node.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -105,7 +107,7 @@ void add_derivation(type_desc& t, uint8_t byte) {
         byte = uint8_t(d_pointer | distance);
     }
     t.bytes[1] = byte;
-    if (t.bytes[type_bytes - 1] != 0) diag_error(191);  // "type is too complicated"
+    if (t.bytes[type_bytes - 1] != 0) report(msg::type_too_complicated);
 }
 
 int32_t base_size(const type_desc& t, const strct* st) {
@@ -183,3 +185,5 @@ int types_equal(typed_view a, typed_view b, int mode) {
 }
 
 void reset_types() { handles = handle_table{}; }
+
+}  // namespace pass1

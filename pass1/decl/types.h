@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct strct;
 struct symbol;
 struct node;
@@ -164,3 +166,5 @@ template <class A>
 inline int32_t type_size_even(const A* a) { return type_size_even(view_of(a)); }
 
 void reset_types();  // forgets the parameter-list handles (tests)
+
+}  // namespace pass1

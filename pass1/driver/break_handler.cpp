@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -40,3 +42,5 @@ void install_break_handlers() {
     sigaction(SIGQUIT, &action, &saved_quit);
     std::atexit(restore_break_handlers);
 }
+
+}  // namespace pass1

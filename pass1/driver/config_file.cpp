@@ -13,6 +13,8 @@
 #include "common/paths.h"
 #include "pass1/driver/options.h"
 
+namespace pass1 {
+
 namespace {
 
 int open_config(const char* name) {
@@ -57,3 +59,5 @@ void read_config_file(const char* name) {
     reading_config = false;
     close(fd);
 }
+
+}  // namespace pass1

@@ -18,8 +18,10 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -75,3 +77,5 @@ int pass1_heap_error(int /*value*/, int code) {
     if (code == heap_no_memory) process_exit(170);
     diag_internal("%s", text);
 }
+
+}  // namespace pass1

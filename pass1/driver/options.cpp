@@ -15,12 +15,14 @@
 #include "common/pools.h"
 #include "common/process_exit.h"
 #include "pass1/decl/typedef_names.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/option_values.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/option_values.h"
+#include "pass1/report/settings.h"
 #include "pass1/expr/call_checks.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFf";
 const char config_option_letters[] = "YIiDdUuWwNnRrSeFf";
@@ -167,3 +169,5 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         process_exit(169);
     }
 }
+
+}  // namespace pass1

@@ -2,6 +2,8 @@
 // reader call, the letters each source accepts, and the configuration file.
 #pragma once
 
+namespace pass1 {
+
 extern const char pass1_option_letters[];   // command line
 extern const char config_option_letters[];  // second character of a used configuration line
 extern bool reading_config;                 // set while configuration lines are handled
@@ -11,3 +13,5 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog);
 // Searches the configuration file (as given, then joined to $HOME, then to
 // $NERAK) and hands each option line to pass1_option.  No file: silently nothing.
 void read_config_file(const char* name);
+
+}  // namespace pass1

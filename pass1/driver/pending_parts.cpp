@@ -14,8 +14,12 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 // declarations, expressions (later)
 void register_standard_typedefs() {}
 void add_standard_typedef(const char*) {}
 void add_special_function(int, const char*) {}
 // records and memory statistics
+
+}  // namespace pass1

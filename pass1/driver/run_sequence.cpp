@@ -28,17 +28,19 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/break_handler.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/driver/memory_stats.h"
-#include "pass1/driver/option_values.h"
+#include "pass1/report/option_values.h"
 #include "pass1/driver/options.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -179,3 +181,5 @@ int pass1_main(int argc, char** argv) {
     end_of_run();
     return error_count ? 12 : 0;
 }
+
+}  // namespace pass1

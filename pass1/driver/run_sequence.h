@@ -2,9 +2,12 @@
 // target share it.
 #pragma once
 
+namespace pass1 {
+
 // One run of pass1 over the arguments main() receives; returns the exit
 // code of a run that ends normally (fatal conditions end it through
-// process_exit).  argv's entries may be rearranged and changed.
+// process_exit, which throws run_end).  argv's entries may be rearranged
+// and changed.
 int pass1_main(int argc, char** argv);
 
 // Puts the global state of every part of pass1 back to its start: settings,
@@ -13,3 +16,5 @@ int pass1_main(int argc, char** argv);
 // are closed), conditionals, the -E output and the record writer.
 // pass1_main calls it first.
 void reset_pass1_state();
+
+}  // namespace pass1

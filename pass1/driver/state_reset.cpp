@@ -14,9 +14,10 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/driver/options.h"
-#include "pass1/driver/settings.h"
+#include "pass1/driver/report_wiring.h"
+#include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
@@ -27,6 +28,8 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 void reset_pass1_state() {
     // Driver: run settings, counters, switches.  Output files of -o, -a and
     // -s are not closed here: a run that ends normally closes them, and the
@@ -34,6 +37,7 @@ void reset_pass1_state() {
     reset_settings();
     reset_diagnostics();
     reset_warning_switches();
+    connect_report_context();
     reading_config = false;
 
     // Source input before the heap: its stack records the open handles.
@@ -61,3 +65,5 @@ void reset_pass1_state() {
 
     reset_record_position();
 }
+
+}  // namespace pass1

@@ -17,7 +17,9 @@
 #include "common/handle_io.h"
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
 
 // Mask position of the next scrambled byte; runs on across lines.
 static int record_position;
@@ -66,3 +68,5 @@ void record_symbol(symbol* s) {
 }
 
 void reset_record_position() { record_position = 0; }
+
+}  // namespace pass1

@@ -1,6 +1,8 @@
 // Intermediate symbol records: the scrambled record file of -s.
 #pragma once
 
+namespace pass1 {
+
 struct symbol;
 // Scrambles the line in place (all but its last byte, the LF) and writes it
 // to record_handle; nothing when record_handle is 0.  The end-of-module line
@@ -11,3 +13,5 @@ void record_write(char* line);
 // code 20, 34 or 38 that is defined, used or assigned.
 void record_symbol(symbol* s);
 void reset_record_position();    // next scrambled byte uses position 0 (tests)
+
+}  // namespace pass1

@@ -12,6 +12,8 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 
+namespace pass1 {
+
 namespace {
 
 struct attr_range {
@@ -130,3 +132,5 @@ node* make_stmt(int code, node* first, node* second, node* third) {
     n->Ntr3.tn = third;
     return n;
 }
+
+}  // namespace pass1

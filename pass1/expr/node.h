@@ -10,6 +10,8 @@
 
 #include "pass1/decl/types.h"
 
+namespace pass1 {
+
 struct symbol;
 struct node;
 
@@ -156,3 +158,5 @@ node* make_fcon(double value, uint16_t type_word);
 node* make_leaf(symbol* s);
 node* make_stmt(int code, node* first = nullptr, node* second = nullptr,
                 node* third = nullptr);
+
+}  // namespace pass1

@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 int16_t skipping;
 cond_record* active_cond;
@@ -47,7 +49,7 @@ bool name_is_defined(char* argument, const char* directive) {
 }
 
 void check_text_after(const char* argument, const char* directive) {
-    if (argument[0]) diag_warning_at(line_count, 123, directive);  // "text after #%s"
+    if (argument[0]) report_at(line_count, msg::text_after_directive, directive);
 }
 
 }  // namespace
@@ -126,3 +128,5 @@ int16_t endif_directive(char* argument) {
     heap_free(c);
     return 0;
 }
+
+}  // namespace pass1

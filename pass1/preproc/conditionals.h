@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct cond_record {
     cond_record* outer;  // enclosing open conditional of the same file
     int16_t start_line;  // line of the directive that opened it
@@ -26,3 +28,5 @@ int16_t ifndef_directive(char* argument);
 int16_t elif_directive(char* argument);
 int16_t else_directive(char* argument);
 int16_t endif_directive(char* argument);
+
+}  // namespace pass1

@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "common/pools.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 uint8_t argsused_pending;
 uint8_t reachable;
@@ -63,11 +65,11 @@ bool cut_comment(line_buffer* b, int32_t i) {
                 b->end = end - (q + 2 - (base + i + 1));
                 return true;
             }
-            if (q[0] == '/' && q[1] == '*' && warn_on(sw_com))
-                diag_warning_at(line_count, 113, int(start_line));  // "'/*' in comment started in %d"
+            if (q[0] == '/' && q[1] == '*')
+                report_at(line_count, msg::comment_in_comment, int(start_line));
         }
         if (file_ends_here()) {
-            diag_error_at(line_count, 118, int(start_line));  // "unterminated comment started in line %d"
+            report_at(line_count, msg::unterminated_comment, int(start_line));
             b->end = base + i;
             *b->end = 0;
             return false;
@@ -95,7 +97,7 @@ char* prepare_argument(line_buffer* b, bool raw) {
                     j++;
                 }
                 if (base + j >= b->end) {
-                    diag_error_at(line_count, 119, message_catalogue[c == '"' ? 120 : 121].text);
+                    report_at(line_count, msg::newline_in, message_text(c == '"' ? msg::word_string : msg::word_character_constant));
                     break;  // "newline in %s"
                 }
                 i = j + 1;
@@ -129,7 +131,7 @@ int16_t dispatch_directive(line_buffer* b, char* name, int length) {
             return d->handler(argument);
         }
     }
-    diag_error_at(line_count, 117, length, name);  // "unknown directive #%.*s"
+    report_at(line_count, msg::unknown_directive, length, name);
     return directive_removed;
 }
 
@@ -138,14 +140,14 @@ bool check_name_argument(char* argument, const char* directive) {
     if (!cut) cut = std::strchr(argument, '\t');
     if (cut) {
         *cut = 0;
-        diag_warning_at(line_count, 122, directive);  // "text after #%s argument"
+        report_at(line_count, msg::text_after_argument, directive);
     }
     if (!argument[0]) {
-        diag_error_at(line_count, 124, directive);  // "#%s with no argument"
+        report_at(line_count, msg::directive_without_argument, directive);
         return false;
     }
     if (is_digit(argument[0])) {
-        diag_error_at(line_count, 125, directive);  // "#%s argument starts with digit"
+        report_at(line_count, msg::argument_starts_with_digit, directive);
         return false;
     }
     return true;
@@ -160,25 +162,25 @@ int16_t line_directive(char* argument) {
     char* p = text.base;
     while (is_blank(*p)) p++;
     if (!is_digit(*p)) {
-        diag_error_at(line_count, 98);  // "#line number expected"
+        report_at(line_count, msg::line_number_expected);
         buffer_close(&text);
         return result;
     }
     uint32_t value = 0;  // a 32-bit long, kept in 16 bits
     while (is_digit(*p)) value = value * 10 + uint32_t(*p++ - '0');
     int16_t n = int16_t(value);
-    if (n - 1 < 0) diag_warning_at(line_count, 97);  // "#line numbers must be >= 1"
+    if (n - 1 < 0) report_at(line_count, msg::line_number_below_one);
     while (is_blank(*p)) p++;
     if (*p) {
         if (*p != '"') {
-            diag_error_at(line_count, 99);  // "#line filename must be quoted"
+            report_at(line_count, msg::line_filename_not_quoted);
             buffer_close(&text);
             return result;
         }
         char* name = p + 1;
         char* close = std::strchr(name, '"');
         if (!close || close == name) {
-            diag_error_at(line_count, 100);  // "#line syntax"
+            report_at(line_count, msg::line_syntax);
             buffer_close(&text);
             return result;
         }
@@ -193,7 +195,7 @@ int16_t line_directive(char* argument) {
 
 int16_t error_directive(char* argument) {
     if (skipping) return directive_removed;
-    diag_error_at(line_count, 127, argument);  // "#error %s"
+    report_at(line_count, msg::error_directive, argument);
     preprocess_fatal_exit(1);
 }
 
@@ -205,3 +207,5 @@ int16_t pragma_directive(char* argument) {
 }
 
 int16_t ident_directive(char*) { return directive_removed; }
+
+}  // namespace pass1

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct line_buffer;
 
 using directive_handler = int16_t (*)(char* argument);
@@ -43,3 +45,5 @@ int16_t line_directive(char* argument);
 int16_t error_directive(char* argument);
 int16_t pragma_directive(char* argument);
 int16_t ident_directive(char* argument);
+
+}  // namespace pass1

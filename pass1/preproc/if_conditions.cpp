@@ -10,9 +10,11 @@
 
 #include <cstring>
 
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 int16_t if_mode;
 
@@ -148,3 +150,5 @@ int16_t eval_condition(const char* text, int16_t code) {
     delete_macro(defined);
     return value == 0 ? 1 : 0;
 }
+
+}  // namespace pass1

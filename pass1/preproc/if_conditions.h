@@ -3,9 +3,13 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 extern int16_t if_mode;
 
 // Macro-expands `text` (with `defined` available), turns every name left
 // into 0 and evaluates it.  1 when the group is to be skipped (the value is
 // 0, or a diagnostic was reported meanwhile), 0 when it is to be processed.
 int16_t eval_condition(const char* text, int16_t code);
+
+}  // namespace pass1

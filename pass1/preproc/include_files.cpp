@@ -9,9 +9,11 @@
 #include <string>
 
 #include "common/paths.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -34,7 +36,7 @@ int16_t open_include(const char* name, bool quoted) {
         if (handle >= 0) {
             path_buffer = name;
         } else if (is_absolute(name)) {
-            diag_error_at(line_count, 134, name);  // "can't find file \"%s\""
+            report_at(line_count, msg::cant_find_file, name);
             return 0;
         }
     }
@@ -44,7 +46,7 @@ int16_t open_include(const char* name, bool quoted) {
         through_config = handle >= 0;
     }
     if (handle < 0) {
-        diag_error_at(line_count, 134, name);
+        report_at(line_count, msg::cant_find_file, name);
         return 0;
     }
     opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
@@ -52,7 +54,7 @@ int16_t open_include(const char* name, bool quoted) {
     name_entry* entry = included_files;
     while (entry && std::strcmp(entry->text, path_buffer.c_str()) != 0) entry = entry->next_entry;
     if (entry) {
-        if (warn_on(sw_inc)) diag_warning_at(line_count, 130, path_buffer.c_str());  // "\"%s\" is multiply included"
+        report_at(line_count, msg::multiply_included, path_buffer.c_str());
     } else {
         entry = add_name(&included_files, path_buffer.c_str());
         const char* dot = std::strrchr(path_buffer.c_str(), '.');
@@ -89,10 +91,10 @@ int16_t include_directive(char* argument) {
         char* name = argument + 1;
         char* stop = std::strchr(name, close);
         if (!stop) {
-            diag_error_at(line_count, 132);  // "missmatched filename quotes in #include"
+            report_at(line_count, msg::mismatched_include_quotes);
             stop = name + std::strlen(name);
         } else if (stop[1] && stop[1] != '\r' && stop[1] != '\n') {
-            diag_error_at(line_count, 133);  // "text after #include filename"
+            report_at(line_count, msg::text_after_include_filename);
         }
         // The name is lower-cased and ended in place (the directive's text
         // is dropped afterwards): a std::string here would be skipped, not
@@ -112,7 +114,9 @@ int16_t include_directive(char* argument) {
     *e = 0;
     int16_t result = 0;
     if (*s == '"' || *s == '<') result = include_directive(s);
-    else diag_error_at(line_count, 135);  // "#include filename must be quoted"
+    else report_at(line_count, msg::include_not_quoted);
     buffer_close(&text);
     return result;
 }
+
+}  // namespace pass1

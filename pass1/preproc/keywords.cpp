@@ -7,6 +7,8 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/preproc/lexer.h"
 
+namespace pass1 {
+
 namespace {
 
 constexpr std::array<uint8_t, 256> make_char_class() {
@@ -105,3 +107,5 @@ void enter_keywords() {
         set_type_word(current_symbol->type, uint16_t(r->code + 1));
     }
 }
+
+}  // namespace pass1

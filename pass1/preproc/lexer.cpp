@@ -12,8 +12,10 @@
 #include <cstring>
 
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 int32_t token_value;
 double float_value;
@@ -50,7 +52,7 @@ void advise_space(int token_char, bool semicolon_rules) {
     int c = current();
     if (c == 0 || class_of(c) == cc_blank) return;
     if (semicolon_rules && (class_of(c) == cc_newline || c == ';' || c == ')')) return;
-    diag_warning(102, token_char);  // "' ' advised after '%c'"
+    report(msg::space_advised_after_char, token_char);
 }
 
 // The next character decides between a one- and a two-character operator.
@@ -108,7 +110,7 @@ int scan_number(const char* start) {
             if (digit > largest_digit) largest_digit = digit;
             consume();
         } else if (c == '.') {
-            if (base == 16 || result == tk_float) diag_error(105);  // "number syntax"
+            if (base == 16 || result == tk_float) report(msg::number_syntax);
             result = tk_float;
             base = 10;
             consume();
@@ -117,7 +119,7 @@ int scan_number(const char* start) {
             break;
         } else if ((c == 'e' || c == 'E') && !exponent) {
             result = tk_float;
-            if (base == 16 || largest_digit >= 10) diag_error(105);
+            if (base == 16 || largest_digit >= 10) report(msg::number_syntax);
             base = 10;
             exponent = true;
             consume();
@@ -125,7 +127,7 @@ int scan_number(const char* start) {
             if (sign != '+' && sign != '-' && !(sign >= '0' && sign <= '9')) break;
             consume();
         } else if (c == 'x' || c == 'X') {
-            if (!(base == 8 && value == 0 && result == tk_int)) diag_error(105);
+            if (!(base == 8 && value == 0 && result == tk_int)) report(msg::number_syntax);
             base = 16;
             consume();
         } else if (result == tk_int && (c == 'u' || c == 'U')) {
@@ -156,7 +158,7 @@ int scan_number(const char* start) {
     number_text[length] = 0;
     main_buffer.cursor = const_cast<char*>(p);
     token_value = int32_t(value);
-    if (largest_digit >= base) diag_error(105);
+    if (largest_digit >= base) report(msg::number_syntax);
     if (result == tk_float) {
         // A hexadecimal prefix is not part of a floating constant ("0x1.5"
         // is a syntax error already); read it as its leading 0.
@@ -166,7 +168,7 @@ int scan_number(const char* start) {
         bool is_long = (base == 10 && value > 32767) || value > 65535 ||
                        int32_t(value) < 0 || overflowed;
         if (is_long) {
-            if (warn_on(sw_cil)) diag_warning(171);  // "constant is long"
+            report(msg::constant_is_long);
             result = tk_long;
         }
     }
@@ -184,7 +186,7 @@ int scan_char_constant() {
         last = c;
         count++;
     }
-    if (count > 4) diag_error(106);  // "character constant too long"
+    if (count > 4) report(msg::character_constant_too_long);
     token_value = count == 1 ? int32_t(static_cast<signed char>(last & 0xFF)) : int32_t(value);
     return tk_int;
 }
@@ -213,7 +215,7 @@ int scan_identifier(const char* start) {
         if (token_value >= kw_goto && warn_on(sw_spc)) {
             int c = current();
             if (c != 0 && !std::strchr(" \t\r\n;:", c))
-                diag_warning(101, ident_text);  // "' ' advised after '%s'"
+                report(msg::space_advised_after_word, ident_text);
         }
         return tk_keyword;
     }
@@ -257,7 +259,7 @@ int next_token() {
         case cc_blank:
             continue;
         case cc_illegal:
-            diag_error(104, c, c);  // "illegal character '%c' [0x%x]"
+            report_as(msg_error, msg::illegal_character, c, c);
             continue;
         case tk_semi:
         case tk_colon:
@@ -375,3 +377,5 @@ void reset_lexer() {
     pushback = -1;
     unit_ended = false;
 }
+
+}  // namespace pass1

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+namespace pass1 {
+
 struct symbol;
 
 // Token codes returned by next_token (and single-character classes).
@@ -171,3 +173,5 @@ int literal_char(int terminator);
 int peek_char();
 
 void reset_lexer();  // lexer state back to its start values
+
+}  // namespace pass1

@@ -6,14 +6,16 @@
 // the lexer and for the -E output.
 #include <cstring>
 
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -61,8 +63,8 @@ int32_t find_comment_end(line_buffer* b, int32_t s, int16_t start_line) {
     char* end = b->end;
     for (char* q = b->base + s; q < end; q++) {
         if (q[0] == '*' && q[1] == '/') return int32_t(q - b->base);
-        if (q[0] == '/' && q[1] == '*' && warn_on(sw_com))
-            diag_warning_at(line_count, 113, int(start_line));  // "'/*' in comment started in %d"
+        if (q[0] == '/' && q[1] == '*')
+            report_at(line_count, msg::comment_in_comment, int(start_line));
     }
     return -1;
 }
@@ -93,7 +95,7 @@ int32_t replace_comment(line_buffer* b, int32_t w) {
             return w + 1;
         }
         if (!may_read_on(b)) {
-            diag_error_at(line_count, 118, int(start_line));  // "unterminated comment started in line %d"
+            report_at(line_count, msg::unterminated_comment, int(start_line));
             b->base[w] = ' ';
             end_text_at(b, w + 1);
             return w + 1;
@@ -122,7 +124,7 @@ int32_t step_over_literal(line_buffer* b, int32_t i) {
         q++;
     }
     if (q < end) return int32_t(q + 1 - base);
-    diag_error_at(line_count, 119, message_catalogue[quote == '"' ? 120 : 121].text);  // "newline in %s"
+    report_at(line_count, msg::newline_in, message_text(quote == '"' ? msg::word_string : msg::word_character_constant));
     int32_t at = int32_t(q - base);
     buffer_reserve(b, 1);
     b->base[at] = quote;
@@ -162,7 +164,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
                 break;
             }
             if (!may_read_on(b)) {
-                diag_error_at(line_count, 118, int(start_line));
+                report_at(line_count, msg::unterminated_comment, int(start_line));
                 b->base[j] = ' ';
                 end_text_at(b, j + 1);
                 return j + 1;
@@ -300,3 +302,5 @@ void next_line() {
         }
     }
 }
+
+}  // namespace pass1

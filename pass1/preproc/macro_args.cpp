@@ -10,10 +10,12 @@
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macro_fatal.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -51,7 +53,7 @@ char* copy_literal(char* p, line_buffer* a) {
         put_char(a, *p++);
     } else {
         // newline in string / character constant
-        diag_error(119, message_catalogue[quote == '"' ? 120 : 121].text);
+        report(msg::newline_in, message_text(quote == '"' ? msg::word_string : msg::word_character_constant));
     }
     return p;
 }
@@ -66,14 +68,14 @@ char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
             put_line_break(a);
             p = next_physical_line(b, p);
             if (!p) {
-                diag_error(118, start_line);  // unterminated comment started in line %d
+                report(msg::unterminated_comment, start_line);
                 return nullptr;
             }
             continue;
         }
         if (p[0] == '*' && p[1] == '/') break;
-        if (p[0] == '/' && p[1] == '*' && warn_on(sw_com))
-            diag_warning_at(line_count, 113, start_line);  // '/*' in comment started in %d
+        if (p[0] == '/' && p[1] == '*')
+            report_at(line_count, msg::comment_in_comment, start_line);
         p++;
     }
     put_char(a, ' ');
@@ -148,3 +150,5 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
     }
     buffer_close(&a);
 }
+
+}  // namespace pass1

@@ -12,9 +12,11 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -188,3 +190,5 @@ bool same_definition(const macro& fresh, const macro& old) {
     if (p || q) return false;
     return spans_match(a, int(a_end - a), b, int(b_end - b), first, true);
 }
+
+}  // namespace pass1

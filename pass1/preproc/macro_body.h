@@ -8,6 +8,8 @@
 
 #include "pass1/preproc/macros.h"
 
+namespace pass1 {
+
 struct param_span {
     const char* name;
     int16_t length;
@@ -25,3 +27,5 @@ void free_pieces(body_piece* p);
 // any length; leading or trailing spaces are ignored when asked.
 bool spans_match(const char* a, int a_length, const char* b, int b_length,
                  bool ignore_leading, bool ignore_trailing);
+
+}  // namespace pass1

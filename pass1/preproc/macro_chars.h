@@ -3,6 +3,8 @@
 // white space that stringizing folds into one space.
 #pragma once
 
+namespace pass1 {
+
 inline bool macro_name_start(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
@@ -10,3 +12,5 @@ inline bool macro_name_char(char c) { return macro_name_start(c) || (c >= '0' &&
 inline bool macro_blank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
 }
+
+}  // namespace pass1

@@ -14,13 +14,15 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macro_fatal.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
+
+namespace pass1 {
 
 arg_entry* arg_stack;
 int16_t arg_stack_used;
@@ -199,13 +201,15 @@ void reset_macro_expansion() {
 }
 
 void end_of_file_in_macro_call() {
-    diag_error(128);  // end of file in macro call
+    report(msg::end_of_file_in_macro_call);
     flush_preprocessed();
     end_records_and_exit(12);
 }
 
 void macro_calls_too_deep() {
-    diag_error(129);  // macro calls nested too deep
+    report(msg::macro_calls_nested_too_deep);
     flush_preprocessed();
     process_exit(1);
 }
+
+}  // namespace pass1

@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct line_buffer;
 struct macro;
 
@@ -53,3 +55,5 @@ void reset_macro_expansion();
 // for it: stringize never writes more than stringized_bound characters.
 int32_t stringized_bound(const char* raw, int32_t length);
 void stringize(const char* raw, int32_t length, line_buffer* out);
+
+}  // namespace pass1

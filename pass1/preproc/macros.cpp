@@ -15,12 +15,14 @@
 #include "common/hashes.h"
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 macro** macro_table;
 
@@ -28,11 +30,6 @@ namespace {
 
 void* macro_free_chain;
 constexpr uint16_t macros_per_chunk = 512;
-
-// The parameters of the #define being read.  Kept here rather than in
-// define_macro's frame: a diagnostic there may reach the error limit and end
-// the run, and in the fuzz target that jump would skip a local's release.
-std::vector<param_span> define_params;
 
 macro* new_macro_record() {
     return static_cast<macro*>(chunk_take(&macro_free_chain, sizeof(macro), macros_per_chunk));
@@ -63,20 +60,20 @@ const char* parse_params(const char* p, std::vector<param_span>& params) {
     p = skip_blanks(p + 1);
     while (*p != ')') {
         // parameter name starts with a digit in #define
-        if (!macro_name_start(*p)) diag_warning_at(line_count, 131);
+        if (!macro_name_start(*p)) report_at(line_count, msg::parameter_starts_with_digit);
         const char* run = p;
         while (macro_name_char(*p)) p++;
         int length = int(p - run);
         p = skip_blanks(p);
         if (length == 0 || (*p != ',' && *p != ')')) {
-            diag_error(210);  // badly punctuated parameter list in #define
+            report(msg::bad_define_parameter_punctuation);
             return nullptr;
         }
         params.push_back({run, int16_t(length)});
         if (*p == ',') {
             p = skip_blanks(p + 1);
             if (!*p) {
-                diag_error(211);  // unterminated parameter list in #define
+                report(msg::unterminated_define_parameters);
                 return nullptr;
             }
         }
@@ -145,18 +142,17 @@ void delete_macro(macro* m) {
 int16_t define_macro(char* text) {
     if (skipping) return 0;
     if (!*text) {
-        diag_error(212);  // missing macro name in #define
+        report(msg::missing_define_name);
         return 0;
     }
     int name_length = 0;
     while (macro_name_char(text[name_length])) name_length++;
     if (!macro_name_start(text[0])) {
-        diag_error(213, name_length, text);  // invalid macro name '%.*s' in #define
+        report(msg::invalid_define_name, name_length, text);
         return 0;
     }
     const char* p = text + name_length;
-    std::vector<param_span>& params = define_params;
-    params.clear();
+    std::vector<param_span> params;
     macro fresh{};
     fresh.param_count = -1;
     if (*p == '(') {
@@ -174,7 +170,7 @@ int16_t define_macro(char* text) {
     macro* m = macro_lookup(text, name_length, true);
     if (m->macro_kind == macro_user || m->macro_kind == macro_disabled) {
         if (!same_definition(fresh, *m))
-            diag_error(209, name_length, text);  // redefinition of '%.*s' not identical
+            report(msg::macro_redefinition_differs, name_length, text);
         free_pieces(m->pieces);
     } else {
         m->macro_kind = macro_user;
@@ -192,7 +188,7 @@ int16_t undef_directive(char* text) {
     macro* m = macro_lookup(text, int(std::strlen(text)), false);
     if (!m) return 0;
     if (m->macro_kind == macro_user) delete_macro(m);
-    else diag_error(126, text);  // #undef: '%s' is not a macro
+    else report(msg::undef_not_a_macro, text);
     return 0;
 }
 
@@ -208,3 +204,5 @@ void define_option(const char* text) {
 void undefine_option(const char* text) {
     for_each_item(text, [](std::string name) { undef_directive(name.data()); });
 }
+
+}  // namespace pass1

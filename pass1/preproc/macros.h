@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 // Kinds of macro records.
 enum macro_kind_code : int16_t {
     macro_new = 0,        // just created by macro_lookup
@@ -73,3 +75,5 @@ int16_t undef_directive(char* text);
 void define_option(const char* text);
 // -U text after the letter: <name>[;<name>...].
 void undefine_option(const char* text);
+
+}  // namespace pass1

@@ -15,9 +15,11 @@
 #include "common/handle_io.h"
 #include "common/paths.h"
 #include "common/process_exit.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -32,7 +34,7 @@ void write_pending() {
     bool failed = written != int(pending.size());
     pending.clear();
     if (failed) {
-        diag_error(103);  // "write error"
+        report(msg::write_error);
         process_exit(1);
     }
     writing = false;
@@ -128,3 +130,5 @@ void write_dependencies() {
     line += "\r\n\r\n";
     hwrite(handle, line.data(), unsigned(line.size()));
 }
+
+}  // namespace pass1

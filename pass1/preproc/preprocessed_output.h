@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 void preprocessed_output_reset();
 
 // With -E: a marker for the next line (line_count + 1 of current_file) at
@@ -27,3 +29,5 @@ void flush_preprocessed();
 // -M and -M1 (make_deps 1 or 2): the object name, the source name and the
 // included files, on deps_handle (handle 1 when it is 0).
 void write_dependencies();
+
+}  // namespace pass1

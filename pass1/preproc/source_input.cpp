@@ -17,10 +17,12 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
+
+namespace pass1 {
 
 line_buffer main_buffer;
 source_file* include_stack;
@@ -106,7 +108,7 @@ bool read_block(source_file* sf) {
     char* data = sf->base + keep;
     ssize_t count = read(sf->handle, data, size_t(sf->read_size));
     if (count < 0) {
-        diag_error_at(line_count, 116);  // "read error"
+        report_at(line_count, msg::read_error);
         count = 0;
     }
     char* end = data + count;
@@ -252,7 +254,7 @@ void push_source(int handle, name_entry* entry, int kind) {
         // Closed before the report, which may end the run at the error limit.
         close(handle);
         opened_handle = -1;
-        diag_error_at(line_count, 114);  // "include files nested too deep"
+        report_at(line_count, msg::include_nested_too_deep);
         preprocess_fatal_exit(1);
     }
     if (include_depth < 0 && main_source_name.empty()) main_source_name = entry->text;
@@ -289,7 +291,7 @@ int16_t pop_source() {
     sf->handle = -1;  // a limit exit below must not leave it to be closed again
     active_cond = nullptr;
     while (cond_record* c = sf->conditionals) {
-        diag_error_at(line_count, 115, int(c->start_line));  // "unterminated conditional started in line %d"
+        report_at(line_count, msg::unterminated_conditional, int(c->start_line));
         sf->conditionals = c->outer;
         heap_free(c);
     }
@@ -385,7 +387,7 @@ int16_t read_line(line_buffer* b, char* where) {
                 sf->read_pos++;
                 continue;
             }
-            if (warn_on(sw_tri)) diag_warning_at(line_count + 1, 112, third);  // "trigraph '??%c'"
+            report_at(line_count + 1, msg::trigraph, third);
             sf->read_pos += 3;
             c = trigraph_to[t - trigraph_from];
             if (c != '\\') {
@@ -412,3 +414,5 @@ int16_t read_line(line_buffer* b, char* where) {
         resync_pending = 1;
     }
 }
+
+}  // namespace pass1

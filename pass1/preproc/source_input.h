@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pass1 {
+
 struct name_entry {
     name_entry* next_entry;
     char* text;  // in macro_strings (or the string pool after #line)
@@ -116,3 +118,5 @@ void next_line();
 
 int16_t include_directive(char* argument);  // 2 when a file was opened, else 0
 int find_in_dirs(const char* name, name_entry* list);  // handle or -1
+
+}  // namespace pass1

@@ -8,11 +8,13 @@
 #include <ctime>
 #include <cstring>
 
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -107,3 +109,5 @@ void define_special_macros() {
     for (const auto& s : specials)
         macro_lookup(s.name, int(std::strlen(s.name)), true)->macro_kind = s.kind;
 }
+
+}  // namespace pass1

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+namespace pass1 {
+
 struct line_buffer;
 struct macro;
 
@@ -9,3 +11,5 @@ struct macro;
 // which consumes its operand from b->cursor on).
 std::string special_text(macro* m, line_buffer* b);
 void reset_special_time();
+
+}  // namespace pass1

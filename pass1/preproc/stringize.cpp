@@ -13,6 +13,8 @@
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
 
+namespace pass1 {
+
 namespace {
 
 bool is_end_blank(char c) { return macro_blank(c) || c == '\n'; }
@@ -102,3 +104,5 @@ void stringize(const char* raw, int32_t length, line_buffer* out) {
     }
     put(out, "\"", 1);
 }
+
+}  // namespace pass1

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 enum class msg : int16_t {
     banner = 0,                                     // Nerak C checker
     struct_passed_by_value = 1,                     // struct/union passed by value
@@ -229,3 +231,5 @@ enum class msg : int16_t {
     asm_without_operands = 220,                     // 'asm' or '_asm' not followed by operands
     word_warning = 221,                             //   Warning
 };
+
+}  // namespace pass1

@@ -19,8 +19,8 @@
 //   2          -M
 //   3          -E -M1
 //
-// A run ends by returning from pass1_main or through process_exit, which
-// jumps back here.  What counts as a bug (abort(), so libFuzzer keeps the
+// A run ends by returning from pass1_main or through process_exit, whose
+// run_end is caught here.  What counts as a bug (abort(), so libFuzzer keeps the
 // input): an exit code outside pass1's table or one these arguments cannot
 // give (169), a heap error other than running out of memory (corruption or
 // a bad release, which pass1 reports as internal error 166), and a file
@@ -34,7 +34,6 @@
 // -close_fd_mask=0 to see pass1's output when replaying one input.
 #include <unistd.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +44,8 @@
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
 #include "tests/fuzz/fuzz_support.h"
+
+using namespace pass1;
 
 namespace {
 
@@ -73,15 +74,7 @@ int run_pass1(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::jmp_buf target;
-    int code;
-    if (setjmp(target) == 0) {
-        process_exit_hook(&target);
-        code = pass1_main(int(args.size()), argv.data());
-        process_exit_hook(nullptr);
-    } else {
-        code = process_exit_code();
-    }
+    int code = exit_code_of([&] { return pass1_main(int(args.size()), argv.data()); });
     if (code == 255) std::exit(0);  // Ctrl-C reached pass1's break handler: stop fuzzing
     if (!exit_code_expected(code)) std::abort();
     int heap_error = heap_fatal_error();

@@ -13,14 +13,13 @@
 //   byte & 16   the same file is also read as a library (-l r.rec)
 //   byte & 32   -u
 //
-// A run ends through process_exit, which jumps back here.  What counts as a
+// A run ends by returning or through process_exit, caught here.  What counts as a
 // bug (abort(), so libFuzzer keeps the input): an exit code other than 0 and
 // 1, a heap error other than running out of memory, and a file descriptor
 // left open or closed that was not pass2's.  Standard output and error go
 // to /dev/null through -close_fd_mask=3 as for fuzz_pass1.
 #include <unistd.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -65,15 +64,7 @@ int run_pass2(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::jmp_buf target;
-    int code;
-    if (setjmp(target) == 0) {
-        process_exit_hook(&target);
-        code = pass2::pass2_main(int(args.size()), argv.data());
-        process_exit_hook(nullptr);
-    } else {
-        code = process_exit_code();
-    }
+    int code = exit_code_of([&] { return pass2::pass2_main(int(args.size()), argv.data()); });
     if (code == 255) std::exit(0);  // interrupted: stop fuzzing
     if (code != 0 && code != 1) std::abort();
     int heap_error = heap_fatal_error();

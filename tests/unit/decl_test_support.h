@@ -13,11 +13,13 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 #include "diag_capture.h"
+
+using namespace pass1;
 
 class DeclTest : public ::testing::Test {
 protected:

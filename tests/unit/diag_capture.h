@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "pass1/driver/settings.h"
+#include "pass1/driver/report_wiring.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/source_input.h"
+
+using namespace pass1;
 
 struct diag_capture {
     FILE* out = nullptr;
@@ -16,6 +19,7 @@ struct diag_capture {
     name_entry file = {nullptr, file_name};
 
     void start(int line) {
+        connect_report_context();
         out = std::tmpfile();
         diag_handle = static_cast<int16_t>(fileno(out));
         current_file = &file;

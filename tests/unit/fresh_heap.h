@@ -11,17 +11,18 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
+#include "as_process.h"
 
 template <typename Body>
 void in_fresh_heap(uint32_t arena_bytes, Body body) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(arena_bytes);
             pools_reset();
             heap_flags = 0;
             heap_error_callback = nullptr;
             body();
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
+        }),
         ::testing::ExitedWithCode(0), "");
 }

@@ -4,7 +4,9 @@
 #include <csignal>
 
 #include "pass1/driver/break_handler.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
+
+using namespace pass1;
 
 TEST(BreakHandler, InterruptAndQuitOnlySetTheFlag) {
     install_break_handlers();

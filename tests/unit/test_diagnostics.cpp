@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/source_input.h"
 #include "diag_capture.h"
+#include "as_process.h"
+
+using namespace pass1;
 
 namespace {
 
@@ -37,10 +40,10 @@ protected:
 };
 
 TEST_F(Diagnostics, LineLayoutForEachKind) {
-    diag_warning(57, "x");                   // "'%s' declared but not used"
-    diag_error_at(12, 62);                   // "missing ';'"
+    report(msg::declared_but_not_used, "x");
+    report_at(12, msg::missing_semicolon);
     token_line = 0;
-    diag_error(43);                          // no line number when it is 0
+    report(msg::declaration_syntax);         // no line number when it is 0
     current_file = nullptr;
     diag_warning_text_at(3, "plain %d", 5);  // no file name before a file is open
     EXPECT_EQ(written(),
@@ -57,7 +60,7 @@ TEST_F(Diagnostics, ConditionSuffixAndFlag) {
     cond_diag_seen = 0;
     diag_error_text("cast or sizeof not allowed");
     if_mode = 5;
-    diag_error(55);
+    report(msg::expression_syntax);
     EXPECT_EQ(written(),
               "Error t.c(7): cast or sizeof not allowed in #elif\r\n"
               "Error t.c(7): expression syntax in #if\r\n");
@@ -67,7 +70,7 @@ TEST_F(Diagnostics, ConditionSuffixAndFlag) {
 TEST_F(Diagnostics, ConditionFlagIsSetEvenWhenNothingIsPrinted) {
     report_mode = 1;
     if_mode = 5;
-    diag_error(55);
+    report(msg::expression_syntax);
     EXPECT_EQ(cond_diag_seen, 1);
     EXPECT_EQ(written(), "");
 }
@@ -122,10 +125,10 @@ TEST_F(Diagnostics, OverlongMessageIsCutAndStillEndsInCrLf) {
 
 TEST_F(Diagnostics, ReportModesFilterButStillCount) {
     report_mode = 2;
-    diag_warning(57, "x");
-    diag_error(62);
+    report(msg::declared_but_not_used, "x");
+    report(msg::missing_semicolon);
     report_mode = 1;
-    diag_error(62);
+    report(msg::missing_semicolon);
     EXPECT_EQ(written(), "Error t.c(7): missing ';'\r\n");
     EXPECT_EQ(report_count, 3);
     EXPECT_EQ(error_count, 2);
@@ -133,27 +136,27 @@ TEST_F(Diagnostics, ReportModesFilterButStillCount) {
 
 TEST_F(Diagnostics, FileKindFilterDropsWithoutCounting) {
     file_kind = 2;  // "shd" is off by default
-    diag_warning(57, "x");
+    report(msg::declared_but_not_used, "x");
     EXPECT_EQ(report_count, 0);
     file_kind = 1;  // "hdr" is on by default
-    diag_warning(57, "y");
+    report(msg::declared_but_not_used, "y");
     warning_option("-hdr", "pass1");
-    diag_warning(57, "z");
+    report(msg::declared_but_not_used, "z");
     file_kind = 2;
-    diag_error(62);  // errors are never filtered
+    report(msg::missing_semicolon);  // errors are never filtered
     EXPECT_EQ(report_count, 2);
     EXPECT_EQ(written(), "  Warning t.c(7): 'y' declared but not used\r\nError t.c(7): missing ';'\r\n");
 }
 
 TEST_F(Diagnostics, ErrorLimitExitsWith167AfterTheLine) {
     error_limit = 2;
-    EXPECT_EXIT({ diag_error(62); diag_error(62); std::exit(0); },
+    EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); report(msg::missing_semicolon); std::exit(0); }),
                 ::testing::ExitedWithCode(167), "");
 }
 
 TEST_F(Diagnostics, WarningLimitExitsWith168) {
     warning_limit = 3;
-    EXPECT_EXIT({ for (int i = 0; i < 3; i++) diag_warning(57, "x"); std::exit(0); },
+    EXPECT_EXIT(as_process([&] { for (int i = 0; i < 3; i++) report(msg::declared_but_not_used, "x"); std::exit(0); }),
                 ::testing::ExitedWithCode(168), "");
 }
 
@@ -161,29 +164,29 @@ TEST_F(Diagnostics, ZeroMeansNoLimit) {
     error_limit = 0;
     warning_limit = 0;
     for (int i = 0; i < 100; i++) {
-        diag_warning(57, "x");
-        diag_error(62);
+        report(msg::declared_but_not_used, "x");
+        report(msg::missing_semicolon);
     }
     EXPECT_EQ(report_count, 200);
 }
 
 TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
     report_mode = 2;
-    for (int i = 0; i < 60; i++) diag_warning(57, "x");  // suppressed, counted, no test
+    for (int i = 0; i < 60; i++) report(msg::declared_but_not_used, "x");  // suppressed, counted, no test
     EXPECT_EQ(report_count, 60);
-    EXPECT_EXIT({ diag_error(62); std::exit(0); }, ::testing::ExitedWithCode(168), "");
+    EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); std::exit(0); }), ::testing::ExitedWithCode(168), "");
 }
 
 TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
     report_mode = 1;
-    EXPECT_EXIT(diag_internal("[H] 0x%x", 262), ::testing::ExitedWithCode(166), "");
+    EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
     // The child wrote to the capture file that this process shares.
     EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x106\r\n");
 }
 
 TEST_F(Diagnostics, InternalErrorLine) {
     pid_t pid = fork();
-    if (pid == 0) diag_internal("[H] 0x%x", 263);
+    if (pid == 0) as_process([] { diag_internal("[H] 0x%x", 263); });
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 166);
@@ -236,7 +239,7 @@ TEST(WarningOption, LimitAndAll) {
 
 TEST(WarningOption, UnknownNameExits169) {
     reset_warning_switches();
-    EXPECT_EXIT(warning_option("tr", "pass1"), ::testing::ExitedWithCode(169),
+    EXPECT_EXIT(as_process([&] { warning_option("tr", "pass1"); }), ::testing::ExitedWithCode(169),
                 "");
 }
 

@@ -11,6 +11,7 @@
 #include "common/pools.h"
 #include "pass2/global_table.h"
 #include "pass2/run.h"
+#include "as_process.h"
 
 using namespace pass2;
 
@@ -60,12 +61,12 @@ TEST(GlobalTable, FileNamesAreSavedOnce) {
 
 TEST(GlobalTable, ExhaustedHeapEndsTheRunWithItsMessage) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(1u << 20);
             pools_reset();
             install_heap_handler();
             reset_global_table();
             for (int i = 0;; i++) enter_global(("symbol_" + std::to_string(i)).c_str());
-        },
+        }),
         ::testing::ExitedWithCode(1), "^Too many symbols! Out of memory\r\n$");
 }

@@ -12,6 +12,7 @@
 
 #include "common/heap.h"
 #include "tests/unit/fresh_heap.h"
+#include "as_process.h"
 
 namespace {
 
@@ -123,12 +124,12 @@ TEST(Heap, FaultsAreRaisedThroughTheCallback) {
     for (const fault_case& f : fault_cases()) {
         SCOPED_TRACE(f.name);
         EXPECT_EXIT(
-            {
+            as_process([&] {
                 heap_init(small_arena);
                 heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
                 heap_error_callback = report_code;
                 f.provoke();
-            },
+            }),
             ::testing::ExitedWithCode(254), "callback 254 " + std::to_string(f.code));
     }
 }
@@ -142,14 +143,14 @@ TEST(Heap, NotLiveAloneCanBeReturned) {
     });
     // Bit 4 covers 264 only: a bad sentinel is still raised.
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(small_arena);
             heap_flags = heap_return_not_live;
             heap_error_callback = report_code;
             auto* p = static_cast<uint8_t*>(heap_alloc(40));
             p[40] = 0;
             heap_free(p);
-        },
+        }),
         ::testing::ExitedWithCode(254), "callback 254 263");
 }
 
@@ -171,12 +172,12 @@ TEST(Heap, RequestsOf0xFFFEOrMoreFail) {
         EXPECT_EQ(heap_alloc(0xFFFE), nullptr);
     });
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(small_arena);
             heap_flags = heap_fail_is_error;
             heap_error_callback = report_code;
             heap_alloc(0xFFFE);
-        },
+        }),
         ::testing::ExitedWithCode(254), "callback 254 261");
 }
 
@@ -197,13 +198,13 @@ TEST(Heap, ExhaustionOfASmallArena) {
         EXPECT_NE(heap_alloc(900), nullptr);
     });
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(1024);
             heap_flags = heap_fail_is_error;
             heap_error_callback = report_code;
             heap_alloc(900);
             heap_alloc(100);
-        },
+        }),
         ::testing::ExitedWithCode(254), "callback 254 261");
 }
 
@@ -276,7 +277,7 @@ TEST(Heap, ReallocAndCalloc) {
 
 TEST(Heap, SecondErrorWhileHandlingOneAborts) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(small_arena);
             heap_flags = heap_null_is_error;
             heap_error_callback = [](int, int) {
@@ -284,7 +285,7 @@ TEST(Heap, SecondErrorWhileHandlingOneAborts) {
                 return 0;
             };
             heap_free(nullptr);
-        },
+        }),
         ::testing::KilledBySignal(SIGABRT), "");
 }
 

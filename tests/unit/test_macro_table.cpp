@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "common/pools.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 #include "diag_capture.h"
+#include "as_process.h"
+
+using namespace pass1;
 
 namespace {
 
@@ -289,7 +292,7 @@ TEST_F(MacroTable, DeletingARecordOutsideTheTableIsAnInternalError) {
     macro stray{};
     stray.name_text = name;
     stray.name_length = 1;
-    EXPECT_EXIT(delete_macro(&stray), ::testing::ExitedWithCode(166), "");
+    EXPECT_EXIT(as_process([&] { delete_macro(&stray); }), ::testing::ExitedWithCode(166), "");
 }
 
 TEST_F(MacroTable, SpanMatchFoldsRunsOfSpacesOnly) {

@@ -13,8 +13,11 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/driver/memory_stats.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 #include "tests/unit/fresh_heap.h"
+#include "as_process.h"
+
+using namespace pass1;
 
 namespace {
 
@@ -97,33 +100,33 @@ TEST(MemoryStats, NoMacrosMeansNoMacroBlocks) {
 
 TEST(HeapErrorCallback, OutOfMemoryExitsWith170Silently) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(1024);
             pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
             heap_error_callback = pass1_heap_error;
             memory_report = 0;
             heap_alloc(2000);
-        },
+        }),
         ::testing::ExitedWithCode(170), "^$");
 }
 
 TEST(HeapErrorCallback, OutOfMemoryPrintsStatisticsWithX) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(1024);
             pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
             heap_error_callback = pass1_heap_error;
             memory_report = 1;
             heap_alloc(2000);
-        },
+        }),
         ::testing::ExitedWithCode(170), "^Used 0 nodes, 0 still in use\r\n(.|\r|\n)*Unacounted = 0 bytes\r\n$");
 }
 
 TEST(HeapErrorCallback, DamagedBlockIsAnInternalError) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             heap_init(1 << 20);
             pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
@@ -133,6 +136,6 @@ TEST(HeapErrorCallback, DamagedBlockIsAnInternalError) {
             auto* p = static_cast<char*>(heap_alloc(10));
             p[10] = '!';
             heap_free(p);
-        },
+        }),
         ::testing::ExitedWithCode(166), "Internal error: .*\\[H\\] 0x107\r\n");
 }

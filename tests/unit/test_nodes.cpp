@@ -4,6 +4,8 @@
 
 #include "tests/unit/decl_test_support.h"
 
+using namespace pass1;
+
 namespace {
 
 class Nodes : public DeclTest {};

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "pass1/driver/options.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 #include "tests/unit/fresh_heap.h"
+
+using namespace pass1;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // pass1 run several times in one process, as the fuzz target runs it: each
 // run must start from the state a fresh process has (reset_pass1_state),
-// fatal exits come back through process_exit's jump target, and no run may
+// fatal exits come back as process_exit's run_end, and no run may
 // leave a file open.  Every test runs in a forked child, because a run
 // empties the heap and the tables that the other tests share.
 #include <dirent.h>
@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,9 @@
 
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
+#include "as_process.h"
+
+using namespace pass1;
 
 // Failures inside a forked child are reported on its standard error, which
 // the death test shows when the exit code is not 0.
@@ -64,15 +66,7 @@ run_result run_pass1(std::vector<std::string> args) {
     int saved_out = dup(1), saved_err = dup(2);
     dup2(out, 1);
     dup2(err, 2);
-    std::jmp_buf target;
-    int code;
-    if (setjmp(target) == 0) {
-        process_exit_hook(&target);
-        code = pass1_main(int(args.size()), argv.data());
-        process_exit_hook(nullptr);
-    } else {
-        code = process_exit_code();
-    }
+    int code = exit_code_of([&] { return pass1_main(int(args.size()), argv.data()); });
     dup2(saved_out, 1);
     dup2(saved_err, 2);
     close(saved_out);
@@ -110,12 +104,12 @@ int open_fd_count() {
 template <typename Body>
 void in_child(Body body) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             std::string dir = enter_scratch_dir();
             body();
             std::filesystem::remove_all(dir);
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
+        }),
         ::testing::ExitedWithCode(0), "");
 }
 
@@ -195,20 +189,19 @@ TEST(RepeatedRuns, LimitExitBetweenOpeningAndStackingAnIncludeLeavesNoFileOpen) 
     });
 }
 
-TEST(ProcessExit, WithoutJumpTargetEndsTheProcess) {
-    EXPECT_EXIT(process_exit(168), ::testing::ExitedWithCode(168), "");
-}
-
-TEST(ProcessExit, JumpTargetServesOneExit) {
-    EXPECT_EXIT(
-        {
-            std::jmp_buf target;
-            if (setjmp(target) == 0) {
-                process_exit_hook(&target);
-                process_exit(12);
-            }
-            if (process_exit_code() != 12) std::exit(2);
-            process_exit(7);  // no target any more: a real exit
-        },
-        ::testing::ExitedWithCode(7), "");
+TEST(ProcessExit, EndsTheRunThroughTheFramesBetween) {
+    struct count_on_unwind {
+        int* count;
+        ~count_on_unwind() { ++*count; }
+    };
+    int unwound = 0;
+    auto deep = [&] {
+        count_on_unwind guard{&unwound};
+        std::string held(100, 'x');  // a frame holding a container
+        process_exit(12);
+    };
+    EXPECT_EQ(exit_code_of([&] { deep(); return 0; }), 12);
+    EXPECT_EQ(unwound, 1);
+    EXPECT_EQ(exit_code_of([] { return 7; }), 7);  // a run that returns gives its result
+    EXPECT_EQ(exit_code_of([] { process_exit(168); return 0; }), 168);  // and the next run ends alike
 }

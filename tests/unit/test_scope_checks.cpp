@@ -4,7 +4,9 @@
 #include "diag_capture.h"
 #include "pass1/decl/scope_checks.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
+
+using namespace pass1;
 
 namespace {
 

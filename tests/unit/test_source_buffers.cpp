@@ -8,6 +8,9 @@
 
 #include "common/pools.h"
 #include "pass1/preproc/source_input.h"
+#include "as_process.h"
+
+using namespace pass1;
 
 TEST(LineBuffer, ReserveDoublesAndMovesEveryPointer) {
     line_buffer b;
@@ -56,11 +59,11 @@ TEST(LineBuffer, OpenTextDoublesPastTheLength) {
 
 TEST(LineBufferDeathTest, PassingSixteenKilobytesIsAnInternalError) {
     EXPECT_EXIT(
-        {
+        as_process([&] {
             line_buffer b;
             buffer_open(&b, 16384);
             buffer_reserve(&b, 16380);
-        },
+        }),
         ::testing::ExitedWithCode(166), "");
 }
 

@@ -15,6 +15,8 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
 
+using namespace pass1;
+
 namespace {
 
 class SpecialMacros : public ::testing::Test {

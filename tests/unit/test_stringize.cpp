@@ -8,6 +8,8 @@
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
 
+using namespace pass1;
+
 namespace {
 
 std::string stringized(const std::string& raw) {

@@ -10,8 +10,10 @@
 
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
+
+using namespace pass1;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/unit/decl_test_support.h"
+#include "as_process.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(Types, StructSizesAndEvenRounding) {
 
 TEST_F(Types, SizeOfNoValidTypeIsAnInternalError) {
     type_desc t = make_type(bt_invalid | tq_const);
-    EXPECT_EXIT(type_size(view(t)), ::testing::ExitedWithCode(166), "");
+    EXPECT_EXIT(as_process([&] { type_size(view(t)); }), ::testing::ExitedWithCode(166), "");
 }
 
 TEST_F(Types, ConstAndDistanceByMode) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 struct name_entry;
 
 extern const char* config_file_name;
@@ -31,3 +33,5 @@ extern int16_t record_handle;      // -s file, 0 when none
 extern volatile uint8_t interrupted;
 
 void reset_settings();
+
+}  // namespace pass1

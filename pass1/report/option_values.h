@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace pass1 {
+
 inline bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
 inline int16_t decimal_value(const char* text) {
@@ -10,3 +12,5 @@ inline int16_t decimal_value(const char* text) {
     for (; is_decimal_digit(*text); text++) v = static_cast<uint16_t>(v * 10 + (*text - '0'));
     return static_cast<int16_t>(v);
 }
+
+}  // namespace pass1

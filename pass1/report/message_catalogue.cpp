@@ -1,9 +1,11 @@
-// The message catalogue of pass1: every diagnostic text, addressed by index.
-// Call sites pass the index; the kind tells warnings from errors and the
-// guard names the warning switch that the caller tests before reporting.
-// Entry 0 is the banner, never printed; entries marked msg_word are used only
-// as arguments of other messages; msg_unused entries are never reported.
-#include "pass1/driver/diagnostics.h"
+// The message catalogue of pass1: every diagnostic text, addressed by its
+// number.  The kind tells warnings from errors and the guard names the
+// warning switch the report functions test.  Entry 0 is the banner, never
+// printed; entries marked msg_word are used only as arguments of other
+// messages; msg_unused entries are never reported.
+#include "pass1/report/message_catalogue.h"
+
+namespace pass1 {
 
 const message_entry message_catalogue[message_count + 1] = {
     /*   0 */ {"Nerak C checker", msg_unused, sw_none},
@@ -229,3 +231,11 @@ const message_entry message_catalogue[message_count + 1] = {
     /* 220 */ {"'asm' or '_asm' not followed by operands", msg_warning, sw_none},
     /* 221 */ {"  Warning", msg_word, sw_none},
 };
+
+const message_entry& message_entry_of(msg m) {
+    static const message_entry none = {"", msg_unused, sw_none};
+    int i = int(m);
+    return i >= 0 && i < message_count ? message_catalogue[i] : none;
+}
+
+}  // namespace pass1

@@ -1,5 +1,7 @@
 // Storage and defaults of the run settings.
-#include "pass1/driver/settings.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
 
 const char* config_file_name;
 int16_t module_number;
@@ -50,3 +52,5 @@ void reset_settings() {
     record_handle = 0;
     interrupted = 0;
 }
+
+}  // namespace pass1

@@ -1,17 +1,18 @@
 // The 30 warning switches and the -w option that sets them.  Each switch is a
-// three-letter name with an enabled flag; the Part that emits a guarded
-// warning tests its switch right before reporting.  -w also sets the warning
+// three-letter name with an enabled flag; the report functions test the
+// switch a guarded warning names in the catalogue.  -w also sets the warning
 // limit (-w<digits>), all switches at once (-wall, -w-all) and a few extras
 // carried behind a switch name (sig+, lfb<n>, tys<c>).
-#include <unistd.h>
+#include "pass1/report/warning_switches.h"
 
 #include <strings.h>
 
 #include "common/handle_io.h"
 #include "common/process_exit.h"
-#include "pass1/driver/diagnostics.h"
-#include "pass1/driver/option_values.h"
-#include "pass1/driver/settings.h"
+#include "pass1/report/option_values.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
 
 namespace {
 
@@ -76,3 +77,5 @@ void warning_option(const char* text, const char* prog) {
     warning_switches[sw].enabled = on;
     if (on) switch_extras(sw, text + 3);
 }
+
+}  // namespace pass1

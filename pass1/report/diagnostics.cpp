@@ -6,7 +6,7 @@
 //
 // The line is composed in a 256-byte buffer; a message too long for it is cut
 // so that the line still ends in CR LF.
-#include "pass1/driver/diagnostics.h"
+#include "pass1/report/diagnostics.h"
 
 #include <unistd.h>
 
@@ -15,11 +15,10 @@
 
 #include "common/handle_io.h"
 #include "common/process_exit.h"
-#include "pass1/decl/function_def.h"
-#include "pass1/driver/settings.h"
-#include "pass1/preproc/if_conditions.h"
-#include "pass1/preproc/preprocessed_output.h"
-#include "pass1/preproc/source_input.h"
+#include "pass1/report/report_context.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
 
 const char kind_warning[] = "  Warning";
 const char kind_error[] = "Error";
@@ -79,8 +78,9 @@ int wrap_line(char* line, int len) {
 [[noreturn]] void limit_exit(int code) { end_records_and_exit(code); }
 
 bool warning_passes_file_kind() {
-    if (file_kind == 1) return warn_on(sw_hdr);
-    if (file_kind == 2) return warn_on(sw_shd);
+    int kind = report_hooks().file_kind();
+    if (kind == 1) return warn_on(sw_hdr);
+    if (kind == 2) return warn_on(sw_shd);
     return true;
 }
 
@@ -91,7 +91,7 @@ void end_records_and_exit(int code) {
     // reports and ends the run itself, so this is entered only once.
     if (!ending) {
         ending = true;
-        flush_preprocessed();
+        report_hooks().before_fatal_exit();
     }
     if (record_handle > 0) {
         hwrite(record_handle, "\r\n", 2);
@@ -105,6 +105,7 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     report_count++;
     // A condition that drew a diagnostic counts as false whether or not the
     // diagnostic is printed, so the value of #if never depends on -P, -M or -L.
+    int if_mode = report_hooks().if_mode();
     if (if_mode != 0) cond_diag_seen = 1;
     if (report_mode == 1) return;
     if (report_mode == 2 && kind == kind_warning) return;
@@ -117,14 +118,14 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     int len = 0;
     line[0] = 0;
     append(line, &len, "%s ", kind);
-    if (current_file && current_file->text && current_file->text[0])
-        append(line, &len, "%s", current_file->text);
+    const char* file = report_hooks().file_name();
+    if (file && file[0]) append(line, &len, "%s", file);
     if (line_number != 0) append(line, &len, "(%d)", line_number);
     append(line, &len, ": ");
     append(line, &len, "%s", message);
     if (if_mode != 0) {
         append(line, &len, " in #%s", if_mode == 5 ? "if" : "elif");
-    } else if (const char* function = current_function_name()) {
+    } else if (const char* function = report_hooks().function_name()) {
         append(line, &len, " in function %s", function);
     }
     line[len++] = '\r';
@@ -155,45 +156,12 @@ void error_va(int line_number, const char* format, va_list args) {
     emit(line_number, kind_error, format, args);
 }
 
-const char* entry_text(int entry) {
-    if (entry < 0 || entry >= message_count) return "";
-    return message_catalogue[entry].text;
-}
-
 }  // namespace
-
-void diag_warning(int entry, ...) {
-    va_list args;
-    va_start(args, entry);
-    warning_va(token_line, entry_text(entry), args);
-    va_end(args);
-}
-
-void diag_warning_at(int line_number, int entry, ...) {
-    va_list args;
-    va_start(args, entry);
-    warning_va(line_number, entry_text(entry), args);
-    va_end(args);
-}
-
-void diag_error(int entry, ...) {
-    va_list args;
-    va_start(args, entry);
-    error_va(token_line, entry_text(entry), args);
-    va_end(args);
-}
-
-void diag_error_at(int line_number, int entry, ...) {
-    va_list args;
-    va_start(args, entry);
-    error_va(line_number, entry_text(entry), args);
-    va_end(args);
-}
 
 void diag_warning_text(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    warning_va(token_line, format, args);
+    warning_va(report_hooks().token_line(), format, args);
     va_end(args);
 }
 
@@ -207,7 +175,7 @@ void diag_warning_text_at(int line_number, const char* format, ...) {
 void diag_error_text(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    error_va(token_line, format, args);
+    error_va(report_hooks().token_line(), format, args);
     va_end(args);
 }
 
@@ -222,7 +190,7 @@ void diag_internal(const char* format, ...) {
     report_mode = 0;  // internal errors are always printed
     va_list args;
     va_start(args, format);
-    emit(token_line, kind_internal, format, args);
+    emit(report_hooks().token_line(), kind_internal, format, args);
     va_end(args);
     end_records_and_exit(166);
 }
@@ -232,7 +200,7 @@ namespace {
 // One catalogue entry as the given kind; a warning under a switch that is
 // off reports nothing.
 void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) {
-    const char* text = entry_text(int(m));
+    const char* text = message_entry_of(m).text;
     if (kind == msg_error) {
         error_va(line_number, text, args);
         return;
@@ -241,18 +209,14 @@ void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) 
     warning_va(line_number, text, args);
 }
 
-const message_entry& entry_of(msg m) {
-    static const message_entry none = {"", msg_unused, sw_none};
-    int i = int(m);
-    return i >= 0 && i < message_count ? message_catalogue[i] : none;
-}
+const message_entry& entry_of(msg m) { return message_entry_of(m); }
 
 }  // namespace
 
 void report(msg m, ...) {
     va_list args;
     va_start(args, m);
-    report_va(token_line, entry_of(m).kind, entry_of(m).guard, m, args);
+    report_va(report_hooks().token_line(), entry_of(m).kind, entry_of(m).guard, m, args);
     va_end(args);
 }
 
@@ -266,7 +230,7 @@ void report_at(int line_number, msg m, ...) {
 void report_switched(int sw, msg m, ...) {
     va_list args;
     va_start(args, m);
-    report_va(token_line, msg_warning, sw, m, args);
+    report_va(report_hooks().token_line(), msg_warning, sw, m, args);
     va_end(args);
 }
 
@@ -280,7 +244,7 @@ void report_switched_at(int line_number, int sw, msg m, ...) {
 void report_as(message_kind kind, msg m, ...) {
     va_list args;
     va_start(args, m);
-    report_va(token_line, kind, sw_none, m, args);
+    report_va(report_hooks().token_line(), kind, sw_none, m, args);
     va_end(args);
 }
 
@@ -290,3 +254,5 @@ void report_as_at(int line_number, message_kind kind, msg m, ...) {
     report_va(line_number, kind, sw_none, m, args);
     va_end(args);
 }
+
+}  // namespace pass1

@@ -1,0 +1,100 @@
+#!/bin/bash
+# Times a pass1 checking run against the syntax-only runs of gcc, clang and
+# sparse on the same generated C input, in one run: the tools alternate,
+# each is timed RUNS times, and the medians, the ratios to pass1 and the
+# peak memory (maximum resident set) are printed.
+#
+#   bench/check_bench.sh [pass1 binary] [kind] [scale] [runs]
+#
+# kind: decl  thousands of structs, unions, enums, typedefs, prototypes and
+#             global definitions
+#       expr  long initializer tables, deeply nested arithmetic, many casts
+# scale multiplies the amount of generated text (default 5: about 120 000
+# lines).  Tools that are not installed are skipped.
+set -euo pipefail
+PASS1=$(realpath "${1:-build/pass1/pass1}")
+KIND=${2:-decl}
+SCALE=${3:-5}
+RUNS=${4:-7}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+python3 - "$KIND" "$SCALE" > input.c <<'PY'
+import sys
+kind, scale = sys.argv[1], int(sys.argv[2])
+out = []
+w = out.append
+if kind == "decl":
+    for i in range(2000 * scale):
+        w(f"struct s{i} {{ int a; long b; char name[{i % 31 + 1}]; struct s{i} *next; unsigned f1 : 3, f2 : 5; }};")
+        w(f"union u{i} {{ int i; long l; char c[4]; struct s{i} *p; }};")
+        w(f"enum e{i} {{ E{i}_A, E{i}_B = {i % 100}, E{i}_C, E{i}_D = E{i}_B + 4 }};")
+        w(f"typedef struct s{i} S{i}_t;")
+        w(f"typedef int (*handler{i}_t)(S{i}_t *, const char *, unsigned long);")
+        w(f"extern int func{i}(S{i}_t *self, union u{i} value, enum e{i} kind, const char *fmt, ...);")
+        w(f"static long table{i}[{i % 17 + 2}][4];")
+        w(f"int global{i} = {i};")
+        w(f"char *names{i}[] = {{ \"one\", \"two\", \"three\" }};")
+        w(f"extern handler{i}_t handlers{i}[8];")
+        w(f"unsigned long counter{i}(void);")
+        w(f"int use{i}(void) {{ return global{i} + (int)table{i}[0][1]; }}")
+elif kind == "expr":
+    n = 400 * scale
+    for t in range(n):
+        w(f"int tab{t}[] = {{")
+        for r in range(8):
+            w("    " + ", ".join(f"({c} * {r} + {t}) % 97 - (({c} << 2) | {r})" for c in range(8)) + ",")
+        w("};")
+    for t in range(n):
+        depth = 12
+        e = "x"
+        for d in range(depth):
+            e = f"((({e}) + {d}) * (y - {d}) / ({d} + 1) ^ (long)(short)(char)({e} & {d}))" if d < 3 else f"(({e}) + (long)(unsigned)({d} * y))"
+        w(f"long calc{t}(long x, long y) {{ return {e}; }}")
+        w(f"double conv{t}(int i, long l) {{ return (double)(float)(long)(unsigned char)(i + l) * 1.5 + (double)l / 3.0; }}")
+else:
+    sys.exit("kind must be decl or expr")
+print("\n".join(out))
+PY
+echo "input: $KIND, $(wc -l < input.c) lines, $(( $(wc -c < input.c) / 1024 )) KiB"
+
+tools=(pass1)
+command -v gcc >/dev/null && tools+=(gcc)
+command -v clang >/dev/null && tools+=(clang)
+command -v sparse >/dev/null && tools+=(sparse)
+
+run_tool() {
+    case $1 in
+        pass1) "$PASS1" '~conf~' 1 input.c -Z -e0 -w0 >/dev/null 2>&1 || true ;;
+        gcc) gcc -fsyntax-only -std=c89 -w input.c >/dev/null 2>&1 || true ;;
+        clang) clang -fsyntax-only -std=c89 -w input.c >/dev/null 2>&1 || true ;;
+        sparse) sparse input.c >/dev/null 2>&1 || true ;;
+    esac
+}
+export -f run_tool
+export PASS1
+
+for t in "${tools[@]}"; do run_tool "$t"; done   # warm the caches
+for ((r = 0; r < RUNS; r++)); do
+    for t in "${tools[@]}"; do
+        /usr/bin/time -f "%e %M" -o time.out bash -c "run_tool $t"
+        echo "$t $(cat time.out)" >> times.txt
+    done
+done
+
+python3 - <<'PY'
+import statistics
+rows = {}
+for line in open("times.txt"):
+    t, sec, kb = line.split()
+    rows.setdefault(t, []).append((float(sec), int(kb)))
+base = statistics.median(s for s, _ in rows["pass1"])
+fastest_peer = min((statistics.median(s for s, _ in v) for t, v in rows.items() if t != "pass1"), default=None)
+print(f"{'tool':8} {'median s':>9} {'ratio':>7} {'peak MB':>8}")
+for t, v in rows.items():
+    m = statistics.median(s for s, _ in v)
+    print(f"{t:8} {m:9.3f} {m / base if base else 0:7.2f} {max(k for _, k in v) / 1024:8.1f}")
+if fastest_peer:
+    print(f"pass1 / fastest peer: {base / fastest_peer:.2f}")
+PY

@@ -1,0 +1,28 @@
+// The report layer cannot include the parts above it, so the driver, which
+// sees all of them, hands it one small function per fact a diagnostic line
+// needs.
+#include "pass1/driver/report_wiring.h"
+
+#include "pass1/decl/function_def.h"
+#include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/preprocessed_output.h"
+#include "pass1/preproc/source_input.h"
+#include "pass1/report/report_context.h"
+
+namespace pass1 {
+
+namespace {
+
+int line_of_token() { return token_line; }
+const char* name_of_file() { return current_file ? current_file->text : nullptr; }
+int kind_of_file() { return file_kind; }
+int mode_of_condition() { return if_mode; }
+
+}  // namespace
+
+void connect_report_context() {
+    set_report_context({line_of_token, name_of_file, kind_of_file, mode_of_condition,
+                        current_function_name, flush_preprocessed});
+}
+
+}  // namespace pass1

@@ -1,0 +1,51 @@
+// Report operations of pass1.  Every diagnostic goes through diag_emit, which
+// filters by report_mode, composes the line, wraps it at 79 columns, writes it
+// to diag_handle, counts it and ends the run at the error or warning limit.
+// Call sites name a catalogue message (report(msg::...)) or, for the few
+// texts outside the catalogue, give the format itself.  Where the run stands
+// (file, line, #if, function) comes through report_context.h.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+
+#include "pass1/report/message_catalogue.h"
+#include "pass1/report/message_ids.h"
+#include "pass1/report/warning_switches.h"
+
+namespace pass1 {
+
+extern const char kind_warning[];   // "  Warning"
+extern const char kind_error[];     // "Error"
+extern const char kind_internal[];  // "Internal error: "
+
+extern int16_t report_count;   // every diagnostic that reached the core
+extern int16_t error_count;
+extern uint8_t cond_diag_seen; // set while a #if/#elif condition is being evaluated
+
+// Catalogue entries by name, at the current token's line or at a given
+// line: the kind and the guarding switch come from the catalogue, so a
+// guarded warning whose switch is off reports nothing.  Warnings are also
+// filtered by the current file kind (-whdr, -wshd).
+void report(msg m, ...);
+void report_at(int line, msg m, ...);
+// Entries whose switch the caller picks (sw_by_caller), and entries that
+// are reported as either kind (msg_either).
+void report_switched(int sw, msg m, ...);
+void report_switched_at(int line, int sw, msg m, ...);
+void report_as(message_kind kind, msg m, ...);
+void report_as_at(int line, message_kind kind, msg m, ...);
+// Texts outside the catalogue, given as the format itself.
+void diag_warning_text(const char* format, ...);
+void diag_warning_text_at(int line, const char* format, ...);
+void diag_error_text(const char* format, ...);
+void diag_error_text_at(int line, const char* format, ...);
+[[noreturn]] void diag_internal(const char* format, ...);
+void diag_emit(int line, const char* kind, const char* format, va_list args);
+
+// Writes the end-of-module line to the record file (when open), closes it
+// and exits with code: the limit, internal-error and end-of-file-in-macro exits.
+[[noreturn]] void end_records_and_exit(int code);
+
+void reset_diagnostics();     // counters and the exit in progress
+
+}  // namespace pass1

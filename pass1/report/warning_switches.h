@@ -1,0 +1,31 @@
+// The 30 warning switches and the -w option that sets them.  A guarded
+// warning names its switch in the catalogue (or, for the few shared by
+// several switches, at the call), and the report functions test it.
+#pragma once
+#include <cstdint>
+
+namespace pass1 {
+
+// Warning switches, in table order.
+enum warning_switch_index {
+    sw_fbr, sw_ebr, sw_wbr, sw_ibr, sw_iag, sw_spc, sw_tri, sw_com, sw_inc, sw_lfb,
+    sw_tye, sw_tys, sw_tyb, sw_typ, sw_tyg, sw_unr, sw_stv, sw_elb, sw_con, sw_mxp,
+    sw_hdr, sw_shd, sw_prn, sw_cil, sw_enu, sw_nus, sw_sig, sw_pro, sw_ret, sw_lib,
+    warning_switch_count,
+    sw_none = -1, sw_by_caller = -2
+};
+
+struct warning_switch {
+    char name[4];
+    int16_t enabled;
+};
+extern warning_switch warning_switches[warning_switch_count + 1];  // + empty end marker
+inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
+
+// The -w option text after its letter; prog is used in the message for an
+// unknown switch name (exit 169).
+void warning_option(const char* text, const char* prog);
+
+void reset_warning_switches();  // the switch defaults
+
+}  // namespace pass1
