@@ -118,13 +118,14 @@ void print_summaries() {
 }
 
 void end_of_run() {
-    if (record_handle) {
-        hwrite(record_handle, "\r\n", 2);
-        close(record_handle);
-        record_handle = 0;
-    }
-    if (preprocess_handle > 2) close(preprocess_handle);
+    close_records();
+    if (preprocess_handle > 2) hclose(preprocess_handle);
     if (diag_handle != 2) hwrite(diag_handle, "\r\n", 2);
+    // An -o/-a file: its close may still fail (a full disk).
+    if (diag_handle > 2 && diag_handle != preprocess_handle && diag_handle != deps_handle) {
+        hclose(diag_handle);
+        diag_handle = 2;
+    }
     if (memory_report) print_memory_stats();
     if (!no_wrap) hprintf(2, "Available memory %ld\r\n", static_cast<long>(heap_available()));
     exit_if_interrupted();
@@ -134,6 +135,7 @@ void end_of_run() {
 
 int pass1_main(int argc, char** argv) {
     reset_pass1_state();
+    on_write_error(end_after_write_error);
     heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
     heap_error_callback = pass1_heap_error;
     install_break_handlers();

@@ -30,13 +30,9 @@ bool writing;          // a write is in progress (a failing one must not recurse
 void write_pending() {
     if (pending.empty() || writing) return;
     writing = true;
-    int written = hwrite(preprocess_handle, pending.data(), unsigned(pending.size()));
-    bool failed = written != int(pending.size());
+    // A failing write ends the run through end_after_write_error.
+    hwrite(preprocess_handle, pending.data(), unsigned(pending.size()));
     pending.clear();
-    if (failed) {
-        report(msg::write_error);
-        process_exit(1);
-    }
     writing = false;
 }
 

@@ -36,6 +36,16 @@ bool ending;
 
 }  // namespace
 
+// The end-of-module line marks a module whose records are all there: after
+// a failed write they may not be, so it is left out.
+void close_records() {
+    if (record_handle <= 0) return;
+    int handle = record_handle;
+    record_handle = 0;
+    if (!write_error_seen()) hwrite(handle, "\r\n", 2);
+    hclose(handle);
+}
+
 void reset_diagnostics() {
     report_count = 0;
     error_count = 0;
@@ -93,12 +103,17 @@ void end_records_and_exit(int code) {
         ending = true;
         report_hooks().before_fatal_exit();
     }
-    if (record_handle > 0) {
-        hwrite(record_handle, "\r\n", 2);
-        close(record_handle);
-        record_handle = 0;
-    }
+    close_records();
     process_exit(code);
+}
+
+void end_after_write_error(int handle) {
+    if (preprocess_handle != 0 && handle == preprocess_handle)
+        report(msg::write_error);
+    else
+        report_write_error(handle);
+    close_records();
+    process_exit(1);
 }
 
 void diag_emit(int line_number, const char* kind, const char* format, va_list args) {

@@ -46,6 +46,17 @@ void diag_emit(int line, const char* kind, const char* format, va_list args);
 // and exits with code: the limit, internal-error and end-of-file-in-macro exits.
 [[noreturn]] void end_records_and_exit(int code);
 
+// The run's handler of a failed write or close (common/handle_io.h): on the
+// -E output "write error" is reported as a diagnostic, on any other handle
+// as a line on standard error (unless that is the handle that failed); the
+// record file is closed without its end-of-module line, so that pass2 finds
+// the module cut short instead of reading it as complete; exit 1.
+[[noreturn]] void end_after_write_error(int handle);
+
+// Ends the record file: the end-of-module line (unless a write failed),
+// then the close.  Nothing when no record file is open.
+void close_records();
+
 void reset_diagnostics();     // counters and the exit in progress
 
 }  // namespace pass1

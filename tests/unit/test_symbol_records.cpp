@@ -2,16 +2,19 @@
 // the scrambling of the lines it writes.  Symbols are made by hand; the
 // record file is a temporary file read back and descrambled.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "common/handle_io.h"
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
+#include "pass1/report/diagnostics.h"
 
 using namespace pass1;
 
@@ -106,6 +109,7 @@ TEST_F(SymbolRecords, WhichStorageCodesAndFlagsGetARecord) {
     };
     for (const row& r : rows) {
         ASSERT_EQ(ftruncate(fileno(file), 0), 0);
+        lseek(fileno(file), 0, SEEK_SET);
         reset_record_position();
         symbol s = make(r.kind, r.flags, 0x0300);
         record_symbol(&s);
@@ -157,6 +161,32 @@ TEST_F(SymbolRecords, NothingIsWrittenWithoutARecordFile) {
     record_symbol(&s);
     record_handle = handle;
     EXPECT_EQ(written(), "");
+}
+
+// The end of the record file: its end-of-module line marks the module
+// whole, so after any failed write of the run it is left out.
+TEST_F(SymbolRecords, ClosingEndsTheModuleUnlessAWriteFailed) {
+    for (bool failed : {false, true}) {
+        on_write_error(nullptr);
+        ASSERT_EQ(ftruncate(fileno(file), 0), 0);
+        lseek(fileno(file), 0, SEEK_SET);
+        record_handle = int16_t(dup(fileno(file)));  // close_records closes it
+        char header[] = "#/* a.c */\n";
+        record_write(header);
+        if (failed) {
+            int full = open("/dev/full", O_WRONLY);
+            ASSERT_GE(full, 0);
+            EXPECT_EQ(hwrite(full, "x", 1), 0);
+            close(full);
+        }
+        close_records();
+        EXPECT_EQ(record_handle, 0);
+        std::string bytes = written();
+        EXPECT_EQ(bytes.size(), failed ? 11u : 13u) << failed;
+        EXPECT_EQ(bytes.substr(10), failed ? "\n" : "\n\r\n") << failed;
+        reset_record_position();
+    }
+    on_write_error(nullptr);
 }
 
 }  // namespace
