@@ -74,7 +74,11 @@ int pass1_heap_error(int /*value*/, int code) {
     char text[32];
     std::snprintf(text, sizeof text, "[H] 0x%x", code);
     if (memory_report) print_memory_stats();
-    if (code == heap_no_memory) process_exit(170);
+    if (code == heap_no_memory) {
+        // The arena is spent: say so, or the run would end without a word.
+        hputs("out of memory\r\n", 2);
+        process_exit(170);
+    }
     diag_internal("%s", text);
 }
 
