@@ -60,7 +60,7 @@ void print_memory_stats() {
     hprintf(2, "Used %ld string bytes\r\n", long(s.string_bytes));
     hprintf(2, "%d string blocks used, = %ld bytes\r\n", s.string_blocks, long(string_bytes));
     hprintf(2, "Used %d macros\r\n", s.macros);
-    hprintf(2, "Used %d macro symbol blocks, = %ld bytes\r\n", int(int16_t(macro_blocks)), long(macro_bytes));
+    hprintf(2, "Used %d macro symbol blocks, = %ld bytes\r\n", int(macro_blocks), long(macro_bytes));
     hprintf(2, "Used %ld macro string bytes\r\n", long(s.macro_string_bytes));
     hprintf(2, "%d macro string blocks used, = %ld bytes\r\n", s.macro_string_blocks, long(macro_string_bytes));
     hprintf(2, "Using %d heap blocks\r\n", heap_live_blocks());

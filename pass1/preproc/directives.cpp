@@ -53,7 +53,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // further physical lines, which are read in its place (each one an empty
 // line in the -E output).  Returns false when the input ended inside it.
 bool cut_comment(line_buffer* b, int32_t i) {
-    int16_t start_line = line_count;
+    int32_t start_line = line_count;
     int32_t s = i + 2;
     for (;;) {
         char* base = b->base;
@@ -166,10 +166,10 @@ int16_t line_directive(char* argument) {
         buffer_close(&text);
         return result;
     }
-    uint32_t value = 0;  // a 32-bit long, kept in 16 bits
+    uint32_t value = 0;  // a 32-bit long, as line numbers are
     while (is_digit(*p)) value = value * 10 + uint32_t(*p++ - '0');
-    int16_t n = int16_t(value);
-    if (n - 1 < 0) report_at(line_count, msg::line_number_below_one);
+    int32_t n = int32_t(value);
+    if (n < 1) report_at(line_count, msg::line_number_below_one);
     while (is_blank(*p)) p++;
     if (*p) {
         if (*p != '"') {
@@ -187,7 +187,7 @@ int16_t line_directive(char* argument) {
         *close = 0;
         current_file->text = string_save(name);
     }
-    line_count = int16_t(n - 1);
+    line_count = int32_t(value - 1u);
     include_stack[include_depth].saved_line = line_count;
     buffer_close(&text);
     return directive_kept;

@@ -59,7 +59,7 @@ bool may_read_on(line_buffer* b) { return b == &main_buffer && !file_ends_here()
 // Searches b's text from offset s for the end of a comment that started in
 // start_line, warning for each "/*" inside it.  Offset of the '*' of "*/",
 // or -1 when the text ends first.
-int32_t find_comment_end(line_buffer* b, int32_t s, int16_t start_line) {
+int32_t find_comment_end(line_buffer* b, int32_t s, int32_t start_line) {
     char* end = b->end;
     for (char* q = b->base + s; q < end; q++) {
         if (q[0] == '*' && q[1] == '/') return int32_t(q - b->base);
@@ -86,7 +86,7 @@ void end_text_at(line_buffer* b, int32_t at) {
 // several lines, each further physical line is read over the rest of the
 // comment behind a CR LF pair.  Returns the offset to go on scanning at.
 int32_t replace_comment(line_buffer* b, int32_t w) {
-    int16_t start_line = line_count;
+    int32_t start_line = line_count;
     int32_t s = w + 2;
     for (;;) {
         int32_t close = find_comment_end(b, s, start_line);
@@ -154,7 +154,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
             return j + 1;
         }
         if (base[j + 1] != '*') return j;
-        int16_t start_line = line_count;
+        int32_t start_line = line_count;
         int32_t s = j + 2;
         for (;;) {
             int32_t close = find_comment_end(b, s, start_line);
@@ -255,7 +255,7 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
                     if (resync_pending) emit_line_marker();
                     // A new line of its own: the #include may have been
                     // the main file's last line, without a line feed.
-                    token_line = int16_t(line_count + 1);
+                    token_line = line_count + 1;
                     input_end_in_line = 0;
                     input_ended = read_line(b, b->line_start);
                     line_begin = int32_t(b->line_start - b->base);
@@ -288,7 +288,7 @@ void next_line() {
             return;
         }
         if (resync_pending) emit_line_marker();
-        token_line = int16_t(line_count + 1);
+        token_line = line_count + 1;
         if (!preprocess_handle) b->line_start = b->base;
         input_end_in_line = 0;
         int16_t ended = read_line(b, b->line_start);

@@ -173,7 +173,7 @@ void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
 
 void expand_macro(macro* m, line_buffer* b) {
     bool outermost = macro_depth == 0;
-    int16_t first_line = line_count;
+    int32_t first_line = line_count;
     if (!arg_stack) {
         arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
         heap_extra_bytes += int32_t(arg_stack_size * sizeof(arg_entry));

@@ -29,8 +29,8 @@ source_file* include_stack;
 int16_t include_depth = -1;
 
 name_entry* current_file;
-int16_t line_count;
-int16_t token_line;
+int32_t line_count;
+int32_t token_line;
 int16_t file_kind;
 uint8_t end_of_input;
 uint8_t resync_pending;
@@ -189,7 +189,7 @@ char* macro_string_save(const char* text, int32_t length) {
     char* s;
     if (need > macro_block_bytes) {
         // Longer than a block: a block of its own, the current one stays.
-        pool_stats.macro_string_blocks += int16_t((need + macro_block_bytes - 1) / macro_block_bytes);
+        pool_stats.macro_string_blocks += int32_t((need + macro_block_bytes - 1) / macro_block_bytes);
         s = static_cast<char*>(heap_alloc(uint32_t(need)));
     } else {
         if (macro_block_left < need) start_macro_block();
@@ -304,7 +304,7 @@ int16_t pop_source() {
     sf = &include_stack[include_depth];
     current_file = sf->file_entry;
     line_count = sf->saved_line;
-    token_line = int16_t(line_count + 1);
+    token_line = line_count + 1;
     file_kind = sf->kind;
     active_cond = sf->conditionals;
     resync_pending = 1;  // -E: a marker for the including file's next line

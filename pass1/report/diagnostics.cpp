@@ -24,8 +24,8 @@ const char kind_warning[] = "  Warning";
 const char kind_error[] = "Error";
 const char kind_internal[] = "Internal error: ";
 
-int16_t report_count;
-int16_t error_count;
+int32_t report_count;
+int32_t error_count;
 uint8_t cond_diag_seen;
 
 namespace {

@@ -18,8 +18,8 @@ extern const char kind_warning[];   // "  Warning"
 extern const char kind_error[];     // "Error"
 extern const char kind_internal[];  // "Internal error: "
 
-extern int16_t report_count;   // every diagnostic that reached the core
-extern int16_t error_count;
+extern int32_t report_count;   // every diagnostic that reached the core
+extern int32_t error_count;
 extern uint8_t cond_diag_seen; // set while a #if/#elif condition is being evaluated
 
 // Catalogue entries by name, at the current token's line or at a given

@@ -23,7 +23,7 @@ struct diag_capture {
         out = std::tmpfile();
         diag_handle = static_cast<int16_t>(fileno(out));
         current_file = &file;
-        token_line = static_cast<int16_t>(line);
+        token_line = line;
     }
     void stop() {
         std::fclose(out);

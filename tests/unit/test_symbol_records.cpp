@@ -127,6 +127,18 @@ TEST_F(SymbolRecords, NumbersAreSignedAndTypeWordsLittleEndian) {
     EXPECT_EQ(descrambled(), "src\\a.c,-5:sym,-28544,771,-1,-2147483648\n");
 }
 
+TEST_F(SymbolRecords, LineNumbersAreWrittenWhole) {
+    for (int32_t line : {32768, 40002, 1000000}) {
+        ASSERT_EQ(ftruncate(fileno(file), 0), 0);
+        lseek(fileno(file), 0, SEEK_SET);
+        reset_record_position();
+        symbol s = make(kind_external, sf_defined, 0);
+        s.line = line;
+        record_symbol(&s);
+        EXPECT_EQ(descrambled(), "src\\a.c," + std::to_string(line) + ":sym,32,0,0,0\n");
+    }
+}
+
 TEST_F(SymbolRecords, LinesAreScrambledOnOneRunningPosition) {
     char header[] = "#/* a.c */\n";
     record_write(header);
