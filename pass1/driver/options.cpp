@@ -57,7 +57,6 @@ void close_if_file(int16_t handle) {
 }
 
 void include_option(char* arg) {
-    for (char* p = arg; *p; p++) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     if (arg[2] == '-') {
         // From the configuration file this empties the list being collected,
         // which becomes config_include_dirs once the file is read.
