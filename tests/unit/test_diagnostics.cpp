@@ -265,4 +265,26 @@ TEST(Catalogue, KindsAndTexts) {
     for (int i = 1; i < message_count; i++) EXPECT_NE(message_catalogue[i].text, nullptr) << i;
 }
 
+// The whole catalogue against fixed answers: the kind of every entry 1..220
+// (w warning, e error, x either, d word, - unused) and a 64-bit FNV-1a hash
+// of the texts joined by LF, so that a changed text anywhere shows.
+TEST(Catalogue, EveryEntryAgainstFixedAnswers) {
+    static const char kinds[] =
+        "wwwweeeeeeeeeeeeeeee-eeewweeeeee-ee-e-eeeeeeweeeeeeeeee"
+        "wwweeeeeee-eeeeeeeewwwewwwwwwwwwwwwwwwwwwweeewwexeewwww"
+        "wwweeeeeeddwweeeeeewweeeewwwwdddwwwwwwwwwwwxeeeeeeeeeee"
+        "eeee-wwwdddwww-eewewwewwweeweeeeeeeeeeeeeeeeeeeeweeweew";
+    const char letter[] = {'w', 'e', 'x', 'd', '-'};
+    std::string got;
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (int i = 1; i < message_count; i++) {
+        got += letter[message_catalogue[i].kind];
+        std::string text = message_catalogue[i].text;
+        if (i > 1) text.insert(text.begin(), '\n');
+        for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
+    }
+    EXPECT_EQ(got, kinds);
+    EXPECT_EQ(hash, 0x85857ca4d5fd0d93u);
+}
+
 }  // namespace
