@@ -229,6 +229,8 @@ void heap_init(uint32_t arena_bytes) {
 }
 
 void heap_reset() {
+    heap_flags = 0;
+    heap_error_callback = nullptr;
     if (!heap.base) return;
     uint8_t* base = heap.base;
     uint32_t units = heap.units;

@@ -32,7 +32,8 @@ void heap_init(uint32_t arena_bytes);
 // Empties the heap but keeps the arena it has (a run that starts afresh in
 // the same process, as the fuzz target does, reuses the pages it touched
 // rather than mapping a new arena each time); the memory taken so far is
-// zeroed again.  Without an arena: nothing.
+// zeroed again.  heap_flags and heap_error_callback go back to none, with
+// an arena or without.
 void heap_reset();
 // The heap error that went to the error routine since the heap was last
 // set up or emptied, or 0: lets a harness tell corruption from other exits.

@@ -1,15 +1,15 @@
 // Function definitions.
 #include "pass1/decl/function_def.h"
-
 #include "pass1/decl/symbols.h"
 
 namespace pass1 {
 
-symbol* current_function;
-uint8_t in_function;
+function_def_state fdef;
 
 const char* current_function_name() {
-    return in_function && current_function ? current_function->name : nullptr;
+    return fdef.in_function && fdef.current_function ? fdef.current_function->name : nullptr;
 }
+
+void reset_function_def() { fdef = function_def_state{}; }
 
 }  // namespace pass1

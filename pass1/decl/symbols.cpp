@@ -16,9 +16,7 @@
 
 namespace pass1 {
 
-symbol* symbol_table[symbol_buckets];
-int16_t scope_level;
-symbol* scope_list;
+symbol_table_state syms;
 symbol gap_marker_record;
 
 symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
@@ -26,38 +24,38 @@ symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
 uint16_t symbol_hash(const char* name) { return table_hash(name); }
 
 void scope_push(symbol* s) {
-    s->scope_next = scope_list;
-    scope_list = s;
+    s->scope_next = syms.scope_list;
+    syms.scope_list = s;
 }
 
 int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
     int bucket = symbol_bucket(hash);
-    for (symbol* s = symbol_table[bucket]; s; s = s->hash_next) {
+    for (symbol* s = syms.symbol_table[bucket]; s; s = s->hash_next) {
         if (std::strcmp(s->name, name) != 0) continue;
         if (s->flags & sf_keyword) {
-            token_value = type_word(s->type);
+            lexer.token_value = type_word(s->type);
             return tk_keyword;
         }
-        if (name_space_of(s) == name_space_request) {
-            current_symbol = s;
+        if (name_space_of(s) == lexer.name_space_request) {
+            lexer.current_symbol = s;
             return tk_ident;
         }
     }
     symbol* s = symbol_new();
-    s->hash_next = symbol_table[bucket];
-    symbol_table[bucket] = s;
+    s->hash_next = syms.symbol_table[bucket];
+    syms.symbol_table[bucket] = s;
     s->name = string_save(name);
-    s->flags = uint16_t(name_space_request & ns_mask);
-    s->level = uint8_t(scope_level);
+    s->flags = uint16_t(lexer.name_space_request & ns_mask);
+    s->level = uint8_t(syms.scope_level);
     scope_push(s);
-    current_symbol = s;
+    lexer.current_symbol = s;
     return tk_ident;
 }
 
 symbol* find_symbol(const char* name, int name_space) {
-    for (symbol* s = symbol_table[symbol_bucket(symbol_hash(name))]; s; s = s->hash_next)
+    for (symbol* s = syms.symbol_table[symbol_bucket(symbol_hash(name))]; s; s = s->hash_next)
         if (std::strcmp(s->name, name) == 0 && !(s->flags & sf_keyword) &&
             name_space_of(s) == name_space)
             return s;
@@ -66,7 +64,7 @@ symbol* find_symbol(const char* name, int name_space) {
 
 void remove(symbol* s) {
     if (!s || !s->name || std::strcmp(s->name, "...") == 0) return;
-    for (symbol** link = &symbol_table[symbol_bucket(symbol_hash(s->name))]; *link;
+    for (symbol** link = &syms.symbol_table[symbol_bucket(symbol_hash(s->name))]; *link;
          link = &(*link)->hash_next) {
         if (*link == s) {
             *link = s->hash_next;
@@ -88,18 +86,14 @@ symbol* shadow(symbol* s) {
     s->strct = nullptr;
     s->value = 0;
     s->scope_next = nullptr;
-    s->line = token_line;
-    s->file = current_file ? current_file->text : nullptr;
-    s->level = uint8_t(scope_level);
+    s->line = lexer.token_line;
+    s->file = src.current_file ? src.current_file->text : nullptr;
+    s->level = uint8_t(syms.scope_level);
     s->outer = copy;
     if (s->name) scope_push(s);
     return copy;
 }
 
-void reset_symbol_table() {
-    std::memset(symbol_table, 0, sizeof symbol_table);
-    scope_level = 0;
-    scope_list = nullptr;
-}
+void reset_symbol_table() { syms = symbol_table_state{}; }
 
 }  // namespace pass1

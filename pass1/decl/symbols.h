@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "common/hashes.h"
-
 #include "pass1/decl/types.h"
 
 namespace pass1 {
@@ -95,11 +94,14 @@ inline symbol* const gap_marker = &gap_marker_record;
 
 // The hash table, newest record first in each bucket.
 constexpr int symbol_buckets = 1021;
-extern symbol* symbol_table[symbol_buckets];
 symbol* next_in_bucket(const symbol* s);  // the record's hash_next
 
-extern int16_t scope_level;  // 0 file scope
-extern symbol* scope_list;   // records created or redeclared, newest first
+struct symbol_table_state {
+    symbol* symbol_table[symbol_buckets];
+    int16_t scope_level;                  // 0 file scope
+    symbol* scope_list;                   // records created or redeclared, newest first
+};
+extern symbol_table_state syms;
 
 // h = h * 4 + c (c a signed char) in 16 bits, masked with 0x7FFF; the macro
 // table uses the same function.  symbol_bucket is that value modulo 1021.

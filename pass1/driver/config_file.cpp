@@ -49,14 +49,14 @@ void read_config_file(const char* name) {
     static line_reader state;
     state.count = 0;
     char line[128];
-    reading_config = true;
+    opts.reading_config = true;
     while (read_handle_line(line, sizeof line, fd, &state)) {
         if (line[0] != '-' || !line[1] || !std::strchr(config_option_letters, line[1])) continue;
         trim_config_line(line);
         char* args[2] = {line, nullptr};
         pass1_option(1, args, line[1], "Nerak");
     }
-    reading_config = false;
+    opts.reading_config = false;
     close(fd);
 }
 

@@ -73,7 +73,7 @@ void print_memory_stats() {
 int pass1_heap_error(int /*value*/, int code) {
     char text[32];
     std::snprintf(text, sizeof text, "[H] 0x%x", code);
-    if (memory_report) print_memory_stats();
+    if (settings.memory_report) print_memory_stats();
     if (code == heap_no_memory) {
         // The arena is spent: say so, or the run would end without a word.
         hputs("out of memory\r\n", 2);

@@ -9,14 +9,13 @@
 #include "pass1/preproc/if_conditions.h"
 
 #include <cstring>
-
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 
-int16_t if_mode;
+if_condition_state if_eval;
 
 namespace {
 
@@ -140,15 +139,17 @@ int16_t eval_condition(const char* text, int16_t code) {
     process_line(&expression, 0, 0);
     zero_names(expression.base);
 
-    if_mode = code;
-    cond_diag_seen = 0;
+    if_eval.if_mode = code;
+    diag.cond_diag_seen = 0;
     int32_t value = interim_value(expression.base);
-    if (cond_diag_seen) value = 0;
-    if_mode = 0;
+    if (diag.cond_diag_seen) value = 0;
+    if_eval.if_mode = 0;
 
     buffer_close(&expression);
     delete_macro(defined);
     return value == 0 ? 1 : 0;
 }
+
+void reset_if_conditions() { if_eval = if_condition_state{}; }
 
 }  // namespace pass1

@@ -38,30 +38,30 @@ int16_t open_include(const char* name, bool quoted) {
     int handle = -1;
     bool through_config = false;
     if (quoted) {
-        handle = dos_open_as(name, O_RDONLY, 0, &path_buffer);
+        handle = dos_open_as(name, O_RDONLY, 0, &src.path_buffer);
         if (handle < 0 && is_absolute(name)) {
-            report_at(line_count, msg::cant_find_file, name);
+            report_at(src.line_count, msg::cant_find_file, name);
             return 0;
         }
     }
-    if (handle < 0) handle = find_in_dirs(name, include_dirs);
+    if (handle < 0) handle = find_in_dirs(name, src.include_dirs);
     if (handle < 0) {
-        handle = find_in_dirs(name, config_include_dirs);
+        handle = find_in_dirs(name, src.config_include_dirs);
         through_config = handle >= 0;
     }
     if (handle < 0) {
-        report_at(line_count, msg::cant_find_file, name);
+        report_at(src.line_count, msg::cant_find_file, name);
         return 0;
     }
-    opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
+    src.opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
     int kind = 0;
-    name_entry* entry = included_files;
-    while (entry && std::strcmp(entry->text, path_buffer.c_str()) != 0) entry = entry->next_entry;
+    name_entry* entry = src.included_files;
+    while (entry && std::strcmp(entry->text, src.path_buffer.c_str()) != 0) entry = entry->next_entry;
     if (entry) {
-        report_at(line_count, msg::multiply_included, path_buffer.c_str());
+        report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
     } else {
-        entry = add_name(&included_files, path_buffer.c_str());
-        const char* dot = std::strrchr(path_buffer.c_str(), '.');
+        entry = add_name(&src.included_files, src.path_buffer.c_str());
+        const char* dot = std::strrchr(src.path_buffer.c_str(), '.');
         if (dot && std::strcmp(dot, ".h") == 0) kind = through_config ? 2 : 1;
     }
     push_source(handle, entry, kind);
@@ -74,14 +74,14 @@ int find_in_dirs(const char* name, name_entry* list) {
     std::string opened;
     if (is_absolute(name)) {
         int handle = dos_open_as(name, O_RDONLY, 0, &opened);
-        if (handle >= 0) path_buffer = opened;
+        if (handle >= 0) src.path_buffer = opened;
         return handle;
     }
     for (name_entry* d = list; d; d = d->next_entry) {
         std::string path = merge_path(d->text, name, nullptr);
         int handle = dos_open_as(path.c_str(), O_RDONLY, 0, &opened);
         if (handle >= 0) {
-            path_buffer = opened;
+            src.path_buffer = opened;
             return handle;
         }
     }
@@ -89,17 +89,17 @@ int find_in_dirs(const char* name, name_entry* list) {
 }
 
 int16_t include_directive(char* argument) {
-    if (skipping) return 0;
+    if (conds.skipping) return 0;
     char open = argument[0];
     if (open == '"' || open == '<') {
         char close = open == '"' ? '"' : '>';
         char* name = argument + 1;
         char* stop = std::strchr(name, close);
         if (!stop) {
-            report_at(line_count, msg::mismatched_include_quotes);
+            report_at(src.line_count, msg::mismatched_include_quotes);
             stop = name + std::strlen(name);
         } else if (stop[1] && stop[1] != '\r' && stop[1] != '\n') {
-            report_at(line_count, msg::text_after_include_filename);
+            report_at(src.line_count, msg::text_after_include_filename);
         }
         // The name is ended in place (the directive's text is dropped afterwards).
         *stop = 0;
@@ -116,7 +116,7 @@ int16_t include_directive(char* argument) {
     *e = 0;
     int16_t result = 0;
     if (*s == '"' || *s == '<') result = include_directive(s);
-    else report_at(line_count, msg::include_not_quoted);
+    else report_at(src.line_count, msg::include_not_quoted);
     buffer_close(&text);
     return result;
 }

@@ -3,7 +3,6 @@
 // as keyword entries, so that the lexer's one lookup per identifier also
 // recognises them; the pseudo-variables become predefined register symbols.
 #include <array>
-
 #include "pass1/decl/symbols.h"
 #include "pass1/preproc/lexer.h"
 
@@ -94,17 +93,17 @@ const keyword_entry register_table[] = {
 
 void enter_keywords() {
     for (const keyword_entry* k = keyword_table; k->name; k++) {
-        name_space_request = ns_ordinary;
+        lexer.name_space_request = ns_ordinary;
         if (lookup(k->name) != tk_ident) continue;  // already entered
-        current_symbol->flags |= sf_keyword;
-        set_type_word(current_symbol->type, uint16_t(k->code));
+        lexer.current_symbol->flags |= sf_keyword;
+        set_type_word(lexer.current_symbol->type, uint16_t(k->code));
     }
     for (const keyword_entry* r = register_table; r->name; r++) {
-        name_space_request = ns_ordinary;
+        lexer.name_space_request = ns_ordinary;
         lookup(r->name);
-        current_symbol->kind = kind_register;
-        current_symbol->flags |= sf_defined | sf_used;
-        set_type_word(current_symbol->type, uint16_t(r->code + 1));
+        lexer.current_symbol->kind = kind_register;
+        lexer.current_symbol->flags |= sf_defined | sf_used;
+        set_type_word(lexer.current_symbol->type, uint16_t(r->code + 1));
     }
 }
 

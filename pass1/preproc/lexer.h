@@ -131,18 +131,23 @@ extern const keyword_entry keyword_table[];   // 60 keywords, null name ends it
 extern const keyword_entry register_table[];  // 21 pseudo-registers, null name ends it
 
 // Lexer state.
-extern int32_t token_value;
-extern double float_value;
-extern symbol* current_symbol;
 constexpr int ident_significant = 32;
-extern char ident_text[ident_significant + 1];
-extern char number_text[64];
-extern int16_t string_serial;       // next string literal's serial number, from 1
-extern int16_t name_space_request;  // 0 ordinary, 1 members, 2 tags; reset after identifiers
-extern int16_t asm_line_mode;       // 1 while asm operands are read, 2 after their ';'
-extern int16_t pushback;            // one-token push-back slot, -1 when empty
 
-extern char* lexer_text;  // 2048-byte text buffer, allocated by the driver
+struct lexer_state {
+    int32_t token_value;
+    double float_value;
+    symbol* current_symbol;
+    char ident_text[ident_significant + 1];
+    char number_text[64];
+    int16_t string_serial = 1;            // next string literal's serial number, from 1
+    int16_t name_space_request;           // 0 ordinary, 1 members, 2 tags; reset after identifiers
+    int16_t asm_line_mode;                // 1 while asm operands are read, 2 after their ';'
+    int16_t pushback = -1;                // one-token push-back slot, -1 when empty
+    char* lexer_text;                     // 2048-byte text buffer, allocated by the driver
+    int32_t token_line;                   // line reported by diagnostics at the current token
+    bool unit_ended;                      // next_token has returned end of input
+};
+extern lexer_state lexer;
 void enter_keywords();    // keyword table and pseudo-registers into the symbol table
 int next_token();
 // True once next_token has returned end of input (the driver loops
@@ -151,17 +156,17 @@ bool end_of_unit();
 
 // The parsers' way of reading a token: the push-back slot first.
 inline int get_token() {
-    if (pushback != -1) {
-        int t = pushback;
-        pushback = -1;
+    if (lexer.pushback != -1) {
+        int t = lexer.pushback;
+        lexer.pushback = -1;
         return t;
     }
     return next_token();
 }
 // Reads a token and pushes it back (only the code is kept).
 inline int peek_token() {
-    pushback = int16_t(get_token());
-    return pushback;
+    lexer.pushback = int16_t(get_token());
+    return lexer.pushback;
 }
 
 // One character of a string literal (terminator '"') or character constant

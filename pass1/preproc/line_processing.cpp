@@ -5,11 +5,11 @@
 // expander, which replaces the call in the buffer.  next_line drives it for
 // the lexer and for the -E output.
 #include <cstring>
-
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
+#include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
@@ -54,7 +54,7 @@ bool expandable(const macro* m) {
 
 // Only main_buffer holds source text that may go on in the next physical
 // line; a comment left open in other text ends with it.
-bool may_read_on(line_buffer* b) { return b == &main_buffer && !file_ends_here(); }
+bool may_read_on(line_buffer* b) { return b == &src.main_buffer && !file_ends_here(); }
 
 // Searches b's text from offset s for the end of a comment that started in
 // start_line, warning for each "/*" inside it.  Offset of the '*' of "*/",
@@ -64,7 +64,7 @@ int32_t find_comment_end(line_buffer* b, int32_t s, int32_t start_line) {
     for (char* q = b->base + s; q < end; q++) {
         if (q[0] == '*' && q[1] == '/') return int32_t(q - b->base);
         if (q[0] == '/' && q[1] == '*')
-            report_at(line_count, msg::comment_in_comment, int(start_line));
+            report_at(src.line_count, msg::comment_in_comment, int(start_line));
     }
     return -1;
 }
@@ -86,7 +86,7 @@ void end_text_at(line_buffer* b, int32_t at) {
 // several lines, each further physical line is read over the rest of the
 // comment behind a CR LF pair.  Returns the offset to go on scanning at.
 int32_t replace_comment(line_buffer* b, int32_t w) {
-    int32_t start_line = line_count;
+    int32_t start_line = src.line_count;
     int32_t s = w + 2;
     for (;;) {
         int32_t close = find_comment_end(b, s, start_line);
@@ -95,7 +95,7 @@ int32_t replace_comment(line_buffer* b, int32_t w) {
             return w + 1;
         }
         if (!may_read_on(b)) {
-            report_at(line_count, msg::unterminated_comment, int(start_line));
+            report_at(src.line_count, msg::unterminated_comment, int(start_line));
             b->base[w] = ' ';
             end_text_at(b, w + 1);
             return w + 1;
@@ -124,7 +124,7 @@ int32_t step_over_literal(line_buffer* b, int32_t i) {
         q++;
     }
     if (q < end) return int32_t(q + 1 - base);
-    report_at(line_count, msg::newline_in, message_text(quote == '"' ? msg::word_string : msg::word_character_constant));
+    report_at(src.line_count, msg::newline_in, message_text(quote == '"' ? msg::word_string : msg::word_character_constant));
     int32_t at = int32_t(q - base);
     buffer_reserve(b, 1);
     b->base[at] = quote;
@@ -154,7 +154,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
             return j + 1;
         }
         if (base[j + 1] != '*') return j;
-        int32_t start_line = line_count;
+        int32_t start_line = src.line_count;
         int32_t s = j + 2;
         for (;;) {
             int32_t close = find_comment_end(b, s, start_line);
@@ -164,7 +164,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
                 break;
             }
             if (!may_read_on(b)) {
-                report_at(line_count, msg::unterminated_comment, int(start_line));
+                report_at(src.line_count, msg::unterminated_comment, int(start_line));
                 b->base[j] = ' ';
                 end_text_at(b, j + 1);
                 return j + 1;
@@ -252,23 +252,23 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
                 int16_t result = dispatch_directive(b, name, int(q - name));
                 if (result == directive_new_file) {
                     // The line after the #include comes from the new file.
-                    if (resync_pending) emit_line_marker();
+                    if (src.resync_pending) emit_line_marker();
                     // A new line of its own: the #include may have been
                     // the main file's last line, without a line feed.
-                    token_line = line_count + 1;
-                    input_end_in_line = 0;
+                    lexer.token_line = src.line_count + 1;
+                    src.input_end_in_line = 0;
                     input_ended = read_line(b, b->line_start);
                     line_begin = int32_t(b->line_start - b->base);
                     continue;
                 }
-                if (result != directive_kept || !preprocess_handle) end_text_at(b, line_begin);
+                if (result != directive_kept || !settings.preprocess_handle) end_text_at(b, line_begin);
                 b->cursor = b->end;
                 return input_ended ? 0 : 1;
             }
         }
         break;
     }
-    if (skipping) {
+    if (conds.skipping) {
         end_text_at(b, line_begin);
     } else {
         scan_text(b, line_begin);
@@ -279,25 +279,25 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
 }
 
 void next_line() {
-    line_buffer* b = &main_buffer;
+    line_buffer* b = &src.main_buffer;
     for (;;) {
-        if (end_of_input) {
+        if (src.end_of_input) {
             b->line_start = b->mark = b->cursor = b->end = b->base;
             *b->base = 0;
             flush_preprocessed();
             return;
         }
-        if (resync_pending) emit_line_marker();
-        token_line = line_count + 1;
-        if (!preprocess_handle) b->line_start = b->base;
-        input_end_in_line = 0;
+        if (src.resync_pending) emit_line_marker();
+        lexer.token_line = src.line_count + 1;
+        if (!settings.preprocess_handle) b->line_start = b->base;
+        src.input_end_in_line = 0;
         int16_t ended = read_line(b, b->line_start);
         process_line(b, ended, 1);
         b->cursor = b->line_start;
         bool empty = b->end == b->line_start;
-        if (preprocess_handle) finish_output_line(!input_end_in_line);
-        if (!empty || end_of_input) {
-            if (end_of_input) flush_preprocessed();
+        if (settings.preprocess_handle) finish_output_line(!src.input_end_in_line);
+        if (!empty || src.end_of_input) {
+            if (src.end_of_input) flush_preprocessed();
             return;
         }
     }

@@ -34,7 +34,7 @@ void put_line_break(line_buffer* a) {
 // Returns the new scan position, or null when the input has ended; a call
 // does not run on past the end of an included file either.
 char* next_physical_line(line_buffer* b, char* p) {
-    if (end_of_input || file_ends_here()) return nullptr;
+    if (src.end_of_input || file_ends_here()) return nullptr;
     int16_t ended = read_line(b, p);
     if (ended && b->cursor == b->end) return nullptr;
     return b->cursor;
@@ -61,7 +61,7 @@ char* copy_literal(char* p, line_buffer* a) {
 // Steps over the comment at p ("/*"), reading lines while it is open.
 // Returns the position behind it, or null when the input ended inside it.
 char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
-    int32_t start_line = line_count;
+    int32_t start_line = src.line_count;
     p += 2;
     for (;;) {
         if (!*p) {
@@ -75,7 +75,7 @@ char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
         }
         if (p[0] == '*' && p[1] == '/') break;
         if (p[0] == '/' && p[1] == '*')
-            report_at(line_count, msg::comment_in_comment, start_line);
+            report_at(src.line_count, msg::comment_in_comment, start_line);
         p++;
     }
     put_char(a, ' ');

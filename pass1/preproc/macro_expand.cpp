@@ -24,17 +24,12 @@
 
 namespace pass1 {
 
-arg_entry* arg_stack;
-int16_t arg_stack_used;
-int16_t macro_depth;
+expansion_state expansion;
 
 namespace {
 
-// Expansions of user macros under one outermost call.  A few macros that
-// each call the next one twice expand 2^depth times without ever growing a
-// buffer; this cap ends such a run instead of letting it spin for hours.
+// The cap of expansion.expansions_in_call.
 constexpr int32_t expansions_per_call_limit = int32_t(1) << 20;
-int32_t expansions_in_call;
 
 char empty_text[] = "";
 
@@ -81,7 +76,7 @@ void put_pasted(line_buffer* t, const arg_entry& e, bool cut_leading, bool cut_t
     if (cut_leading) while (p < end && is_paste_blank(*p)) p++;
     if (cut_trailing) while (end > p && is_paste_blank(end[-1])) end--;
     for (const char* q = e.raw_text; q < e.raw_text + e.raw_length; q++)
-        if ((q < p || q >= end) && *q == '\n') resync_pending = 1;
+        if ((q < p || q >= end) && *q == '\n') src.resync_pending = 1;
     put(t, p, int32_t(end - p));
 }
 
@@ -119,9 +114,9 @@ void free_arguments(arg_entry* args, int count) {
 // substituted text of m into t.
 void expand_call(macro* m, line_buffer* b, line_buffer* t) {
     int count = m->param_count;
-    if (arg_stack_used + count + 1 > arg_stack_size - 1) macro_calls_too_deep();
-    arg_entry* args = arg_stack + arg_stack_used;
-    arg_stack_used = int16_t(arg_stack_used + count + 1);
+    if (expansion.arg_stack_used + count + 1 > arg_stack_size - 1) macro_calls_too_deep();
+    arg_entry* args = expansion.arg_stack + expansion.arg_stack_used;
+    expansion.arg_stack_used = int16_t(expansion.arg_stack_used + count + 1);
     for (int k = 0; k <= count; k++)
         args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, nullptr, nullptr};
     int given = 0;
@@ -140,7 +135,7 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
         substitute(m, args, t);
     }
     free_arguments(args, count + 1);
-    arg_stack_used = int16_t(args - arg_stack);
+    expansion.arg_stack_used = int16_t(args - expansion.arg_stack);
 }
 
 // A call whose arguments ran over lines must leave the text as many line
@@ -149,33 +144,33 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
 // with the source; a line marker before the next line puts it back.  (The
 // last line of the input has no next line to mark.)
 void keep_lines_in_step(const line_buffer* b, const line_buffer* t, int lines_read) {
-    if (input_end_in_line) return;
+    if (src.input_end_in_line) return;
     int breaks = 0;
-    if (b == &main_buffer)
+    if (b == &src.main_buffer)
         for (const char* q = t->base; q < t->end; q++) breaks += *q == '\n';
-    if (breaks != lines_read) resync_pending = 1;
+    if (breaks != lines_read) src.resync_pending = 1;
 }
 
 void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
-    if (macro_depth == 0) expansions_in_call = 0;
-    if (++expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
-    if (++macro_depth > macro_depth_limit) macro_calls_too_deep();
+    if (expansion.macro_depth == 0) expansion.expansions_in_call = 0;
+    if (++expansion.expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
+    if (++expansion.macro_depth > macro_depth_limit) macro_calls_too_deep();
     if (m->param_count < 0) buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1));
     else expand_call(m, b, t);
     t->cursor = t->base;
     m->macro_kind = macro_disabled;
     process_line(t, 1, 0);
     m->macro_kind = macro_user;
-    if (macro_depth > 0) macro_depth--;
+    if (expansion.macro_depth > 0) expansion.macro_depth--;
 }
 
 }  // namespace
 
 void expand_macro(macro* m, line_buffer* b) {
-    bool outermost = macro_depth == 0;
-    int32_t first_line = line_count;
-    if (!arg_stack) {
-        arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
+    bool outermost = expansion.macro_depth == 0;
+    int32_t first_line = src.line_count;
+    if (!expansion.arg_stack) {
+        expansion.arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
         heap_extra_bytes += int32_t(arg_stack_size * sizeof(arg_entry));
     }
     int32_t mark = int32_t(b->mark - b->base);
@@ -186,17 +181,14 @@ void expand_macro(macro* m, line_buffer* b) {
         std::string text = special_text(m, b);
         buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
     }
-    if (outermost) keep_lines_in_step(b, &t, line_count - first_line);
+    if (outermost) keep_lines_in_step(b, &t, src.line_count - first_line);
     int32_t behind = buffer_replace(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
     b->cursor = b->base + behind;
     buffer_close(&t);
 }
 
 void reset_macro_expansion() {
-    arg_stack = nullptr;
-    arg_stack_used = 0;
-    macro_depth = 0;
-    expansions_in_call = 0;
+    expansion = expansion_state{};
     reset_special_time();
 }
 

@@ -26,9 +26,17 @@ struct arg_entry {
 
 constexpr int arg_stack_size = 128;
 constexpr int16_t macro_depth_limit = 49;
-extern arg_entry* arg_stack;  // allocated at the first expansion
-extern int16_t arg_stack_used;
-extern int16_t macro_depth;   // expansions of user macros in progress
+struct expansion_state {
+    arg_entry* arg_stack;                 // allocated at the first expansion
+    int16_t arg_stack_used;
+    int16_t macro_depth;                  // expansions of user macros in progress
+    // Expansions of user macros under one outermost call.  A few macros that
+    // each call the next one twice expand 2^depth times without ever growing
+    // a buffer; expansions_per_call_limit ends such a run instead of letting
+    // it spin for hours.
+    int32_t expansions_in_call;
+};
+extern expansion_state expansion;
 
 // Expands m in b.  b->mark is on the first character of the name; b->cursor
 // is behind the name (macros without parameter list and the special macros)

@@ -24,15 +24,14 @@
 
 namespace pass1 {
 
-macro** macro_table;
+macro_table_state macros;
 
 namespace {
 
-void* macro_free_chain;
 constexpr uint16_t macros_per_chunk = 512;
 
 macro* new_macro_record() {
-    return static_cast<macro*>(chunk_take(&macro_free_chain, sizeof(macro), macros_per_chunk));
+    return static_cast<macro*>(chunk_take(&macros.macro_free_chain, sizeof(macro), macros_per_chunk));
 }
 
 bool same_name(const macro* m, const char* name, int length) {
@@ -60,7 +59,7 @@ const char* parse_params(const char* p, std::vector<param_span>& params) {
     p = skip_blanks(p + 1);
     while (*p != ')') {
         // parameter name starts with a digit in #define
-        if (!macro_name_start(*p)) report_at(line_count, msg::parameter_starts_with_digit);
+        if (!macro_name_start(*p)) report_at(src.line_count, msg::parameter_starts_with_digit);
         const char* run = p;
         while (macro_name_char(*p)) p++;
         int length = int(p - run);
@@ -99,21 +98,20 @@ void for_each_item(const char* text, F use) {
 int macro_bucket(const char* name, int length) { return table_bucket(table_hash(name, length)); }
 
 void macro_table_init() {
-    if (macro_table) return;
-    macro_table = static_cast<macro**>(heap_calloc(macro_buckets, sizeof(macro*)));
+    if (macros.macro_table) return;
+    macros.macro_table = static_cast<macro**>(heap_calloc(macro_buckets, sizeof(macro*)));
     heap_extra_bytes += int32_t(macro_buckets * sizeof(macro*));
     pool_stats.macro_records_bytes = int32_t(256 * sizeof(macro));
 }
 
 void reset_macros() {
-    macro_table = nullptr;
-    macro_free_chain = nullptr;
+    macros = macro_table_state{};
     pool_stats.macros = 0;
 }
 
 macro* macro_lookup(const char* name, int length, bool create) {
     macro_table_init();
-    macro** link = &macro_table[macro_bucket(name, length)];
+    macro** link = &macros.macro_table[macro_bucket(name, length)];
     for (; *link; link = &(*link)->chain_next)
         if (same_name(*link, name, length)) return *link;
     if (!create) return nullptr;
@@ -129,18 +127,18 @@ macro* macro_lookup(const char* name, int length, bool create) {
 
 void delete_macro(macro* m) {
     macro_table_init();
-    macro** link = &macro_table[macro_bucket(m->name_text, m->name_length)];
+    macro** link = &macros.macro_table[macro_bucket(m->name_text, m->name_length)];
     while (*link && !same_name(*link, m->name_text, m->name_length)) link = &(*link)->chain_next;
     if (!*link) diag_internal("delete_macro: can't find parent");
     macro* found = *link;
     *link = found->chain_next;
-    found->chain_next = static_cast<macro*>(macro_free_chain);
-    macro_free_chain = found;
+    found->chain_next = static_cast<macro*>(macros.macro_free_chain);
+    macros.macro_free_chain = found;
     pool_stats.macros--;
 }
 
 int16_t define_macro(char* text) {
-    if (skipping) return 0;
+    if (conds.skipping) return 0;
     if (!*text) {
         report(msg::missing_define_name);
         return 0;
@@ -184,7 +182,7 @@ int16_t define_macro(char* text) {
 }
 
 int16_t undef_directive(char* text) {
-    if (!check_name_argument(text, "undef") || skipping) return 0;
+    if (!check_name_argument(text, "undef") || conds.skipping) return 0;
     macro* m = macro_lookup(text, int(std::strlen(text)), false);
     if (!m) return 0;
     if (m->macro_kind == macro_user) delete_macro(m);

@@ -42,7 +42,11 @@ struct macro {
 };
 
 constexpr int macro_buckets = 1021;
-extern macro** macro_table;  // macro_buckets chains, allocated by macro_table_init
+struct macro_table_state {
+    macro** macro_table;                  // macro_buckets chains, allocated by macro_table_init
+    void* macro_free_chain;               // deleted records, taken again first
+};
+extern macro_table_state macros;
 
 // The bucket of a name: h = h * 4 + signed character in 16 bits over the
 // whole name, then (h & 0x7FFF) % 1021 (the symbol table hashes the same way).

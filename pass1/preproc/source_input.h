@@ -27,8 +27,6 @@ struct line_buffer {
     int16_t capacity;  // bytes allocated
 };
 
-extern line_buffer main_buffer;  // the one global line buffer, 2048 bytes at start
-
 // Capacity at which a buffer may not double again ("working buffer too big").
 constexpr int16_t buffer_size_limit = 0x4000;
 
@@ -68,28 +66,35 @@ struct source_file {
 
 constexpr int include_stack_size = 10;
 constexpr int16_t read_block_size = 2048;
-extern source_file* include_stack;  // include_stack_size entries
-extern int16_t include_depth;       // index of the current entry, -1 before the main file
 
-extern name_entry* current_file;  // file being read; null or empty text before one is open
-extern int32_t line_count;        // physical lines read so far from the current file
-extern int32_t token_line;        // line reported by diagnostics at the current line
-extern int16_t file_kind;         // 0 main / other, 1 .h found locally or by -I, 2 .h by config -I
-extern uint8_t end_of_input;      // the main file has been read to its end
-extern uint8_t resync_pending;    // lines were joined: -E writes a line marker next
-// Set when the current logical line met the end of the input (or is the main
-// file's last line without a line feed): -E then ends it without CR LF.
-extern uint8_t input_end_in_line;
-// A file opened for the include stack but not yet pushed on it, -1 when
-// none: a diagnostic in between may end the run, and reset_source_input
-// must still find the handle to close it.
-extern int opened_handle;
-
-extern name_entry* included_files;       // every file opened, main source first
-extern name_entry* include_dirs;         // -I on the command line
-extern name_entry* config_include_dirs;  // -I from the configuration file
-extern std::string path_buffer;          // the path an #include file was opened under
-extern std::string main_source_name;     // the source path as the driver gave it
+// The state of source input: the include stack, the position diagnostics
+// report, the name lists.  reset_source_input closes what is open and then
+// assigns a fresh one.
+struct source_state {
+    line_buffer main_buffer;              // the one global line buffer, 2048 bytes at start
+    source_file* include_stack;           // include_stack_size entries
+    int16_t include_depth = -1;           // index of the current entry, -1 before the main file
+    name_entry* current_file;             // file being read; null or empty text before one is open
+    int32_t line_count;                   // physical lines read so far from the current file
+    int16_t file_kind;                    // 0 main / other, 1 .h found locally or by -I, 2 .h by config -I
+    uint8_t end_of_input;                 // the main file has been read to its end
+    uint8_t resync_pending;               // lines were joined: -E writes a line marker next
+    // Set when the current logical line met the end of the input (or is the
+    // main file's last line without a line feed): -E then ends it without CR LF.
+    uint8_t input_end_in_line;
+    // A file opened for the include stack but not yet pushed on it, -1 when
+    // none: a diagnostic in between may end the run, and reset_source_input
+    // must still find the handle to close it.
+    int opened_handle = -1;
+    name_entry* included_files;           // every file opened, main source first
+    name_entry* include_dirs;             // -I on the command line
+    name_entry* config_include_dirs;      // -I from the configuration file
+    std::string path_buffer;              // the path an #include file was opened under
+    std::string main_source_name;         // the source path as the driver gave it
+    char* macro_block_next;               // macro_strings: the block being cut
+    int32_t macro_block_left;
+};
+extern source_state src;
 
 // macro_strings: NUL-terminated strings kept for the run, cut from 2048-byte
 // blocks.  Stores `length` bytes of text (zero-padded where text is shorter,

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ctime>
 #include <cstring>
-
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macro_expand.h"
@@ -18,17 +17,21 @@ namespace pass1 {
 
 namespace {
 
-bool time_read;
-std::tm run_time;
+// The moment __DATE__ and __TIME__ give, read once per run.
+struct run_time_state {
+    bool time_read;
+    std::tm run_time;
+};
+run_time_state moment;
 
 const std::tm& time_of_run() {
-    if (!time_read) {
+    if (!moment.time_read) {
         std::time_t now = std::time(nullptr);
         std::tm* local = std::localtime(&now);
-        if (local) run_time = *local;
-        time_read = true;
+        if (local) moment.run_time = *local;
+        moment.time_read = true;
     }
-    return run_time;
+    return moment.run_time;
 }
 
 const char* const month_names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -51,7 +54,7 @@ std::string clock_text() {
 }
 
 std::string file_text() {
-    const char* name = current_file && current_file->text ? current_file->text : "";
+    const char* name = src.current_file && src.current_file->text ? src.current_file->text : "";
     return std::string("\"") + name + "\"";
 }
 
@@ -89,7 +92,7 @@ std::string defined_text(line_buffer* b) {
 
 std::string special_text(macro* m, line_buffer* b) {
     switch (m->macro_kind) {
-    case macro_line: return std::to_string(line_count);
+    case macro_line: return std::to_string(src.line_count);
     case macro_date: return date_text();
     case macro_file: return file_text();
     case macro_time: return clock_text();
@@ -98,7 +101,7 @@ std::string special_text(macro* m, line_buffer* b) {
     }
 }
 
-void reset_special_time() { time_read = false; }
+void reset_special_time() { moment = run_time_state{}; }
 
 void define_special_macros() {
     static const struct {

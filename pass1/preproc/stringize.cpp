@@ -8,7 +8,6 @@
 // sizes its text by holds for every argument (a form feed or vertical tab,
 // which becomes four characters, counts four).
 #include <cstdio>
-
 #include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
@@ -69,7 +68,7 @@ void stringize(const char* raw, int32_t length, line_buffer* out) {
     const char* p = raw;
     const char* end = raw + length;
     for (const char* q = raw; q < end; q++)
-        if (*q == '\n') resync_pending = 1;  // the line break is lost
+        if (*q == '\n') src.resync_pending = 1;  // the line break is lost
     trim(p, end);
     put(out, "\"", 1);
     char literal = 0;  // the quote of the literal we are in, or 0

@@ -7,7 +7,6 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
-
 #include "pass1/report/message_catalogue.h"
 #include "pass1/report/message_ids.h"
 #include "pass1/report/warning_switches.h"
@@ -18,9 +17,18 @@ extern const char kind_warning[];   // "  Warning"
 extern const char kind_error[];     // "Error"
 extern const char kind_internal[];  // "Internal error: "
 
-extern int32_t report_count;   // every diagnostic that reached the core
-extern int32_t error_count;
-extern uint8_t cond_diag_seen; // set while a #if/#elif condition is being evaluated
+struct diagnostics_state {
+    int32_t report_count;                 // every diagnostic that reached the core
+    int32_t error_count;
+    uint8_t cond_diag_seen;               // set while a #if/#elif condition is being evaluated
+    // end_records_and_exit has begun (the -E text it writes out may fail
+    // and end the run through it a second time).
+    bool ending;
+    // The report mode the run uses instead of the -P/-L/-M setting, -1 for
+    // none: an internal error is always printed, -M prints nothing.
+    int8_t forced_mode = -1;
+};
+extern diagnostics_state diag;
 
 // Catalogue entries by name, at the current token's line or at a given
 // line: the kind and the guarding switch come from the catalogue, so a
@@ -49,14 +57,15 @@ void diag_emit(int line, const char* kind, const char* format, va_list args);
 // The run's handler of a failed write or close (common/handle_io.h): on the
 // -E output "write error" is reported as a diagnostic, on any other handle
 // as a line on standard error (unless that is the handle that failed); the
-// record file is closed without its end-of-module line, so that pass2 finds
-// the module cut short instead of reading it as complete; exit 1.
+// record file is closed without its end-of-module line (end_record_file),
+// so that pass2 finds the module cut short instead of reading it as
+// complete; exit 1.
 [[noreturn]] void end_after_write_error(int handle);
 
-// Ends the record file: the end-of-module line (unless a write failed),
-// then the close.  Nothing when no record file is open.
-void close_records();
-
 void reset_diagnostics();     // counters and the exit in progress
+// 0 all, 1 nothing printed, 2 errors only: the setting unless forced.
+int current_report_mode();
+// Nothing more is printed (diagnostics are still counted): -M runs.
+void silence_reports();
 
 }  // namespace pass1

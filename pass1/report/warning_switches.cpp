@@ -35,14 +35,14 @@ int find_switch(const char* name) {
 // What a switch turned on reads from the characters after its name.
 void switch_extras(int sw, const char* rest) {
     if (sw == sw_sig) {
-        sig_plus = rest[0] == '+';
+        settings.sig_plus = rest[0] == '+';
     } else if (sw == sw_lfb) {
         if (is_decimal_digit(rest[0])) {
-            body_length_limit = decimal_value(rest);
-            if (body_length_limit < 1) body_length_limit = 120;
+            settings.body_length_limit = decimal_value(rest);
+            if (settings.body_length_limit < 1) settings.body_length_limit = 120;
         }
     } else if (sw == sw_tys) {
-        if (rest[0]) typedef_style = rest[0];
+        if (rest[0]) settings.typedef_style = rest[0];
     }
 }
 
@@ -61,12 +61,12 @@ void warning_option(const char* text, const char* prog) {
         text++;
     }
     if (is_decimal_digit(text[0])) {
-        warning_limit = decimal_value(text);
+        settings.warning_limit = decimal_value(text);
         return;
     }
     if (strcasecmp(text, "all") == 0) {
         for (int i = 0; i < warning_switch_count; i++) warning_switches[i].enabled = on;
-        if (!on) report_mode = 1;
+        if (!on) settings.report_mode = 1;
         return;
     }
     int sw = find_switch(text);

@@ -43,6 +43,7 @@
 #include "common/heap.h"
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
+#include "pass1/driver/state_reset.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace pass1;

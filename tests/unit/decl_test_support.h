@@ -35,14 +35,14 @@ protected:
         reset_types();
         reset_lexer();
         capture.start(7);
-        file_kind = 0;
+        src.file_kind = 0;
     }
     void TearDown() override {
         capture.stop();
         reset_settings();
         reset_diagnostics();
-        end_of_input = 0;
-        main_buffer = line_buffer{};
+        src.end_of_input = 0;
+        src.main_buffer = line_buffer{};
         // Leave no records or counters behind for the tests that follow.
         reset_lexer();
         reset_symbol_table();

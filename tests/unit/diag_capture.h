@@ -6,8 +6,9 @@
 
 #include <cstdio>
 #include <string>
-
 #include "pass1/driver/report_wiring.h"
+#include "pass1/preproc/lexer.h"
+#include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
 #include "pass1/preproc/source_input.h"
 
@@ -21,15 +22,15 @@ struct diag_capture {
     void start(int line) {
         connect_report_context();
         out = std::tmpfile();
-        diag_handle = static_cast<int16_t>(fileno(out));
-        current_file = &file;
-        token_line = line;
+        outputs.diagnostics = static_cast<int16_t>(fileno(out));
+        src.current_file = &file;
+        lexer.token_line = line;
     }
     void stop() {
         std::fclose(out);
         out = nullptr;
-        current_file = nullptr;
-        token_line = 0;
+        src.current_file = nullptr;
+        lexer.token_line = 0;
     }
     // Everything reported so far.
     std::string written() {

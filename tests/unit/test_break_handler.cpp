@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
 #include "pass1/driver/break_handler.h"
-#include "pass1/report/settings.h"
 
 using namespace pass1;
 

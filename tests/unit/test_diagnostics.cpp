@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 #include "pass1/preproc/if_conditions.h"
@@ -27,8 +26,8 @@ protected:
         reset_diagnostics();
         reset_warning_switches();
         capture.start(7);
-        file_kind = 0;
-        if_mode = 0;
+        src.file_kind = 0;
+        if_eval.if_mode = 0;
     }
     void TearDown() override {
         capture.stop();
@@ -42,36 +41,36 @@ protected:
 TEST_F(Diagnostics, LineLayoutForEachKind) {
     report(msg::declared_but_not_used, "x");
     report_at(12, msg::missing_semicolon);
-    token_line = 0;
+    lexer.token_line = 0;
     report(msg::declaration_syntax);         // no line number when it is 0
-    current_file = nullptr;
+    src.current_file = nullptr;
     diag_warning_text_at(3, "plain %d", 5);  // no file name before a file is open
     EXPECT_EQ(written(),
               "  Warning t.c(7): 'x' declared but not used\r\n"
               "Error t.c(12): missing ';'\r\n"
               "Error t.c: declaration syntax\r\n"
               "  Warning (3): plain 5\r\n");
-    EXPECT_EQ(report_count, 4);
-    EXPECT_EQ(error_count, 2);
+    EXPECT_EQ(diag.report_count, 4);
+    EXPECT_EQ(diag.error_count, 2);
 }
 
 TEST_F(Diagnostics, ConditionSuffixAndFlag) {
-    if_mode = 8;
-    cond_diag_seen = 0;
+    if_eval.if_mode = 8;
+    diag.cond_diag_seen = 0;
     diag_error_text("cast or sizeof not allowed");
-    if_mode = 5;
+    if_eval.if_mode = 5;
     report(msg::expression_syntax);
     EXPECT_EQ(written(),
               "Error t.c(7): cast or sizeof not allowed in #elif\r\n"
               "Error t.c(7): expression syntax in #if\r\n");
-    EXPECT_EQ(cond_diag_seen, 1);
+    EXPECT_EQ(diag.cond_diag_seen, 1);
 }
 
 TEST_F(Diagnostics, ConditionFlagIsSetEvenWhenNothingIsPrinted) {
-    report_mode = 1;
-    if_mode = 5;
+    settings.report_mode = 1;
+    if_eval.if_mode = 5;
     report(msg::expression_syntax);
-    EXPECT_EQ(cond_diag_seen, 1);
+    EXPECT_EQ(diag.cond_diag_seen, 1);
     EXPECT_EQ(written(), "");
 }
 
@@ -107,14 +106,14 @@ TEST_F(Diagnostics, OnlyOneBreakIsMade) {
 }
 
 TEST_F(Diagnostics, NoWrapKeepsLongLines) {
-    no_wrap = 1;
+    settings.no_wrap = 1;
     std::string m = message_for_line_length(120);
     diag_error_text("%s", m.c_str());
     EXPECT_EQ(written(), "Error t.c(7): " + m + "\r\n");
 }
 
 TEST_F(Diagnostics, OverlongMessageIsCutAndStillEndsInCrLf) {
-    no_wrap = 1;
+    settings.no_wrap = 1;
     std::string m(1000, 'x');
     diag_error_text("%s", m.c_str());
     std::string w = written();
@@ -124,61 +123,61 @@ TEST_F(Diagnostics, OverlongMessageIsCutAndStillEndsInCrLf) {
 }
 
 TEST_F(Diagnostics, ReportModesFilterButStillCount) {
-    report_mode = 2;
+    settings.report_mode = 2;
     report(msg::declared_but_not_used, "x");
     report(msg::missing_semicolon);
-    report_mode = 1;
+    settings.report_mode = 1;
     report(msg::missing_semicolon);
     EXPECT_EQ(written(), "Error t.c(7): missing ';'\r\n");
-    EXPECT_EQ(report_count, 3);
-    EXPECT_EQ(error_count, 2);
+    EXPECT_EQ(diag.report_count, 3);
+    EXPECT_EQ(diag.error_count, 2);
 }
 
 TEST_F(Diagnostics, FileKindFilterDropsWithoutCounting) {
-    file_kind = 2;  // "shd" is off by default
+    src.file_kind = 2;  // "shd" is off by default
     report(msg::declared_but_not_used, "x");
-    EXPECT_EQ(report_count, 0);
-    file_kind = 1;  // "hdr" is on by default
+    EXPECT_EQ(diag.report_count, 0);
+    src.file_kind = 1;  // "hdr" is on by default
     report(msg::declared_but_not_used, "y");
     warning_option("-hdr", "pass1");
     report(msg::declared_but_not_used, "z");
-    file_kind = 2;
+    src.file_kind = 2;
     report(msg::missing_semicolon);  // errors are never filtered
-    EXPECT_EQ(report_count, 2);
+    EXPECT_EQ(diag.report_count, 2);
     EXPECT_EQ(written(), "  Warning t.c(7): 'y' declared but not used\r\nError t.c(7): missing ';'\r\n");
 }
 
 TEST_F(Diagnostics, ErrorLimitExitsWith167AfterTheLine) {
-    error_limit = 2;
+    settings.error_limit = 2;
     EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); report(msg::missing_semicolon); std::exit(0); }),
                 ::testing::ExitedWithCode(167), "");
 }
 
 TEST_F(Diagnostics, WarningLimitExitsWith168) {
-    warning_limit = 3;
+    settings.warning_limit = 3;
     EXPECT_EXIT(as_process([&] { for (int i = 0; i < 3; i++) report(msg::declared_but_not_used, "x"); std::exit(0); }),
                 ::testing::ExitedWithCode(168), "");
 }
 
 TEST_F(Diagnostics, ZeroMeansNoLimit) {
-    error_limit = 0;
-    warning_limit = 0;
+    settings.error_limit = 0;
+    settings.warning_limit = 0;
     for (int i = 0; i < 100; i++) {
         report(msg::declared_but_not_used, "x");
         report(msg::missing_semicolon);
     }
-    EXPECT_EQ(report_count, 200);
+    EXPECT_EQ(diag.report_count, 200);
 }
 
 TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
-    report_mode = 2;
+    settings.report_mode = 2;
     for (int i = 0; i < 60; i++) report(msg::declared_but_not_used, "x");  // suppressed, counted, no test
-    EXPECT_EQ(report_count, 60);
+    EXPECT_EQ(diag.report_count, 60);
     EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); std::exit(0); }), ::testing::ExitedWithCode(168), "");
 }
 
 TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
-    report_mode = 1;
+    settings.report_mode = 1;
     EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
     // The child wrote to the capture file that this process shares.
     EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x106\r\n");
@@ -205,36 +204,36 @@ TEST(WarningOption, SwitchNamesAndExtras) {
         EXPECT_EQ(warning_switches[c.sw].enabled, c.enabled) << c.text;
     }
     warning_option("sig+", "pass1");
-    EXPECT_EQ(sig_plus, 1);
+    EXPECT_EQ(settings.sig_plus, 1);
     warning_option("sig", "pass1");
-    EXPECT_EQ(sig_plus, 0);
+    EXPECT_EQ(settings.sig_plus, 0);
     warning_option("lfb50", "pass1");
-    EXPECT_EQ(body_length_limit, 50);
+    EXPECT_EQ(settings.body_length_limit, 50);
     EXPECT_TRUE(warn_on(sw_lfb));
     warning_option("-lfb5", "pass1");
-    EXPECT_EQ(body_length_limit, 50);
+    EXPECT_EQ(settings.body_length_limit, 50);
     EXPECT_FALSE(warn_on(sw_lfb));
     warning_option("lfb0", "pass1");
-    EXPECT_EQ(body_length_limit, 120);
+    EXPECT_EQ(settings.body_length_limit, 120);
     warning_option("tys", "pass1");
-    EXPECT_EQ(typedef_style, 0);
+    EXPECT_EQ(settings.typedef_style, 0);
     warning_option("tysU", "pass1");
-    EXPECT_EQ(typedef_style, 'U');
+    EXPECT_EQ(settings.typedef_style, 'U');
 }
 
 TEST(WarningOption, LimitAndAll) {
     reset_settings();
     reset_warning_switches();
     warning_option("25", "pass1");
-    EXPECT_EQ(warning_limit, 25);
+    EXPECT_EQ(settings.warning_limit, 25);
     warning_option("-0", "pass1");  // the sign has no effect on the limit
-    EXPECT_EQ(warning_limit, 0);
+    EXPECT_EQ(settings.warning_limit, 0);
     warning_option("ALL", "pass1");
     for (int i = 0; i < warning_switch_count; i++) EXPECT_TRUE(warn_on(i));
-    EXPECT_EQ(report_mode, 0);
+    EXPECT_EQ(settings.report_mode, 0);
     warning_option("-all", "pass1");
     for (int i = 0; i < warning_switch_count; i++) EXPECT_FALSE(warn_on(i));
-    EXPECT_EQ(report_mode, 1);
+    EXPECT_EQ(settings.report_mode, 1);
 }
 
 TEST(WarningOption, UnknownNameExits169) {

@@ -32,14 +32,14 @@ protected:
         reset_warning_switches();
         reset_macros();
         capture.start(3);
-        line_count = 3;
+        src.line_count = 3;
     }
     void TearDown() override {
         capture.stop();
         reset_settings();
         reset_diagnostics();
         reset_macros();
-        line_count = 0;
+        src.line_count = 0;
     }
     std::string written() { return capture.written(); }
     void clear_output() { capture.clear(); }
@@ -269,7 +269,7 @@ TEST_F(MacroTable, SharedBucketKeepsOtherMacros) {
     EXPECT_EQ(find(names[1].c_str()), nullptr);
     ASSERT_NE(find(names[2].c_str()), nullptr);
     ASSERT_NE(find(names[3].c_str()), nullptr);
-    EXPECT_EQ(macro_table[7], find(names[2].c_str()));
+    EXPECT_EQ(macros.macro_table[7], find(names[2].c_str()));
     // Released records are reused.
     define("again 1");
     EXPECT_EQ(pool_stats.macros, 3);

@@ -16,6 +16,7 @@
 
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
+#include "pass1/driver/state_reset.h"
 #include "as_process.h"
 
 using namespace pass1;

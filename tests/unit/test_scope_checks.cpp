@@ -58,9 +58,9 @@ TEST_F(FinalStaticChecks, SwitchAndQuietModeSilenceThem) {
     warning_option("-nus", "pass1");
     EXPECT_EQ(check_all(), "");
     warning_option("nus", "pass1");
-    report_mode = 1;
+    settings.report_mode = 1;
     EXPECT_EQ(check_all(), "");
-    EXPECT_EQ(report_count, 0);
+    EXPECT_EQ(diag.report_count, 0);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <random>
 #include <string>
-
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
 
@@ -46,12 +45,12 @@ TEST(Stringize, Forms) {
 }
 
 TEST(Stringize, LineBreaksAskForALineMarker) {
-    resync_pending = 0;
+    src.resync_pending = 0;
     stringized("a b");
-    EXPECT_EQ(resync_pending, 0);
+    EXPECT_EQ(src.resync_pending, 0);
     stringized("a\r\nb");
-    EXPECT_EQ(resync_pending, 1);
-    resync_pending = 0;
+    EXPECT_EQ(src.resync_pending, 1);
+    src.resync_pending = 0;
 }
 
 TEST(Stringize, BoundHoldsForEveryArgument) {

@@ -12,9 +12,9 @@
 #include "common/handle_io.h"
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
-#include "pass1/report/diagnostics.h"
 
 using namespace pass1;
 
@@ -29,10 +29,10 @@ protected:
         reset_record_position();
         file = std::tmpfile();
         ASSERT_NE(file, nullptr);
-        record_handle = int16_t(fileno(file));
+        outputs.records = int16_t(fileno(file));
     }
     void TearDown() override {
-        record_handle = 0;
+        outputs.records = 0;
         std::fclose(file);
     }
 
@@ -167,11 +167,11 @@ TEST_F(SymbolRecords, EndOfModuleLineIsWrittenAsItIsAndRestartsTheMasks) {
 }
 
 TEST_F(SymbolRecords, NothingIsWrittenWithoutARecordFile) {
-    int16_t handle = record_handle;
-    record_handle = 0;
+    int16_t handle = outputs.records;
+    outputs.records = 0;
     symbol s = make(kind_external, sf_used, 0);
     record_symbol(&s);
-    record_handle = handle;
+    outputs.records = handle;
     EXPECT_EQ(written(), "");
 }
 
@@ -182,7 +182,7 @@ TEST_F(SymbolRecords, ClosingEndsTheModuleUnlessAWriteFailed) {
         on_write_error(nullptr);
         ASSERT_EQ(ftruncate(fileno(file), 0), 0);
         lseek(fileno(file), 0, SEEK_SET);
-        record_handle = int16_t(dup(fileno(file)));  // close_records closes it
+        outputs.records = int16_t(dup(fileno(file)));  // end_record_file closes it
         char header[] = "#/* a.c */\n";
         record_write(header);
         if (failed) {
@@ -191,8 +191,8 @@ TEST_F(SymbolRecords, ClosingEndsTheModuleUnlessAWriteFailed) {
             EXPECT_EQ(hwrite(full, "x", 1), 0);
             close(full);
         }
-        close_records();
-        EXPECT_EQ(record_handle, 0);
+        end_record_file();
+        EXPECT_EQ(outputs.records, 0);
         std::string bytes = written();
         EXPECT_EQ(bytes.size(), failed ? 11u : 13u) << failed;
         EXPECT_EQ(bytes.substr(10), failed ? "\n" : "\n\r\n") << failed;
