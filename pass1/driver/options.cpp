@@ -157,8 +157,9 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
             name = arg[1];
             used = 2;
         }
-        close_if_file(outputs.diagnostics);
-        outputs.diagnostics = static_cast<int16_t>(open_output(name, letter == 'a', prog));
+        close_if_file(outputs.opened_file);
+        outputs.opened_file = static_cast<int16_t>(open_output(name, letter == 'a', prog));
+        outputs.diagnostics = outputs.opened_file;
         return used;
     }
     case 's': {

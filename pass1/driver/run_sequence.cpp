@@ -117,13 +117,13 @@ void print_summaries() {
 
 void end_of_run() {
     end_record_file();
-    if (outputs.preprocessed > 2) hclose(outputs.preprocessed);
     if (outputs.diagnostics != 2) hwrite(outputs.diagnostics, "\r\n", 2);
-    // An -o/-a file: its close may still fail (a full disk).
-    if (outputs.diagnostics > 2 && outputs.diagnostics != outputs.preprocessed &&
-        outputs.diagnostics != outputs.deps) {
-        hclose(outputs.diagnostics);
-        outputs.diagnostics = 2;
+    // The -o/-a file (diagnostics, the -E text or the -M list): its close
+    // may still fail on a full disk.
+    if (outputs.opened_file > 2) {
+        int16_t file = outputs.opened_file;
+        outputs.opened_file = 0;
+        hclose(file);
     }
     if (settings.memory_report) print_memory_stats();
     if (!settings.no_wrap) hprintf(2, "Available memory %ld\r\n", static_cast<long>(heap_available()));

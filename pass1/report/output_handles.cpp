@@ -1,6 +1,8 @@
 // Storage of the output handles and the end of the record file.
 #include "pass1/report/output_handles.h"
 
+#include <unistd.h>
+
 #include "common/handle_io.h"
 
 namespace pass1 {
@@ -17,6 +19,10 @@ void end_record_file() {
     hclose(handle);
 }
 
-void reset_output_handles() { outputs = output_handles{}; }
+void reset_output_handles() {
+    if (outputs.opened_file > 2) close(outputs.opened_file);
+    if (outputs.records > 2) close(outputs.records);
+    outputs = output_handles{};
+}
 
 }  // namespace pass1
