@@ -42,6 +42,11 @@ int heap_fatal_error();
 void* heap_alloc(uint32_t n);
 void* heap_calloc(uint16_t count, uint16_t size);
 void* heap_realloc(void* p, uint32_t n);
+// The same without the 0xFFFE limit, for the preprocessor's working text
+// (logical lines, macro bodies and expansions), which is bounded only by
+// the arena.  The blocks are checked and released like any other.
+void* heap_alloc_large(uint32_t n);
+void* heap_realloc_large(void* p, uint32_t n);
 int heap_free(void* p);                 // 0 done, -1 failure returned by the flags
 void heap_free_if(void* p);
 int heap_check(void* p, bool unlink);   // 1 live block, 0 nothing (null), -1 failure

@@ -1,5 +1,6 @@
 // Every module of the declaration layer back to its start, in one call.
 #include "pass1/decl/decl_reset.h"
+
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"

@@ -1,5 +1,6 @@
 // Function definitions.
 #include "pass1/decl/function_def.h"
+
 #include "pass1/decl/symbols.h"
 
 namespace pass1 {

@@ -5,6 +5,8 @@
 namespace pass1 {
 
 struct symbol;
+
+// The function being defined, which diagnostics name.
 struct function_def_state {
     symbol* current_function;             // null outside a definition
     uint8_t in_function;                  // set from the end of the declarator to the end of the body

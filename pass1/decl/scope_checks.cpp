@@ -1,6 +1,7 @@
 // End-of-scope usage checks.  At the end of the unit every file-scope static
 // that nothing read is reported: declared but never used, or only assigned.
 #include "pass1/decl/scope_checks.h"
+
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 

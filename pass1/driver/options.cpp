@@ -9,19 +9,20 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "common/handle_io.h"
 #include "common/heap.h"
 #include "common/paths.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
 #include "pass1/decl/typedef_names.h"
+#include "pass1/expr/call_checks.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/option_values.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
-#include "pass1/expr/call_checks.h"
-#include "pass1/preproc/macros.h"
-#include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 
@@ -72,7 +73,7 @@ void include_option(char* arg) {
 
 void type_name_option(const char* text, const char* prog) {
     uint16_t index = 0;
-    while (is_decimal_digit(*text)) index = static_cast<uint16_t>(index * 10 + (*text++ - '0'));
+    while (is_digit(*text)) index = static_cast<uint16_t>(index * 10 + (*text++ - '0'));
     if (!*text) return;
     if (index > 12) {
         hprintf(2, "%s: -S takes 0 to 12 only", prog);
@@ -87,7 +88,7 @@ void metrics_option(const char* text) {
         settings.report_mode = 1;
         text++;
     }
-    if (is_decimal_digit(*text)) {
+    if (is_digit(*text)) {
         int16_t n = decimal_value(text);
         if (n > 0) settings.metrics_threshold = n * 1000.0;
     }
@@ -115,13 +116,13 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         type_name_option(rest, prog);
         return 1;
     case 'F': case 'f':
-        if (is_decimal_digit(rest[0]) && rest[1]) add_special_function(rest[0] - '0', saved_copy(rest + 1));
+        if (is_digit(rest[0]) && rest[1]) add_special_function(rest[0] - '0', saved_copy(rest + 1));
         return 1;
     case 'W': case 'w':
         warning_option(rest, prog);
         return 1;
     case 'e':
-        if (is_decimal_digit(*rest)) settings.error_limit = decimal_value(rest);
+        if (is_digit(*rest)) settings.error_limit = decimal_value(rest);
         return 1;
     case 'E':
         settings.preprocess_handle = 1;
@@ -174,7 +175,7 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
 }
 
 bool read_fixed_arguments(int argc, char** argv) {
-    if (argc < 3 || std::strncmp(argv[1], "~conf~", 6) != 0 || !is_decimal_digit(argv[2][0])) return false;
+    if (argc < 3 || std::strncmp(argv[1], "~conf~", 6) != 0 || !is_digit(argv[2][0])) return false;
     settings.config_file_name = argv[1] + 6;
     argv[1] = no_argument;
     settings.module_number = decimal_value(argv[2]);

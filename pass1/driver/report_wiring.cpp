@@ -2,10 +2,11 @@
 // sees all of them, hands it one small function per fact a diagnostic line
 // needs.
 #include "pass1/driver/report_wiring.h"
+
 #include "pass1/decl/function_def.h"
 #include "pass1/preproc/if_conditions.h"
-#include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/report_context.h"
 

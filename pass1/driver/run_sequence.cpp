@@ -10,7 +10,6 @@
 // end-of-run lines, and exit 12 when errors were counted, else 0.  main()
 // only calls it; the fuzz target calls it many times in one process.
 #include "pass1/driver/run_sequence.h"
-#include "pass1/driver/state_reset.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,18 +28,23 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/break_handler.h"
-#include "pass1/report/diagnostics.h"
+#include "pass1/driver/config_file.h"
 #include "pass1/driver/memory_stats.h"
-#include "pass1/report/option_values.h"
 #include "pass1/driver/options.h"
-#include "pass1/report/output_handles.h"
-#include "pass1/report/settings.h"
+#include "pass1/driver/state_reset.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/lexer_tables.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/special_macros.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/option_values.h"
+#include "pass1/report/output_handles.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 

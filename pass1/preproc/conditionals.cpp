@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

@@ -16,6 +16,7 @@ struct cond_record {
     int16_t stage;       // 5 after #if/#ifdef/#ifndef, 8 after #elif, 6 after #else
 };
 
+// Whether lines are being skipped, and by which conditional.
 struct conditional_state {
     int16_t skipping;                     // 1 while lines are being skipped
     cond_record* active_cond;             // innermost conditional opened while not skipping

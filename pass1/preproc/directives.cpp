@@ -8,13 +8,17 @@
 
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
+#include "pass1/preproc/comments.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/include_files.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
@@ -41,12 +45,6 @@ namespace {
 
 constexpr int16_t code_error = 11;
 
-// Blanks of the character classes: tab, vertical tab, form feed, carriage
-// return, 0x1A and space.
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Removes the comment that opens at offset i of b's text; it may run over
 // further physical lines, which are read in its place (each one an empty
@@ -57,15 +55,11 @@ bool cut_comment(line_buffer* b, int32_t i) {
     for (;;) {
         char* base = b->base;
         char* end = b->end;
-        for (char* q = base + s; q < end; q++) {
-            if (q[0] == '*' && q[1] == '/') {
-                base[i] = ' ';
-                std::memmove(base + i + 1, q + 2, size_t(end - (q + 2)) + 1);
-                b->end = end - (q + 2 - (base + i + 1));
-                return true;
-            }
-            if (q[0] == '/' && q[1] == '*')
-                report_at(src.line_count, msg::comment_in_comment, int(start_line));
+        if (char* q = find_comment_close(base + s, end, start_line)) {
+            base[i] = ' ';
+            std::memmove(base + i + 1, q + 2, size_t(end - (q + 2)) + 1);
+            b->end = end - (q + 2 - (base + i + 1));
+            return true;
         }
         if (file_ends_here()) {
             report_at(src.line_count, msg::unterminated_comment, int(start_line));

@@ -38,6 +38,7 @@ char* prepare_argument(line_buffer* b, bool raw);
 // digit (125).  True when a valid name is left in `argument`.
 bool check_name_argument(char* argument, const char* directive);
 
+// What #pragma asks of the parsers.
 struct pragma_state {
     uint8_t argsused_pending;             // #pragma argsused: the next function's parameters count as used
     uint8_t reachable;                    // statement reachability; #pragma notreached sets 255

@@ -9,9 +9,13 @@
 #include "pass1/preproc/if_conditions.h"
 
 #include <cstring>
-#include "pass1/report/diagnostics.h"
+
+#include "common/char_classes.h"
+#include "pass1/preproc/line_buffer.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macros.h"
-#include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+
 
 namespace pass1 {
 
@@ -19,11 +23,6 @@ if_condition_state if_eval;
 
 namespace {
 
-bool is_name_start(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
 // Every name outside a number becomes "0" and blanks.
 void zero_names(char* p) {

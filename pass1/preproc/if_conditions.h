@@ -5,6 +5,7 @@
 
 namespace pass1 {
 
+// The directive whose condition is being evaluated.
 struct if_condition_state {
     int16_t if_mode;  // 5 while a #if condition is evaluated, 8 for #elif, else 0
 };

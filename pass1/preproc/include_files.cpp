@@ -8,29 +8,24 @@
 // disk), so that the diagnostics, the #line markers of -E and the -M list
 // name a file that an editor or a compiler opens, and one file reached
 // through two spellings is one file.
+#include "pass1/preproc/include_files.h"
+
 #include <fcntl.h>
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
+#include "common/char_classes.h"
 #include "common/paths.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
 namespace {
-
-bool is_absolute(const char* name) {
-    return name[0] == '/' || name[0] == '\\' ||
-           (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
-}
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
-}
 
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
@@ -39,7 +34,7 @@ int16_t open_include(const char* name, bool quoted) {
     bool through_config = false;
     if (quoted) {
         handle = dos_open_as(name, O_RDONLY, 0, &src.path_buffer);
-        if (handle < 0 && is_absolute(name)) {
+        if (handle < 0 && is_absolute_path(name)) {
             report_at(src.line_count, msg::cant_find_file, name);
             return 0;
         }
@@ -72,7 +67,7 @@ int16_t open_include(const char* name, bool quoted) {
 
 int find_in_dirs(const char* name, name_entry* list) {
     std::string opened;
-    if (is_absolute(name)) {
+    if (is_absolute_path(name)) {
         int handle = dos_open_as(name, O_RDONLY, 0, &opened);
         if (handle >= 0) src.path_buffer = opened;
         return handle;

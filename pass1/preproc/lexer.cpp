@@ -10,9 +10,13 @@
 
 #include <cstdlib>
 #include <cstring>
+
+#include "common/char_classes.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/report/diagnostics.h"
+#include "pass1/preproc/lexer_tables.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
@@ -24,14 +28,6 @@ int class_of(int c) { return char_class[static_cast<unsigned char>(c)]; }
 unsigned char current() { return static_cast<unsigned char>(*src.main_buffer.cursor); }
 unsigned char ahead(int n) { return static_cast<unsigned char>(src.main_buffer.cursor[n]); }
 
-bool is_hex_digit(int c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-int hex_value(int c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
 
 // "' ' advised after '%c'" when the next character is not one of the
 // harmless followers.
@@ -89,7 +85,7 @@ int scan_number(const char* start) {
     };
     for (;;) {
         int c = static_cast<unsigned char>(*p);
-        if ((c >= '0' && c <= '9') || (base == 16 && is_hex_digit(c))) {
+        if (is_digit(c) || (base == 16 && is_hex_digit(c))) {
             int digit = hex_value(c);
             uint64_t wide = uint64_t(value) * uint64_t(base) + uint64_t(digit);
             if (wide > 0xFFFFFFFFu) overflowed = true;
@@ -112,7 +108,7 @@ int scan_number(const char* start) {
             exponent = true;
             consume();
             int sign = static_cast<unsigned char>(*p);
-            if (sign != '+' && sign != '-' && !(sign >= '0' && sign <= '9')) break;
+            if (sign != '+' && sign != '-' && !is_digit(sign)) break;
             consume();
         } else if (c == 'x' || c == 'X') {
             if (!(base == 8 && value == 0 && result == tk_int)) report(msg::number_syntax);

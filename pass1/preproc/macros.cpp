@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "common/char_classes.h"
 #include "common/hashes.h"
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/macro_body.h"
-#include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
@@ -49,7 +49,7 @@ char* joined_param_names(const std::vector<param_span>& params) {
 }
 
 const char* skip_blanks(const char* p) {
-    while (macro_blank(*p)) p++;
+    while (is_blank(*p)) p++;
     return p;
 }
 
@@ -59,16 +59,16 @@ const char* parse_params(const char* p, std::vector<param_span>& params) {
     p = skip_blanks(p + 1);
     while (*p != ')') {
         // parameter name starts with a digit in #define
-        if (!macro_name_start(*p)) report_at(src.line_count, msg::parameter_starts_with_digit);
+        if (!is_name_start(*p)) report_at(src.line_count, msg::parameter_starts_with_digit);
         const char* run = p;
-        while (macro_name_char(*p)) p++;
+        while (is_name_char(*p)) p++;
         int length = int(p - run);
         p = skip_blanks(p);
         if (length == 0 || (*p != ',' && *p != ')')) {
             report(msg::bad_define_parameter_punctuation);
             return nullptr;
         }
-        params.push_back({run, int16_t(length)});
+        params.push_back({run, int32_t(length)});
         if (*p == ',') {
             p = skip_blanks(p + 1);
             if (!*p) {
@@ -144,8 +144,8 @@ int16_t define_macro(char* text) {
         return 0;
     }
     int name_length = 0;
-    while (macro_name_char(text[name_length])) name_length++;
-    if (!macro_name_start(text[0])) {
+    while (is_name_char(text[name_length])) name_length++;
+    if (!is_name_start(text[0])) {
         report(msg::invalid_define_name, name_length, text);
         return 0;
     }
@@ -158,7 +158,7 @@ int16_t define_macro(char* text) {
         if (!p) return 0;
         fresh.param_count = int16_t(params.size());
     }
-    if (macro_blank(*p)) p++;
+    if (is_blank(*p)) p++;
     fresh.param_names = joined_param_names(params);
     bool body_ok = parse_body(p, params.data(), fresh.param_count, &fresh);
     if (!body_ok) {

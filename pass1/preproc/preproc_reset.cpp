@@ -1,5 +1,6 @@
 // Every module of the preprocessor back to its start, in one call.
 #include "pass1/preproc/preproc_reset.h"
+
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"

@@ -15,10 +15,10 @@
 #include "common/handle_io.h"
 #include "common/paths.h"
 #include "common/process_exit.h"
+#include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
-#include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 
@@ -51,11 +51,6 @@ void take_finished_text() {
     b->cursor -= n;
     b->end -= n;
     b->line_start = b->base;
-}
-
-bool is_absolute(const char* name) {
-    return name[0] == '/' || name[0] == '\\' ||
-           (((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z') && name[1] == ':');
 }
 
 }  // namespace
@@ -114,7 +109,7 @@ void write_dependencies() {
     std::string line = object + ": " + source + " ";
     if (src.included_files) {
         for (name_entry* e = src.included_files->next_entry; e; e = e->next_entry) {
-            if (settings.make_deps != 2 && is_absolute(e->text)) continue;
+            if (settings.make_deps != 2 && is_absolute_path(e->text)) continue;
             if (line.size() + std::strlen(e->text) > 63 && e->next_entry) {
                 line += "\\\r\n";
                 hwrite(handle, line.data(), unsigned(line.size()));

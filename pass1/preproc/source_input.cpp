@@ -7,8 +7,8 @@
 // line (CR LF or a bare LF: Linux sources end their lines in LF alone), and
 // NUL bytes are dropped with a warning.  At the end of an included file the
 // including file goes on; a last line without a line feed still ends at the
-// end of its own file.  This file also keeps the growable buffers, the
-// macro_strings pool and the name lists.
+// end of its own file.  This file also keeps the macro_strings pool and the
+// name lists.
 #include "pass1/preproc/source_input.h"
 
 #include <unistd.h>
@@ -17,11 +17,11 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
@@ -38,9 +38,7 @@ constexpr int32_t macro_block_bytes = 2048;
 constexpr uint32_t read_buffer_bytes = read_block_size + 8;
 
 void start_macro_block() {
-    src.macro_block_next = static_cast<char*>(heap_alloc(macro_block_bytes));
-    src.macro_block_left = macro_block_bytes;
-    pool_stats.macro_string_blocks++;
+    bump_new_block(&src.macro_block, macro_block_bytes, false, &pool_stats.macro_string_blocks);
 }
 
 // Bytes read_line must look at; every other byte is copied as it is.
@@ -55,30 +53,6 @@ constexpr read_specials read_special;
 // The nine trigraphs: the third character and what the sequence stands for.
 constexpr char trigraph_from[] = "=/'()!<>-";
 constexpr char trigraph_to[] = "#\\^[]|{}~";
-
-void grow_buffer(line_buffer* b, int32_t needed) {
-    int32_t capacity = b->capacity;
-    while (needed >= capacity - 4) {
-        if (capacity & buffer_size_limit) {
-            flush_preprocessed();
-            diag_internal("working buffer too big");
-        }
-        capacity *= 2;
-    }
-    char* old = b->base;
-    char* fresh = static_cast<char*>(heap_realloc(old, uint32_t(capacity)));
-    b->base = fresh;
-    b->line_start = fresh + (b->line_start - old);
-    b->mark = fresh + (b->mark - old);
-    b->cursor = fresh + (b->cursor - old);
-    b->end = fresh + (b->end - old);
-    b->capacity = int16_t(capacity);
-}
-
-// Room for n more bytes at offset w of b's allocation.
-inline void room_at(line_buffer* b, int32_t w, int32_t n) {
-    if (w + n >= b->capacity - 4) grow_buffer(b, w + n);
-}
 
 // Reads the next block of sf.  The bytes not yet consumed move to the start
 // of the buffer first, so a caller may look ahead across the block border.
@@ -118,49 +92,6 @@ int16_t finish_read(line_buffer* b, int32_t start, int32_t w, int16_t result) {
 
 }  // namespace
 
-// ---- growable buffers ------------------------------------------------------
-
-void buffer_open(line_buffer* b, int16_t capacity) {
-    b->base = static_cast<char*>(heap_calloc(uint16_t(capacity), 1));
-    b->capacity = capacity;
-    b->line_start = b->mark = b->cursor = b->end = b->base;
-}
-
-void buffer_open_text(line_buffer* b, const char* text, int32_t length, int16_t capacity) {
-    int32_t size = capacity;
-    while (length >= size - 4) {
-        if (size & buffer_size_limit) {
-            flush_preprocessed();
-            diag_internal("working buffer too big");
-        }
-        size *= 2;
-    }
-    buffer_open(b, int16_t(size));
-    std::memcpy(b->base, text, size_t(length));
-    b->end = b->base + length;
-    *b->end = 0;
-}
-
-void buffer_close(line_buffer* b) {
-    heap_free_if(b->base);
-    b->base = b->line_start = b->mark = b->cursor = b->end = nullptr;
-    b->capacity = 0;
-}
-
-void buffer_reserve(line_buffer* b, int32_t more) {
-    room_at(b, int32_t(b->end - b->base), more);
-}
-
-int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length) {
-    int32_t tail = int32_t(b->end - b->base) - to;  // bytes behind the replaced span
-    int32_t growth = length - (to - from);
-    if (growth > 0) buffer_reserve(b, growth);
-    char* base = b->base;
-    std::memmove(base + from + length, base + to, size_t(tail) + 1);  // with the NUL
-    if (length) std::memcpy(base + from, text, size_t(length));
-    b->end = base + from + length + tail;
-    return from + length;
-}
 
 // ---- macro_strings and name lists -----------------------------------------
 
@@ -171,12 +102,9 @@ char* macro_string_save(const char* text, int32_t length) {
     if (need > macro_block_bytes) {
         // Longer than a block: a block of its own, the current one stays.
         pool_stats.macro_string_blocks += int32_t((need + macro_block_bytes - 1) / macro_block_bytes);
-        s = static_cast<char*>(heap_alloc(uint32_t(need)));
+        s = static_cast<char*>(heap_alloc_large(uint32_t(need)));
     } else {
-        if (src.macro_block_left < need) start_macro_block();
-        s = src.macro_block_next;
-        src.macro_block_next += need;
-        src.macro_block_left -= need;
+        s = bump_take(&src.macro_block, need, macro_block_bytes, false, &pool_stats.macro_string_blocks);
     }
     size_t copied = text ? strnlen(text, size_t(length)) : 0;
     if (copied) std::memcpy(s, text, copied);
@@ -301,7 +229,7 @@ int16_t read_line(line_buffer* b, char* where) {
         char* q = p;
         while (!read_special.table[static_cast<unsigned char>(*q)]) q++;
         if (q != p) {
-            room_at(b, w, int32_t(q - p));
+            buffer_reserve_at(b, w, int32_t(q - p));
             std::memcpy(b->base + w, p, size_t(q - p));
             w += int32_t(q - p);
             sf->read_pos = q;
@@ -352,7 +280,7 @@ int16_t read_line(line_buffer* b, char* where) {
             int third = peek_byte(sf, 1) == '?' ? peek_byte(sf, 2) : -1;
             const char* t = third > 0 ? std::strchr(trigraph_from, third) : nullptr;
             if (!t) {
-                room_at(b, w, 1);
+                buffer_reserve_at(b, w, 1);
                 b->base[w++] = '?';
                 sf->read_pos++;
                 continue;
@@ -361,7 +289,7 @@ int16_t read_line(line_buffer* b, char* where) {
             sf->read_pos += 3;
             c = trigraph_to[t - trigraph_from];
             if (c != '\\') {
-                room_at(b, w, 1);
+                buffer_reserve_at(b, w, 1);
                 b->base[w++] = char(c);
                 continue;
             }
@@ -375,7 +303,7 @@ int16_t read_line(line_buffer* b, char* where) {
         } else if (next == '\n') {
             sf->read_pos += 1;
         } else {
-            room_at(b, w, 1);
+            buffer_reserve_at(b, w, 1);
             b->base[w++] = '\\';
             if (next == '\r') sf->read_pos++;
             continue;

@@ -9,44 +9,15 @@
 #include <cstdint>
 #include <string>
 
+#include "common/pools.h"
+#include "pass1/preproc/line_buffer.h"
+
 namespace pass1 {
 
 struct name_entry {
     name_entry* next_entry;
     char* text;  // in macro_strings (or the string pool after #line)
 };
-
-// A growable text buffer.  All five pointers point into one allocation and
-// move together when it grows; the text always ends with a NUL at `end`.
-struct line_buffer {
-    char* base;        // start of the allocation
-    char* line_start;  // where the current logical line begins
-    char* mark;        // start of the construct being replaced (a macro call)
-    char* cursor;      // scan position (the lexer's reading position in main_buffer)
-    char* end;         // the NUL that ends the text
-    int16_t capacity;  // bytes allocated
-};
-
-// Capacity at which a buffer may not double again ("working buffer too big").
-constexpr int16_t buffer_size_limit = 0x4000;
-
-// Sets b up over a fresh zeroed allocation of `capacity` bytes, every pointer
-// at base.
-void buffer_open(line_buffer* b, int16_t capacity);
-// Sets b up over a copy of `length` bytes of text (capacity at least
-// `capacity`, doubled as needed to hold the text); cursor at base, end behind
-// the text.
-void buffer_open_text(line_buffer* b, const char* text, int32_t length, int16_t capacity);
-void buffer_close(line_buffer* b);
-// Makes room for `more` bytes at b->end: while the text would come within
-// 4 bytes of the allocation's end, the capacity doubles and all five pointers
-// move.  Passing 16384 bytes ends the run with "working buffer too big".
-// Pointers a caller holds into the buffer must be re-derived afterwards.
-void buffer_reserve(line_buffer* b, int32_t more);
-// Replaces the bytes [from, to) of b's text by `length` bytes of text; `end`
-// moves and the NUL is kept.  Returns the position behind the inserted text.
-// from and to are offsets from b->base so that they survive growth.
-int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length);
 
 // One open file of the include stack.
 struct cond_record;
@@ -91,8 +62,7 @@ struct source_state {
     name_entry* config_include_dirs;      // -I from the configuration file
     std::string path_buffer;              // the path an #include file was opened under
     std::string main_source_name;         // the source path as the driver gave it
-    char* macro_block_next;               // macro_strings: the block being cut
-    int32_t macro_block_left;
+    bump_block macro_block;               // macro_strings: the block being cut
 };
 extern source_state src;
 
@@ -116,12 +86,5 @@ int16_t read_line(line_buffer* b, char* where);
 // True when the current file has no byte left: a construct that would go on
 // in the next physical line stops at the end of an included file instead.
 bool file_ends_here();
-// Scans b's text from cursor to end once (comments, literals, numbers, macro
-// calls; directives when allowed).  Returns 1 when input_ended was 0, else 0.
-int16_t process_line(line_buffer* b, int input_ended, int directives_allowed);
-void next_line();
-
-int16_t include_directive(char* argument);  // 2 when a file was opened, else 0
-int find_in_dirs(const char* name, name_entry* list);  // handle or -1
 
 }  // namespace pass1

@@ -5,13 +5,14 @@
 #include "pass1/preproc/special_macros.h"
 
 #include <cstdio>
-#include <ctime>
 #include <cstring>
-#include "pass1/report/diagnostics.h"
-#include "pass1/preproc/macro_chars.h"
+#include <ctime>
+
+#include "common/char_classes.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
@@ -62,22 +63,22 @@ std::string file_text() {
 // behind what was consumed.
 std::string defined_text(line_buffer* b) {
     const char* p = b->cursor;
-    while (macro_blank(*p)) p++;
+    while (is_blank(*p)) p++;
     bool parenthesised = *p == '(';
     if (parenthesised) {
         p++;
-        while (macro_blank(*p)) p++;
+        while (is_blank(*p)) p++;
     }
     const char* name = p;
-    if (macro_name_start(*p))
-        while (macro_name_char(*p)) p++;
+    if (is_name_start(*p))
+        while (is_name_char(*p)) p++;
     int length = int(p - name);
     bool well_formed = length > 0;
     bool is_defined = false;
     if (length > 0) {
         macro* m = macro_lookup(name, length, false);
         is_defined = m && (m->macro_kind == macro_user || m->macro_kind == macro_disabled);
-        while (macro_blank(*p)) p++;
+        while (is_blank(*p)) p++;
         if (parenthesised) {
             if (*p == ')') p++;
             else well_formed = false;

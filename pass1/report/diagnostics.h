@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+
 #include "pass1/report/message_catalogue.h"
 #include "pass1/report/message_ids.h"
 #include "pass1/report/warning_switches.h"
@@ -17,6 +18,7 @@ extern const char kind_warning[];   // "  Warning"
 extern const char kind_error[];     // "Error"
 extern const char kind_internal[];  // "Internal error: "
 
+// What the report core counts and where a run that is ending stands.
 struct diagnostics_state {
     int32_t report_count;                 // every diagnostic that reached the core
     int32_t error_count;

@@ -1,5 +1,6 @@
 // Every module of the report layer back to its start, in one call.
 #include "pass1/report/report_reset.h"
+
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"

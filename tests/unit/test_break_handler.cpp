@@ -1,7 +1,7 @@
 // Ctrl-C and Ctrl-\ set the polled flag instead of ending the process.
+#include <csignal>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include "pass1/driver/break_handler.h"
 
 using namespace pass1;

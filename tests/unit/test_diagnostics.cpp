@@ -1,41 +1,32 @@
 // The report core: line layout, wrapping at 79 columns, report_mode and
 // file-kind filtering, the limits and their exit codes, and the -w syntax.
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
+
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/source_input.h"
-#include "diag_capture.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/report_context.h"
+#include "pass1/report/settings.h"
 #include "as_process.h"
+#include "diag_capture.h"
 
 using namespace pass1;
 
 namespace {
 
-class Diagnostics : public ::testing::Test {
+class Diagnostics : public ReportedTest {
 protected:
-    diag_capture capture;
     void SetUp() override {
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
-        capture.start(7);
+        ReportedTest::SetUp();
         src.file_kind = 0;
         if_eval.if_mode = 0;
     }
-    void TearDown() override {
-        capture.stop();
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
-    }
-    std::string written() { return capture.written(); }
 };
 
 TEST_F(Diagnostics, LineLayoutForEachKind) {
@@ -147,6 +138,48 @@ TEST_F(Diagnostics, FileKindFilterDropsWithoutCounting) {
     EXPECT_EQ(written(), "  Warning t.c(7): 'y' declared but not used\r\nError t.c(7): missing ';'\r\n");
 }
 
+// Kind and guarding switch come from the catalogue; the caller names the
+// switch of a shared entry and the kind of an entry that can be either.
+TEST_F(Diagnostics, ReportsByNameTakeKindAndSwitchFromTheCatalogue) {
+    report(msg::struct_passed_by_value);  // guarded by stv, on by default
+    warning_option("-stv", "pass1");
+    report(msg::struct_passed_by_value);
+    report_switched(sw_fbr, msg::statement_needs_brace, "for");  // fbr is off by default
+    report_switched_at(9, sw_wbr, msg::statement_needs_brace, "while");
+    warning_option("wbr", "pass1");
+    report_switched_at(9, sw_wbr, msg::statement_needs_brace, "while");
+    report_as(msg_warning, msg::missing_brace);
+    report_as_at(4, msg_error, msg::missing_brace);
+    EXPECT_EQ(written(),
+              "  Warning t.c(7): struct/union passed by value\r\n"
+              "  Warning t.c(9): statement after 'while' should have '{'\r\n"
+              "  Warning t.c(7): missing '}'\r\n"
+              "Error t.c(4): missing '}'\r\n");
+    EXPECT_EQ(diag.report_count, 4);  // a switched-off warning is not counted
+    EXPECT_EQ(diag.error_count, 1);
+}
+
+// Before the driver installs its hooks the report layer stands alone: no
+// file, no line but the one given, no #if or function.
+TEST_F(Diagnostics, WithoutHooksALineNamesOnlyWhatItIsGiven) {
+    set_report_context({});
+    report(msg::missing_semicolon);
+    report_at(5, msg::missing_semicolon);
+    connect_report_context();
+    EXPECT_EQ(written(), "Error : missing ';'\r\nError (5): missing ';'\r\n");
+}
+
+// -M silences the run and an internal error forces its line out; both
+// override the setting without changing it.
+TEST_F(Diagnostics, ForcedModesOverrideTheSetting) {
+    silence_reports();
+    report(msg::missing_semicolon);
+    EXPECT_EQ(current_report_mode(), 1);
+    EXPECT_EQ(settings.report_mode, 0);
+    EXPECT_EQ(written(), "");
+    EXPECT_EQ(diag.error_count, 1);
+}
+
 TEST_F(Diagnostics, ErrorLimitExitsWith167AfterTheLine) {
     settings.error_limit = 2;
     EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); report(msg::missing_semicolon); std::exit(0); }),
@@ -177,10 +210,14 @@ TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
 }
 
 TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
-    settings.report_mode = 1;
-    EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
-    // The child wrote to the capture file that this process shares.
-    EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x106\r\n");
+    // -P (nothing printed) and -L (errors only).
+    for (int8_t mode : {1, 2}) {
+        capture.clear();
+        settings.report_mode = mode;
+        EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
+        // The child wrote to the capture file that this process shares.
+        EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x106\r\n") << int(mode);
+    }
 }
 
 TEST_F(Diagnostics, InternalErrorLine) {
@@ -193,8 +230,7 @@ TEST_F(Diagnostics, InternalErrorLine) {
 }
 
 TEST(WarningOption, SwitchNamesAndExtras) {
-    reset_settings();
-    reset_warning_switches();
+    reset_report_state();
     struct { const char* text; int sw; int16_t enabled; } cases[] = {
         {"-tri", sw_tri, 0}, {"TRI", sw_tri, 1}, {"trigraph", sw_tri, 1}, {"-nus", sw_nus, 0},
         {"shd", sw_shd, 1}, {"lib", sw_lib, 1}, {"-RET", sw_ret, 0},
@@ -222,8 +258,7 @@ TEST(WarningOption, SwitchNamesAndExtras) {
 }
 
 TEST(WarningOption, LimitAndAll) {
-    reset_settings();
-    reset_warning_switches();
+    reset_report_state();
     warning_option("25", "pass1");
     EXPECT_EQ(settings.warning_limit, 25);
     warning_option("-0", "pass1");  // the sign has no effect on the limit

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pass1/preproc/lexer_tables.h"
 #include "tests/unit/decl_test_support.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
         text.push_back('\0');
         src.main_buffer.base = src.main_buffer.line_start = src.main_buffer.mark = src.main_buffer.cursor = text.data();
         src.main_buffer.end = text.data() + t.size();
-        src.main_buffer.capacity = int16_t(text.size());
+        src.main_buffer.capacity = int32_t(text.size());
         src.end_of_input = 1;
     }
     // One word per token: the code, with its value where it has one.

@@ -1,47 +1,42 @@
 // The macro table: body encoding (pieces, # and ##, literals, backslashes),
 // the identity test of redefinitions, #undef and -D/-U, and chains that share
 // one hash bucket.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
-#include "diag_capture.h"
+#include "pass1/preproc/special_macros.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "as_process.h"
+#include "diag_capture.h"
 
 using namespace pass1;
 
 namespace {
 
-class MacroTable : public ::testing::Test {
+class MacroTable : public ReportedTest {
 protected:
-    diag_capture capture;
+    MacroTable() : ReportedTest(3) {}
     void SetUp() override {
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
+        ReportedTest::SetUp();
         reset_macros();
-        capture.start(3);
         src.line_count = 3;
     }
     void TearDown() override {
-        capture.stop();
-        reset_settings();
-        reset_diagnostics();
+        ReportedTest::TearDown();
         reset_macros();
         src.line_count = 0;
     }
-    std::string written() { return capture.written(); }
     void clear_output() { capture.clear(); }
     static void define(const char* text) {
         std::string copy = text;

@@ -1,13 +1,12 @@
 // The -X statistics text and pass1's heap error callback: the exit codes of
 // running out of memory and of a damaged block, and the statistics printed
 // before either exit.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "common/heap.h"

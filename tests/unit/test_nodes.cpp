@@ -1,7 +1,6 @@
 // Expression nodes: the node pool's counters and recycling, the constructors
 // and the operator attribute table that the parser's precedences come from.
 #include "pass1/expr/node.h"
-
 #include "tests/unit/decl_test_support.h"
 
 using namespace pass1;

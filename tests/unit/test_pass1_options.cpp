@@ -3,9 +3,9 @@
 // line (metrics, prototypes, the type-name table), so their values are
 // tested here directly.
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
+
 #include "pass1/driver/options.h"
 #include "pass1/report/settings.h"
 #include "tests/unit/fresh_heap.h"

@@ -5,12 +5,12 @@
 // empties the heap and the tables that the other tests share.
 #include <dirent.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -222,7 +222,15 @@ TEST(RepeatedRuns, AWriteErrorEndsItsRunOnlyAndLeavesNoFileOpen) {
     });
 }
 
-TEST(ProcessExit, EndsTheRunThroughTheFramesBetween) {
+TEST(ProcessExit, CarriesTheCodeToTheCatch) {
+    EXPECT_EQ(exit_code_of([] { return 7; }), 7);  // a run that returns gives its result
+    EXPECT_EQ(exit_code_of([] { process_exit(12); return 0; }), 12);
+    EXPECT_EQ(exit_code_of([] { process_exit(168); return 0; }), 168);  // and the next run ends alike
+    // Outside any catch the end is the exit a program's main makes of it.
+    EXPECT_EXIT(as_process([] { process_exit(168); }), ::testing::ExitedWithCode(168), "");
+}
+
+TEST(ProcessExit, UnwindsTheFramesBetween) {
     struct count_on_unwind {
         int* count;
         ~count_on_unwind() { ++*count; }
@@ -235,6 +243,4 @@ TEST(ProcessExit, EndsTheRunThroughTheFramesBetween) {
     };
     EXPECT_EQ(exit_code_of([&] { deep(); return 0; }), 12);
     EXPECT_EQ(unwound, 1);
-    EXPECT_EQ(exit_code_of([] { return 7; }), 7);  // a run that returns gives its result
-    EXPECT_EQ(exit_code_of([] { process_exit(168); return 0; }), 168);  // and the next run ends alike
 }

@@ -2,13 +2,13 @@
 // by a blank, __TIME__ as "hh:mm:ss", both string literals of one moment
 // that is read at the first use and kept; __LINE__ and __FILE__ from the
 // position of the input.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
+
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"

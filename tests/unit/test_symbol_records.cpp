@@ -1,20 +1,20 @@
 // pass1's record writer: which symbols get a record, the record's text, and
 // the scrambling of the lines it writes.  Symbols are made by hand; the
 // record file is a temporary file read back and descrambled.
-#include <gtest/gtest.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "common/handle_io.h"
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/driver/symbol_records.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
-#include "pass1/driver/symbol_records.h"
 
 using namespace pass1;
 

@@ -3,6 +3,7 @@
 // and the symbol pool's bookkeeping.
 #include <cstring>
 
+#include "pass1/preproc/lexer_tables.h"
 #include "tests/unit/decl_test_support.h"
 
 namespace {

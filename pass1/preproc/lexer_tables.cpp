@@ -2,7 +2,8 @@
 // pseudo-variables.  Keywords are entered into the symbol table at start-up
 // as keyword entries, so that the lexer's one lookup per identifier also
 // recognises them; the pseudo-variables become predefined register symbols.
-#include <array>
+#include "pass1/preproc/lexer_tables.h"
+
 #include "pass1/decl/symbols.h"
 #include "pass1/preproc/lexer.h"
 
