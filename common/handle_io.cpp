@@ -4,8 +4,9 @@
 // byte: the formats carry their own CR LF, so nothing is translated on any
 // handle.  hprintf formats into a buffer sized to the result, so no text is
 // ever cut or overrun.  Every failed write and close goes through
-// write_failed, so that no program loses output without saying so.  read_handle_line reads lines through a caller-owned
-// buffer, keeping the LF, so the caller sees exactly the bytes of the file.
+// write_failed, so that no program loses output without saying so.
+// read_handle_line reads lines through a caller-owned buffer, keeping the
+// LF, so the caller sees exactly the bytes of the file.
 #include "common/handle_io.h"
 
 #include <unistd.h>
