@@ -49,7 +49,10 @@ protected:
 std::string pieces_of(const macro* m) {
     std::string s;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
-        s += "[" + std::to_string(p->literal_length) + ":" + std::to_string(p->param_index);
+        s += '[';
+        s += std::to_string(p->literal_length);
+        s += ':';
+        s += std::to_string(p->param_index);
         if (p->stringify) s += " #";
         if (p->paste_before) s += " <";
         if (p->paste_after) s += " >";
@@ -245,7 +248,8 @@ TEST_F(MacroTable, LongDefineOptionAndLongBody) {
 std::vector<std::string> names_in_bucket(int bucket, size_t count) {
     std::vector<std::string> names;
     for (int k = 0; names.size() < count; k++) {
-        std::string name = "m" + std::to_string(k);
+        std::string name = "m";
+        name += std::to_string(k);
         if (macro_bucket(name.data(), int(name.size())) == bucket) names.push_back(name);
     }
     return names;
