@@ -47,10 +47,12 @@ bool is_assignment(int op) { return (op_attr[op] & oa_assign) != 0; }
 
 // An integer constant whose value the narrower type holds (as a signed or
 // an unsigned value) loses nothing: `unsigned u = 40000u;` and
-// `char c = 65L;` are exact.
+// `char c = -65L;` are exact.
 bool constant_fits(const node* n, int cop) {
+    bool negated = n && n->op == op_neg;
+    if (negated) n = n->Ntr1.tn;
     if (!is_int_constant(n)) return false;
-    int32_t v = n->Ntr1.ival;
+    int64_t v = negated ? -int64_t(n->Ntr1.ival) : n->Ntr1.ival;
     bool to_char = cop == 138 || cop == 126 || cop == 132;
     return to_char ? v >= -128 && v <= 255 : v >= -32768 && v <= 65535;
 }
