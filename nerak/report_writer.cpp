@@ -1,12 +1,10 @@
 // The findings in each output format.  pass1 names files as it opened them,
 // relative to its working directory, so for the gnu and sarif formats the
 // names of a unit checked in another directory (a compile_commands entry)
-// are joined to that directory.  pass2 prints file names lower-cased; they
-// are given back the case of the source file they name when that is known.
+// are joined to that directory.
 #include "nerak/report_writer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "nerak/message_rules.h"
 #include "nerak/output_sink.h"
@@ -15,11 +13,6 @@
 namespace nerak {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // pass1 joins include directories and names with a DOS backslash; an
 // editor on this system wants the slash.
@@ -30,14 +23,8 @@ std::string slashed(std::string name) {
 
 }  // namespace
 
-report_writer::report_writer(const command_options& opts, progress& bar, const std::vector<source_unit>& units)
-    : format_(opts.format), crlf_(opts.crlf), bar_(bar) {
-    for (auto& u : units) {
-        std::string key = lower(u.path);
-        auto [it, fresh] = source_names_.emplace(key, u.path);
-        if (!fresh && it->second != u.path) it->second.clear();  // two names differ only in case
-    }
-}
+report_writer::report_writer(const command_options& opts, progress& bar)
+    : format_(opts.format), crlf_(opts.crlf), bar_(bar) {}
 
 void report_writer::count(const diag_line& d) {
     if (d.type != line_type::diagnostic) return;
@@ -94,10 +81,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     if (!errors.empty()) bar_.before_output(true), write_err(errors);
 }
 
-std::string report_writer::pass2_file(const std::string& lowered) const {
-    auto it = source_names_.find(lowered);
-    return shown_path(it != source_names_.end() && !it->second.empty() ? it->second : slashed(lowered));
-}
+std::string report_writer::pass2_file(const std::string& name) const { return shown_path(slashed(name)); }
 
 void report_writer::pass2_output(const std::string& out, const std::string& err) {
     std::string text, errors;

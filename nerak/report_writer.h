@@ -4,7 +4,6 @@
 //   gnu    "file:line: warning: message [switch]" for editors and CI logs
 //   sarif  one SARIF 2.1.0 log, written when the run is over
 #pragma once
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,7 @@ namespace nerak {
 
 class report_writer {
 public:
-    report_writer(const command_options& opts, progress& bar, const std::vector<source_unit>& units);
+    report_writer(const command_options& opts, progress& bar);
 
     // One pass1 run's standard output and error.
     void unit_output(const source_unit& unit, const std::string& out, const std::string& err);
@@ -38,13 +37,12 @@ private:
     void pass_errors(const std::string& err);
     void count(const diag_line& d);
     std::string gnu_line(const std::string& file, int line, const diag_line& d, const std::string& sw) const;
-    std::string pass2_file(const std::string& lowered) const;
+    std::string pass2_file(const std::string& name) const;
 
     output_format format_;
     bool crlf_;
     progress& bar_;
     sarif_log sarif_;
-    std::map<std::string, std::string> source_names_;  // lower-cased -> as given
     int warnings_ = 0, errors_ = 0;
     bool failed_ = false;
 };

@@ -131,7 +131,7 @@ public:
     checking_run(const command_options& opts, const std::vector<source_unit>& units, const std::string& pass1,
                  const std::string& pass2, const std::string& config, const temp_dir& tmp)
         : opts_(opts), units_(units), pass1_(pass1), pass2_(pass2), config_(config), tmp_(tmp),
-          bar_(int(units.size())), writer_(opts, bar_, units), records_(tmp.file("program.rec")),
+          bar_(int(units.size())), writer_(opts, bar_), records_(tmp.file("program.rec")),
           state_(units.size()), slots_(tmp) {}
 
     int run() {
