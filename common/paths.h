@@ -19,5 +19,9 @@ bool is_absolute_path(const char* name);
 
 // open(2) for a DOS name: '\' becomes '/', and when the exact name does not
 // exist each path component is matched case-insensitively.  Output keeps the
-// name as given; only the opening is translated.
+// name as given; only the opening is translated.  Read-only opens remember
+// the directories scanned and the names that failed, for the run.
 int dos_open(const char* name, int flags, int mode = 0);
+// Forgets the directory listings and failed names dos_open remembered for
+// the run (a new run, or files that were created meanwhile).
+void forget_open_lookups();
