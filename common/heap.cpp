@@ -85,6 +85,7 @@ struct heap_state {
     uint32_t rover = 0;         // free-list rover, 0 when the list is empty
     uint32_t free_blocks = 0;   // length of the free list, bounds its walks
     int16_t live_blocks = 0;
+    uint32_t operations = 0;    // allocations and releases done, for heap_operations
     int32_t live_bytes = 0;
     bool in_error = false;      // the error routine is running
     int fatal_error = 0;        // code the error routine was entered with
@@ -293,6 +294,7 @@ void* heap_alloc_large(uint32_t n) {
     if (heap.live_head) heap.back[heap.live_head] = b + 1;
     heap.live_head = b;
     heap.live_blocks++;
+    heap.operations++;
     heap.live_bytes += int32_t(u * unit);
     return data;
 }
@@ -340,6 +342,7 @@ int heap_free(void* p) {
     uint32_t b = block_of(p);
     uint32_t size = live_at(b)->size;
     heap.live_blocks--;
+    heap.operations++;
     heap.live_bytes -= int32_t(size * unit);
     HEAP_POISON(unit_address(b + 1), size_t(size - 1) * unit);
     uint32_t f = free_list_insert(b, size);
@@ -381,6 +384,7 @@ void* heap_realloc(void* p, uint32_t n) { return reallocate(p, n, heap_alloc); }
 void* heap_realloc_large(void* p, uint32_t n) { return reallocate(p, n, heap_alloc_large); }
 
 int16_t heap_live_blocks() { return heap.live_blocks; }
+uint32_t heap_operations() { return heap.operations; }
 int32_t heap_live_bytes() { return heap.live_bytes; }
 
 int32_t heap_available() {

@@ -107,6 +107,7 @@ namespace {
 struct open_lookups {
     std::unordered_map<std::string, std::vector<std::string>> listings;  // directory -> entry names
     std::unordered_set<std::string> missing;  // names (with '/') that did not open for reading
+    std::unordered_set<std::string> present;  // names that did
 };
 open_lookups lookups;
 
@@ -203,5 +204,16 @@ int dos_open(const char* name, int flags, int mode) {
         }
     }
     if (fd < 0 && reading && (errno == ENOENT || errno == ENOTDIR)) lookups.missing.insert(unix_name);
+    if (fd >= 0 && reading) lookups.present.insert(unix_name);
     return fd;
+}
+
+int dos_open_known(const char* name) {
+    if (!name || !*name) return 0;
+    std::string unix_name = name;
+    for (char& c : unix_name)
+        if (c == '\\') c = '/';
+    if (lookups.present.count(unix_name)) return 1;
+    if (lookups.missing.count(unix_name)) return 0;
+    return -1;
 }

@@ -22,6 +22,9 @@ bool is_absolute_path(const char* name);
 // name as given; only the opening is translated.  Read-only opens remember
 // the directories scanned and the names that failed, for the run.
 int dos_open(const char* name, int flags, int mode = 0);
+// What the read-only opens of this run found for name: 1 it opened, 0 it
+// did not, -1 not tried.
+int dos_open_known(const char* name);
 // Forgets the directory listings and failed names dos_open remembered for
 // the run (a new run, or files that were created meanwhile).
 void forget_open_lookups();

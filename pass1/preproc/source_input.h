@@ -37,6 +37,9 @@ struct source_file {
 
 constexpr int include_stack_size = 10;
 constexpr int16_t read_block_size = 2048;
+// A file's read buffer: one block, room for up to two bytes kept from the
+// previous block while a trigraph or a line splice is looked at, and the NUL.
+constexpr uint32_t read_buffer_bytes = read_block_size + 8;
 
 // The state of source input: the include stack, the position diagnostics
 // report, the name lists.  reset_source_input closes what is open and then
