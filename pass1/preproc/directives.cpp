@@ -183,6 +183,7 @@ int16_t line_directive(char* argument) {
         }
         *close = 0;
         src.current_file->text = string_save(name);
+        src.file_renamed = true;
     }
     src.line_count = int16_t(n - 1);
     src.include_stack[src.include_depth].saved_line = src.line_count;

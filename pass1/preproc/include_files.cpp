@@ -43,10 +43,22 @@ std::string known_include_path(const char* name, bool quoted) {
     return {};
 }
 
+// The entry of included_files with the text path, or null.
 name_entry* included_entry(const char* path) {
-    name_entry* entry = src.included_files;
-    while (entry && std::strcmp(entry->text, path) != 0) entry = entry->next_entry;
-    return entry;
+    if (src.file_renamed) {
+        name_entry* entry = src.included_files;
+        while (entry && std::strcmp(entry->text, path) != 0) entry = entry->next_entry;
+        return entry;
+    }
+    // Entries added since the last lookup join the index first; the first
+    // of equal texts is the one the list walk would find.
+    name_entry* e = src.indexed_tail ? src.indexed_tail->next_entry : src.included_files;
+    for (; e; e = e->next_entry) {
+        src.included_index.emplace(e->text, e);
+        src.indexed_tail = e;
+    }
+    auto found = src.included_index.find(path);
+    return found == src.included_index.end() ? nullptr : found->second;
 }
 
 // Searches for the file an #include names, enters it in included_files

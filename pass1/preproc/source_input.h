@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "common/pools.h"
 #include "pass1/preproc/line_buffer.h"
@@ -61,6 +62,11 @@ struct source_state {
     // must still find the handle to close it.
     int opened_handle = -1;
     name_entry* included_files;           // every file opened, main source first
+    // included_files by text, for the entries up to indexed_tail; no
+    // longer used once #line has renamed an entry.
+    std::unordered_map<std::string, name_entry*> included_index;
+    name_entry* indexed_tail;
+    bool file_renamed;
     name_entry* include_dirs;             // -I on the command line
     name_entry* config_include_dirs;      // -I from the configuration file
     std::string path_buffer;              // the path an #include file was opened under
