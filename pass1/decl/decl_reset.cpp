@@ -1,6 +1,7 @@
 // Every module of the declaration layer back to its start, in one call.
 #include "pass1/decl/decl_reset.h"
 
+#include "pass1/decl/decl_state.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
@@ -13,6 +14,7 @@ void reset_declarations() {
     reset_symbol_table();
     reset_types();
     reset_function_def();
+    reset_decl_state();
 }
 
 }  // namespace pass1

@@ -1,4 +1,5 @@
-// Function definitions: the function being defined, which diagnostics name.
+// Function definitions: the function being defined, which diagnostics name,
+// and the reading of a definition after its declarator.
 #pragma once
 #include <cstdint>
 
@@ -17,5 +18,12 @@ void reset_function_def();
 
 // Name of the function being defined, or null when none (or not in_function).
 const char* current_function_name();
+
+// The definition of current_function: old-style argument declarations,
+// argument offsets, the body.
+void function_definition();
+
+// Offsets and checks of the arguments; 4 plus the bytes of all arguments.
+int32_t set_up_arguments();
 
 }  // namespace pass1

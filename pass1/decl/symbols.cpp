@@ -8,6 +8,7 @@
 #include "pass1/decl/symbols.h"
 
 #include <cstring>
+#include <vector>
 
 #include "common/pools.h"
 #include "pass1/decl/record_pools.h"
@@ -28,25 +29,137 @@ void scope_push(symbol* s) {
     syms.scope_list = s;
 }
 
+void scope_unlink(symbol* s) {
+    for (symbol** link = &syms.scope_list; *link; link = &(*link)->scope_next) {
+        if (*link == s) {
+            *link = s->scope_next;
+            return;
+        }
+    }
+}
+
+namespace {
+
+// The records of each name in the table, newest first as in its bucket.  A
+// bucket of the 1021 holds a hundred names and more in a large unit; the
+// index finds a name's records without comparing it with all of them.  A
+// name has one record per name space and perhaps a keyword entry, so four
+// places suffice; a name found with more falls back to its bucket.  The
+// index is an open-addressed table keyed by the name's text (the string
+// pool keeps every name for the run); a name stays in it once entered.
+struct name_records {
+    const char* name = nullptr;
+    uint32_t hash = 0;
+    symbol* records[4] = {};
+    int8_t count = 0;
+    bool overflow = false;
+};
+
+struct name_index {
+    std::vector<name_records> slots;
+    size_t used = 0;
+};
+name_index names;
+
+uint32_t text_hash(const char* name) {
+    uint32_t h = 2166136261u;
+    for (const char* p = name; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+// The slot of the name, or the empty slot where it would go.
+name_records* slot_of(const char* name, uint32_t hash) {
+    if (names.slots.empty()) return nullptr;
+    size_t mask = names.slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        name_records& e = names.slots[i];
+        if (!e.name || (e.hash == hash && std::strcmp(e.name, name) == 0)) return &e;
+    }
+}
+
+void grow_index() {
+    std::vector<name_records> old = std::move(names.slots);
+    names.slots.assign(old.empty() ? 4096 : old.size() * 2, name_records{});
+    for (name_records& e : old)
+        if (e.name) *slot_of(e.name, e.hash) = e;
+}
+
+void index_insert(symbol* s) {
+    if ((names.used + 1) * 4 > names.slots.size() * 3) grow_index();  // 75% full
+    uint32_t hash = text_hash(s->name);
+    name_records* e = slot_of(s->name, hash);
+    if (!e->name) {
+        e->name = s->name;
+        e->hash = hash;
+        names.used++;
+    }
+    if (e->count == 4) {
+        e->overflow = true;
+        return;
+    }
+    std::memmove(e->records + 1, e->records, sizeof(symbol*) * size_t(e->count));
+    e->records[0] = s;
+    e->count++;
+}
+
+void index_remove(symbol* s) {
+    name_records* e = slot_of(s->name, text_hash(s->name));
+    if (!e || !e->name) return;
+    for (int i = 0; i < e->count; i++) {
+        if (e->records[i] != s) continue;
+        std::memmove(e->records + i, e->records + i + 1, sizeof(symbol*) * size_t(e->count - i - 1));
+        e->count--;
+        return;
+    }
+}
+
+// What a walk of the name's bucket would find first, or null.
+symbol* first_match(symbol* const* records, int count, int name_space, bool keywords) {
+    for (int i = 0; i < count; i++) {
+        symbol* s = records[i];
+        if ((keywords && (s->flags & sf_keyword)) ||
+            (!(s->flags & sf_keyword) && name_space_of(s) == name_space))
+            return s;
+    }
+    return nullptr;
+}
+
+symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords) {
+    for (symbol* s = syms.symbol_table[bucket]; s; s = s->hash_next) {
+        if (std::strcmp(s->name, name) != 0) continue;
+        if ((keywords && (s->flags & sf_keyword)) ||
+            (!(s->flags & sf_keyword) && name_space_of(s) == name_space))
+            return s;
+    }
+    return nullptr;
+}
+
+symbol* find_record(const char* name, int bucket, int name_space, bool keywords) {
+    name_records* e = slot_of(name, text_hash(name));
+    if (!e || !e->name) return nullptr;
+    if (e->overflow) return bucket_match(name, bucket, name_space, keywords);
+    return first_match(e->records, e->count, name_space, keywords);
+}
+
+}  // namespace
+
 int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
     int bucket = symbol_bucket(hash);
-    for (symbol* s = syms.symbol_table[bucket]; s; s = s->hash_next) {
-        if (std::strcmp(s->name, name) != 0) continue;
-        if (s->flags & sf_keyword) {
-            lexer.token_value = type_word(s->type);
+    if (symbol* found = find_record(name, bucket, lexer.name_space_request, true)) {
+        if (found->flags & sf_keyword) {
+            lexer.token_value = type_word(found->type);
             return tk_keyword;
         }
-        if (name_space_of(s) == lexer.name_space_request) {
-            lexer.current_symbol = s;
-            return tk_ident;
-        }
+        lexer.current_symbol = found;
+        return tk_ident;
     }
     symbol* s = symbol_new();
     s->hash_next = syms.symbol_table[bucket];
     syms.symbol_table[bucket] = s;
     s->name = string_save(name);
+    index_insert(s);
     s->flags = uint16_t(lexer.name_space_request & ns_mask);
     s->level = uint8_t(syms.scope_level);
     scope_push(s);
@@ -55,28 +168,41 @@ int lookup_hashed(const char* name, uint16_t hash) {
 }
 
 symbol* find_symbol(const char* name, int name_space) {
-    for (symbol* s = syms.symbol_table[symbol_bucket(symbol_hash(name))]; s; s = s->hash_next)
-        if (std::strcmp(s->name, name) == 0 && !(s->flags & sf_keyword) &&
-            name_space_of(s) == name_space)
-            return s;
-    return nullptr;
+    return find_record(name, symbol_bucket(symbol_hash(name)), name_space, false);
 }
 
-void remove(symbol* s) {
-    if (!s || !s->name || std::strcmp(s->name, "...") == 0) return;
+namespace {
+
+bool unlink_from_bucket(symbol* s) {
     for (symbol** link = &syms.symbol_table[symbol_bucket(symbol_hash(s->name))]; *link;
          link = &(*link)->hash_next) {
         if (*link == s) {
             *link = s->hash_next;
-            symbol_release(s);
-            return;
+            index_remove(s);
+            return true;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+void remove(symbol* s) {
+    if (!s || !s->name || std::strcmp(s->name, "...") == 0) return;
+    if (unlink_from_bucket(s)) symbol_release(s);
+}
+
+void unlink_symbol(symbol* s) {
+    if (!s || !s->name || std::strcmp(s->name, "...") == 0) return;
+    if (unlink_from_bucket(s)) s->hash_next = nullptr;
 }
 
 void copy_symbol(symbol* destination, const symbol* source) { *destination = *source; }
 
 symbol* shadow(symbol* s) {
+    // A record already on this scope's list (declared earlier in the same
+    // declaration) moves to its head rather than being listed twice.
+    scope_unlink(s);
     symbol* copy = symbol_new();
     copy_symbol(copy, s);
     s->kind = kind_none;
@@ -94,6 +220,9 @@ symbol* shadow(symbol* s) {
     return copy;
 }
 
-void reset_symbol_table() { syms = symbol_table_state{}; }
+void reset_symbol_table() {
+    syms = symbol_table_state{};
+    names = name_index{};
+}
 
 }  // namespace pass1

@@ -71,7 +71,7 @@ struct symbol {
     uint16_t flags;   // symbol_flag
     deriv_cell* deriv;
     type_desc type;
-    int16_t line;
+    int32_t line;
     union {
         struct strct* strct;        // type's strct; a tag's own strct
         bit_field_place bit_field;  // sf_bit_field members
@@ -124,6 +124,8 @@ symbol* find_symbol(const char* name, int name_space);
 // Unlinks the record from its bucket and returns it to the pool.  The "..."
 // marker and records not in their bucket are left alone.
 void remove(symbol* s);
+// Unlinks the record from its bucket but keeps it (a body still lists it).
+void unlink_symbol(symbol* s);
 
 // Redeclaration in an inner scope: the record keeps its place and is reset;
 // a copy holding the outer meaning hangs from `outer`.  Returns the copy.
@@ -133,6 +135,8 @@ void copy_symbol(symbol* destination, const symbol* source);
 
 // Pushes a record on scope_list.
 void scope_push(symbol* s);
+// Takes a record off scope_list when it is there.
+void scope_unlink(symbol* s);
 
 void reset_symbol_table();  // empties the table and the scope state (tests)
 

@@ -4,7 +4,6 @@
 
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/decl/typedef_names.h"
 #include "pass1/driver/memory_stats.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/expr/call_checks.h"
@@ -13,13 +12,14 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/expr/node.h"
 
 namespace pass1 {
 
-// declarations, expressions (later)
-void register_standard_typedefs() {}
-void add_standard_typedef(const char*) {}
+// expressions (later)
 void add_special_function(int, const char*) {}
-// records and memory statistics
+
+// The argument checks of calls.
+void check_call(node*, node*, param_list*, bool) {}
 
 }  // namespace pass1

@@ -17,6 +17,7 @@
 #include "pass1/driver/options.h"
 #include "pass1/driver/report_wiring.h"
 #include "pass1/driver/symbol_records.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/preproc/preproc_reset.h"
 #include "pass1/report/report_reset.h"
 
@@ -38,6 +39,7 @@ void reset_pass1_state() {
     heap_reset();
     pools_reset();
     reset_declarations();
+    reset_expression_state();
 }
 
 }  // namespace pass1

@@ -51,7 +51,7 @@ constexpr int16_t code_error = 11;
 // further physical lines, which are read in its place (each one an empty
 // line in the -E output).  Returns false when the input ended inside it.
 bool cut_comment(line_buffer* b, int32_t i) {
-    int16_t start_line = src.line_count;
+    int32_t start_line = src.line_count;
     int32_t s = i + 2;
     for (;;) {
         char* base = b->base;
@@ -163,10 +163,10 @@ int16_t line_directive(char* argument) {
         buffer_close(&text);
         return result;
     }
-    uint32_t value = 0;  // a 32-bit long, kept in 16 bits
+    uint32_t value = 0;  // a 32-bit long, as line numbers are
     while (is_digit(*p)) value = value * 10 + uint32_t(*p++ - '0');
-    int16_t n = int16_t(value);
-    if (n - 1 < 0) report_at(src.line_count, msg::line_number_below_one);
+    int32_t n = int32_t(value);
+    if (n < 1) report_at(src.line_count, msg::line_number_below_one);
     while (is_blank(*p)) p++;
     if (*p) {
         if (*p != '"') {
@@ -185,7 +185,7 @@ int16_t line_directive(char* argument) {
         src.current_file->text = string_save(name);
         src.file_renamed = true;
     }
-    src.line_count = int16_t(n - 1);
+    src.line_count = int32_t(value - 1u);
     src.include_stack[src.include_depth].saved_line = src.line_count;
     buffer_close(&text);
     return directive_kept;

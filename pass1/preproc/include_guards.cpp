@@ -148,7 +148,7 @@ void guard_replay(name_entry* entry) {
     heap_free(buffer);
     // The -E text: the file's opening marker, then what its lines left.
     name_entry* file = src.current_file;
-    int16_t line = src.line_count;
+    auto line = src.line_count;
     src.current_file = entry;
     src.line_count = 0;
     emit_line_marker();
@@ -156,7 +156,7 @@ void guard_replay(name_entry* entry) {
     src.line_count = line;
     output_text(r.text.data(), int32_t(r.text.size()));
     // Back in the including file, as pop_source leaves it.
-    lexer.token_line = int16_t(src.line_count + 1);
+    lexer.token_line = decltype(lexer.token_line)(src.line_count + 1);
     conds.active_cond = includer->conditionals;
     src.resync_pending = 1;
 }

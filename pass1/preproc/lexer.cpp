@@ -13,6 +13,7 @@
 
 #include "common/char_classes.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/lexer_tables.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
@@ -152,7 +153,9 @@ int scan_number(const char* start) {
         bool is_long = (base == 10 && value > 32767) || value > 65535 ||
                        int32_t(value) < 0 || overflowed;
         if (is_long) {
-            report(msg::constant_is_long);
+            // #if conditions are computed in long arithmetic: a long
+            // constant there is no finding.
+            if (if_eval.if_mode == 0) report(msg::constant_is_long);
             result = tk_long;
         }
     }
@@ -214,6 +217,9 @@ bool end_of_unit() { return lexer.unit_ended; }
 int next_token() {
     for (;;) {
         if (!src.main_buffer.cursor || current() == 0) {
+            // A #if condition ends with its text: the parser never reads
+            // on into the lines after the directive.
+            if (src.main_buffer.cursor && if_eval.if_mode != 0) return tk_eof;
             // An asm line that is the last line of the input still ends
             // with its ';'.
             if (src.main_buffer.cursor && lexer.asm_line_mode == 1) {
@@ -341,7 +347,7 @@ int peek_char() {
         if (cls == cc_blank || cls == cc_newline) {
             src.main_buffer.cursor++;
         } else if (c == 0) {
-            if (src.end_of_input) return 0;
+            if (src.end_of_input || if_eval.if_mode != 0) return 0;
             next_line();
         } else {
             return c;

@@ -41,13 +41,9 @@ void write_pending() {
         out.captured.append(out.pending, out.capture_from);
         out.capture_from = 0;
     }
-    int written = hwrite(outputs.preprocessed, out.pending.data(), unsigned(out.pending.size()));
-    bool failed = written != int(out.pending.size());
+    // A failing write ends the run through end_after_write_error.
+    hwrite(outputs.preprocessed, out.pending.data(), unsigned(out.pending.size()));
     out.pending.clear();
-    if (failed) {
-        report(msg::write_error);
-        process_exit(1);
-    }
     out.writing = false;
 }
 

@@ -1,0 +1,20 @@
+// The operand stack of the expression parser, shared with build_op (which
+// pops the operands of each operator and pushes its result), the
+// array-to-pointer decay and the return statement.  Each parse_expr call
+// owns the slots above the base it started from, so a constant expression
+// read in the middle of another (an array bound inside a cast) stacks its
+// operands above the outer ones.
+#pragma once
+
+#include "pass1/expr/expr_state.h"
+
+namespace pass1 {
+
+struct node;
+
+void push_operand(node* n);
+// Null when the current expression has no operand left.
+node* pop_operand();
+inline int operand_count() { return expr.operand_sp - expr.operand_base; }
+
+}  // namespace pass1
