@@ -1,7 +1,8 @@
 // The macro table, the #define and #undef handlers and the -D/-U options.
 //
 // Macros live in 1021 hash chains (the symbol table's name hash), new records
-// appended at the end of their chain.  Records come from a free-list pool of
+// appended at the end of their chain; a name index beside the chains finds a
+// record without walking them, however many macros a program defines.  Records come from a free-list pool of
 // 512 records a chunk; names, bodies and parameter-name strings are kept in
 // macro_strings for the run.  A #define parses the name and the parameter
 // list, encodes the body (macro_body.cpp) and replaces any earlier
@@ -100,6 +101,7 @@ int macro_bucket(const char* name, int length) { return table_bucket(table_hash(
 void macro_table_init() {
     if (macros.macro_table) return;
     macros.macro_table = static_cast<macro**>(heap_calloc(macro_buckets, sizeof(macro*)));
+    macros.chain_tails.assign(macro_buckets, nullptr);
     heap_extra_bytes += int32_t(macro_buckets * sizeof(macro*));
     pool_stats.macro_records_bytes = int32_t(256 * sizeof(macro));
 }
@@ -111,27 +113,38 @@ void reset_macros() {
 
 macro* macro_lookup(const char* name, int length, bool create) {
     macro_table_init();
-    macro** link = &macros.macro_table[macro_bucket(name, length)];
-    for (; *link; link = &(*link)->chain_next)
-        if (same_name(*link, name, length)) return *link;
+    uint32_t hash = macro_name_hash(name, length);
+    if (macro* found = macro_find(name, length, hash)) return found;
     if (!create) return nullptr;
     macro* m = new_macro_record();
+    m->chain_next = nullptr;
     m->name_text = macro_string_save(name, length);
     m->name_length = int16_t(length);
     m->macro_kind = macro_new;
     m->param_count = -1;
-    *link = m;
+    int bucket = macro_bucket(name, length);
+    macro*& tail = macros.chain_tails[size_t(bucket)];
+    (tail ? tail->chain_next : macros.macro_table[bucket]) = m;
+    tail = m;
+    index_insert(&macros.by_name, m, hash);
     pool_stats.macros++;
     return m;
 }
 
 void delete_macro(macro* m) {
     macro_table_init();
-    macro** link = &macros.macro_table[macro_bucket(m->name_text, m->name_length)];
-    while (*link && !same_name(*link, m->name_text, m->name_length)) link = &(*link)->chain_next;
+    int bucket = macro_bucket(m->name_text, m->name_length);
+    macro** link = &macros.macro_table[bucket];
+    macro* before = nullptr;
+    while (*link && !same_name(*link, m->name_text, m->name_length)) {
+        before = *link;
+        link = &(*link)->chain_next;
+    }
     if (!*link) diag_internal("delete_macro: can't find parent");
     macro* found = *link;
     *link = found->chain_next;
+    if (macros.chain_tails[size_t(bucket)] == found) macros.chain_tails[size_t(bucket)] = before;
+    index_remove(&macros.by_name, found, macro_name_hash(found->name_text, found->name_length));
     found->chain_next = static_cast<macro*>(macros.macro_free_chain);
     macros.macro_free_chain = found;
     pool_stats.macros--;

@@ -4,6 +4,9 @@
 // Expansion is in macro_expand.h.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "pass1/preproc/macro_index.h"
 
 namespace pass1 {
 
@@ -47,6 +50,8 @@ constexpr int macro_buckets = 1021;
 struct macro_table_state {
     macro** macro_table;                  // macro_buckets chains, allocated by macro_table_init
     void* macro_free_chain;               // deleted records, taken again first
+    std::vector<macro*> chain_tails;      // last record of each chain, for appending
+    macro_index by_name;                  // every record of the chains, by name
 };
 extern macro_table_state macros;
 
@@ -63,6 +68,10 @@ void reset_macros();
 // missing name gets a new record (kind 0, param_count -1) at the end of its
 // chain, its name copied into macro_strings.
 macro* macro_lookup(const char* name, int length, bool create);
+// The same without creating, for a name whose macro_name_hash is known.
+inline macro* macro_find(const char* name, int length, uint32_t hash) {
+    return index_find(&macros.by_name, name, length, hash);
+}
 // Unlinks m from its chain and puts the record back on the free list.
 void delete_macro(macro* m);
 
