@@ -33,6 +33,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +60,9 @@ constexpr uint32_t unit = 16;
 constexpr uint16_t guard_word = 0xFF1B;
 constexpr uint8_t sentinel_byte = 0x7F;
 constexpr uint32_t default_arena = 256u << 20;
+// Unit indices are 32-bit; 2^31 units keep every unit count and offset
+// computed in 32 bits clear of wrapping.
+constexpr uint32_t max_arena_units = uint32_t(1) << 31;
 
 struct live_header {
     uint32_t link;
@@ -86,7 +90,7 @@ struct heap_state {
     uint32_t free_blocks = 0;   // length of the free list, bounds its walks
     int32_t live_blocks = 0;
     uint32_t operations = 0;    // allocations and releases done, for heap_operations
-    int32_t live_bytes = 0;
+    int64_t live_bytes = 0;     // wide: an arena grown for pass2 may hold more than 2 GB
     bool in_error = false;      // the error routine is running
     int fatal_error = 0;        // code the error routine was entered with
 };
@@ -220,8 +224,8 @@ uint32_t block_of(const void* p) {
 uint8_t heap_flags = 0;
 int (*heap_error_callback)(int value, int code) = nullptr;
 
-void heap_init(uint32_t arena_bytes) {
-    uint32_t units = arena_bytes / unit;
+void heap_init(uint64_t arena_bytes) {
+    uint32_t units = uint32_t(std::min<uint64_t>(arena_bytes / unit, max_arena_units));
     if (units < 2) units = 2;
     // Earlier arenas stay mapped: records that still point into one must
     // not fault, they are merely no longer part of the heap.
@@ -235,7 +239,15 @@ void heap_init(uint32_t arena_bytes) {
     heap.base = static_cast<uint8_t*>(m);
     heap.back = static_cast<uint32_t*>(back);
     heap.units = units;
-    HEAP_POISON(heap.base, size_t(units) * unit);
+    // Pages of the arena are only backed once touched, so a large arena
+    // costs what is used of it.  The poisoning build marks the first
+    // 256 MiB; blocks cut from further up are marked as they are taken.
+    HEAP_POISON(heap.base, std::min<size_t>(size_t(units) * unit, default_arena));
+}
+
+void heap_reserve(uint64_t arena_bytes) {
+    uint64_t wanted = std::min<uint64_t>(arena_bytes / unit, max_arena_units);
+    if (!heap.base || heap.units < wanted) heap_init(arena_bytes);
 }
 
 void heap_reset() {
@@ -295,7 +307,7 @@ void* heap_alloc_large(uint32_t n) {
     heap.live_head = b;
     heap.live_blocks++;
     heap.operations++;
-    heap.live_bytes += int32_t(u * unit);
+    heap.live_bytes += int64_t(u) * unit;
     return data;
 }
 
@@ -343,7 +355,7 @@ int heap_free(void* p) {
     uint32_t size = live_at(b)->size;
     heap.live_blocks--;
     heap.operations++;
-    heap.live_bytes -= int32_t(size * unit);
+    heap.live_bytes -= int64_t(size) * unit;
     HEAP_POISON(unit_address(b + 1), size_t(size - 1) * unit);
     uint32_t f = free_list_insert(b, size);
     if (!(heap_flags & heap_keep_memory) && f + free_at(f)->size == heap.top) {
@@ -385,9 +397,9 @@ void* heap_realloc_large(void* p, uint32_t n) { return reallocate(p, n, heap_all
 
 int32_t heap_live_blocks() { return heap.live_blocks; }
 uint32_t heap_operations() { return heap.operations; }
-int32_t heap_live_bytes() { return heap.live_bytes; }
+int32_t heap_live_bytes() { return int32_t(heap.live_bytes); }
 
 int32_t heap_available() {
     ensure_arena();
-    return int32_t((heap.units - heap.top) * unit);
+    return int32_t(std::min<uint64_t>(uint64_t(heap.units - heap.top) * unit, INT32_MAX));
 }

@@ -10,7 +10,7 @@
 namespace pass2 {
 
 constexpr uint32_t index_page_slots = 4096;
-constexpr uint32_t index_max_pages = 4096;  // at most 16M slots, 8M names
+constexpr uint32_t index_max_pages = 65536;  // at most 256M slots, 128M names
 
 struct name_index {
     const char* (*key_of)(const void* record);

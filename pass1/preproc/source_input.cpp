@@ -1,7 +1,8 @@
 // Source input: the include stack, block reads, physical lines and the
 // position state that every diagnostic reports.
 //
-// Each open file has a 2048-byte read buffer on the include stack.  read_line
+// Each open file has a 2048-byte read buffer on the include stack, filled a
+// block at a time from 128 KB read ahead by one system call.  read_line
 // copies bytes from it into a line_buffer: carriage returns are dropped,
 // trigraphs replaced, a backslash before a line end joins the next physical
 // line (CR LF or a bare LF: Linux sources end their lines in LF alone), and
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/heap.h"
@@ -52,6 +54,26 @@ constexpr read_specials read_special;
 constexpr char trigraph_from[] = "=/'()!<>-";
 constexpr char trigraph_to[] = "#\\^[]|{}~";
 
+// The next block of the file into data: up to `size` bytes from the bytes
+// read ahead, which are refilled by one system call when used up.  A block
+// comes out short only where a read came out short (at the end of a file),
+// so the blocks are the ones reading `size` bytes at a time would give.
+// -1 after a read error.
+ssize_t next_block(source_file* sf, char* data, int32_t size) {
+    read_ahead& a = src.ahead[sf - src.include_stack];
+    if (a.pos == a.end) {
+        if (a.data.size() < read_ahead_bytes) a.data.resize(read_ahead_bytes);
+        ssize_t count = read(sf->handle, a.data.data(), read_ahead_bytes);
+        a.pos = 0;
+        a.end = count > 0 ? uint32_t(count) : 0;
+        if (count <= 0) return count;
+    }
+    uint32_t n = std::min(a.end - a.pos, uint32_t(size));
+    std::memcpy(data, a.data.data() + a.pos, n);
+    a.pos += n;
+    return ssize_t(n);
+}
+
 // Reads the next block of sf.  The bytes not yet consumed move to the start
 // of the buffer first, so a caller may look ahead across the block border.
 // False at the end of the file (or after a read error, which reports 116).
@@ -59,7 +81,7 @@ bool read_block(source_file* sf) {
     int32_t keep = int32_t(sf->data_end - sf->read_pos);
     if (keep > 0) std::memmove(sf->base, sf->read_pos, size_t(keep));
     char* data = sf->base + keep;
-    ssize_t count = read(sf->handle, data, size_t(sf->read_size));
+    ssize_t count = next_block(sf, data, sf->read_size);
     if (count < 0) {
         report_at(src.line_count, msg::read_error);
         count = 0;
@@ -160,6 +182,7 @@ void push_source(int handle, name_entry* entry, int kind) {
     // reset_source_input finds every file still open.
     sf->handle = handle;
     src.opened_handle = -1;
+    src.ahead[src.include_depth].pos = src.ahead[src.include_depth].end = 0;
     sf->base = static_cast<char*>(heap_alloc(read_buffer_bytes));
     sf->unused_start = sf->unused_mark = sf->read_pos = sf->data_end = sf->base;
     *sf->base = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/pools.h"
 #include "pass1/preproc/line_buffer.h"
@@ -37,6 +38,16 @@ struct source_file {
 };
 
 constexpr int include_stack_size = 10;
+// Bytes read from a file by one system call: the blocks are then handed to
+// read_block from memory, one at a time as if each had been read alone.
+constexpr uint32_t read_ahead_bytes = 128u << 10;
+
+// A file's bytes read ahead of its blocks.
+struct read_ahead {
+    std::vector<char> data;  // read_ahead_bytes once the file is opened
+    uint32_t pos = 0;        // next byte to hand out
+    uint32_t end = 0;        // end of the bytes read
+};
 constexpr int16_t read_block_size = 2048;
 // A file's read buffer: one block, room for up to two bytes kept from the
 // previous block while a trigraph or a line splice is looked at, and the NUL.
@@ -48,6 +59,7 @@ constexpr uint32_t read_buffer_bytes = read_block_size + 8;
 struct source_state {
     line_buffer main_buffer;              // the one global line buffer, 2048 bytes at start
     source_file* include_stack;           // include_stack_size entries
+    read_ahead ahead[include_stack_size];  // beside the stack entries, by the same index
     int16_t include_depth = -1;           // index of the current entry, -1 before the main file
     name_entry* current_file;             // file being read; null or empty text before one is open
     int32_t line_count;                   // physical lines read so far from the current file
