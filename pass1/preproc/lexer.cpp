@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "pass1/decl/symbols.h"
+#include "pass1/preproc/if_conditions.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/source_input.h"
 
@@ -168,7 +169,9 @@ int scan_number(const char* start) {
         bool is_long = (base == 10 && value > 32767) || value > 65535 ||
                        int32_t(value) < 0 || overflowed;
         if (is_long) {
-            report(msg::constant_is_long);
+            // #if conditions are computed in long arithmetic: a long
+            // constant there is no finding.
+            if (if_mode == 0) report(msg::constant_is_long);
             result = tk_long;
         }
     }
@@ -230,6 +233,9 @@ bool end_of_unit() { return unit_ended; }
 int next_token() {
     for (;;) {
         if (!main_buffer.cursor || current() == 0) {
+            // A #if condition ends with its text: the parser never reads
+            // on into the lines after the directive.
+            if (main_buffer.cursor && if_mode != 0) return tk_eof;
             // An asm line that is the last line of the input still ends
             // with its ';'.
             if (main_buffer.cursor && asm_line_mode == 1) {
@@ -357,7 +363,7 @@ int peek_char() {
         if (cls == cc_blank || cls == cc_newline) {
             main_buffer.cursor++;
         } else if (c == 0) {
-            if (end_of_input) return 0;
+            if (end_of_input || if_mode != 0) return 0;
             next_line();
         } else {
             return c;
