@@ -18,7 +18,7 @@
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/option_values.h"
 #include "pass1/report/settings.h"
-#include "pass1/expr/call_checks.h"
+#include "pass1/expr/special_functions.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 

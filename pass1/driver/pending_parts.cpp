@@ -7,7 +7,6 @@
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/memory_stats.h"
 #include "pass1/driver/symbol_records.h"
-#include "pass1/expr/call_checks.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
@@ -22,7 +21,6 @@ namespace pass1 {
 // declarations, expressions (later)
 void register_standard_typedefs() {}
 void add_standard_typedef(const char*) {}
-void add_special_function(int, const char*) {}
 // records and memory statistics
 
 // Expressions: the pieces that come with the declarations and the call
@@ -39,8 +37,6 @@ void skip_to_separator(int token) {
     }
     pushback = int16_t(token);
 }
-
-void check_call(node*, node*, param_list*, bool) {}
 
 node* read_type_name() {
     symbol* s = symbol_new();

@@ -19,6 +19,7 @@
 #include "pass1/driver/report_wiring.h"
 #include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
+#include "pass1/expr/special_functions.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
@@ -38,6 +39,7 @@ void reset_pass1_state() {
     reset_settings();
     reset_diagnostics();
     reset_warning_switches();
+    reset_special_functions();
     connect_report_context();
     reading_config = false;
 
