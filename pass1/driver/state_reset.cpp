@@ -11,6 +11,7 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/decl/function_def.h"
+#include "pass1/decl/metrics.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
@@ -40,6 +41,7 @@ void reset_pass1_state() {
     reset_diagnostics();
     reset_warning_switches();
     reset_special_functions();
+    reset_metrics();
     connect_report_context();
     reading_config = false;
 

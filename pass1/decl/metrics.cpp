@@ -1,0 +1,82 @@
+// Function metrics (see the header).  With -R a row goes to the
+// diagnostics output for every function whose effort reaches the
+// threshold, the header once before the first row; a function that gets no
+// row may still get "body is %d lines long" under switch lfb.
+#include "pass1/decl/metrics.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "common/handle_io.h"
+#include "pass1/expr/eval_order.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/report_context.h"
+#include "pass1/report/settings.h"
+
+namespace pass1 {
+
+function_metrics metrics;
+bool metrics_header_pending = true;
+
+namespace {
+
+constexpr char metrics_header[] =
+    "Filename        Line           Function  Lines Stack Loops Gotos Conts   Effort\r\n";
+
+int distinct_operators() {
+    int n = 0;
+    for (int32_t count : expr_counts.per_operator)
+        if (count) n++;
+    return n;
+}
+
+// The last 16 characters of a long file name.
+const char* file_name_tail(const char* name) {
+    if (!name) return "";
+    size_t n = std::strlen(name);
+    return n > 16 ? name + n - 16 : name;
+}
+
+}  // namespace
+
+double metrics_effort(int32_t a, int32_t b, int32_t c, int32_t d) {
+    if (b == 0) {
+        if (d == 0) return 0.0;
+        b = int32_t(std::sqrt(double(d))) + 1;
+    }
+    return double(a) * double(d) * (double(c) + double(d)) *
+           (std::log(double(a) + double(b)) / std::log(2.0)) / (2.0 * double(b));
+}
+
+void start_function_metrics() {
+    metrics = function_metrics{};
+    reset_expression_counts();
+}
+
+void report_metrics(int start_line) {
+    const report_context& where = report_hooks();
+    int lines = where.token_line() - start_line;
+    if (metrics_on) {
+        double effort = metrics_effort(distinct_operators(),
+                                       expr_counts.distinct_operands + metrics.symbols,
+                                       expr_counts.operators, expr_counts.operands);
+        if (effort >= metrics_threshold) {
+            if (metrics_header_pending) hputs(metrics_header, diag_handle);
+            metrics_header_pending = false;
+            const char* function = where.function_name();
+            hprintf(diag_handle, "%-16.16s%4d%18.18s() %5d%5lds %4dl %4dg %4dc  %7.2f\r\n",
+                    file_name_tail(where.file_name()), start_line, function ? function : "",
+                    lines, long(-metrics.deepest_offset), int(metrics.loops),
+                    int(metrics.gotos), int(metrics.continues), effort / 1000.0);
+            return;
+        }
+    }
+    if (lines > body_length_limit) report(msg::body_too_long, lines);
+}
+
+void reset_metrics() {
+    metrics = function_metrics{};
+    metrics_header_pending = true;
+}
+
+}  // namespace pass1
