@@ -31,6 +31,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/eval_order.h"
+#include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
@@ -158,6 +159,30 @@ void push_operator(parser& p, int code, int prec) {
     p.precs[p.top] = prec;
 }
 
+// Until simplify writes the costs, a node's cost field holds the depth of
+// its tree.  The walks over a finished tree recurse along it, so a tree
+// deeper than this (a sum of thousands of terms) ends the run as too
+// complex rather than exhausting the stack.
+constexpr int max_tree_depth = 8192;
+
+int depth_of(const node* n) {
+    if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return 0;
+    return n->cost;
+}
+
+void note_depth() {
+    if (operand_count() == 0) return;
+    node* n = operand_stack[operand_sp - 1];
+    if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return;
+    int d = depth_of(n->Ntr1.tn);
+    if ((op_attr[n->op] & oa_binary) && n->op != op_bit_extract) {
+        int e = depth_of(n->Ntr2.tn);
+        if (e > d) d = e;
+    }
+    if (d + 1 > max_tree_depth) too_complex();
+    n->cost = int16_t(d + 1);
+}
+
 // The incoming token closes a bracket: 1 when it was the expected one.
 bool closes(int token, int expected) { return token == expected; }
 
@@ -172,6 +197,7 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
     case op_subscript:
         if (!closes(token, tk_rbracket)) report(msg::missing_bracket);
         build_op(op_subscript);
+        note_depth();
         p.parenthesised = false;
         p.last_operand = true;
         return reduced_read_next;
@@ -183,6 +209,7 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
     case op_call:
         if (!closes(token, tk_rparen)) report(msg::missing_paren_in_call);
         build_op(op_call);
+        note_depth();
         p.parenthesised = false;
         p.last_operand = true;
         return reduced_read_next;
@@ -208,6 +235,7 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
                 (p.ops[p.top] != m && in_logical_range(p.precs[p.top]) && in_logical_range(t));
     if (warn) report(msg::ambiguous_operators);
     build_op(m);
+    note_depth();
     p.parenthesised = false;
     return reduced;
 }
@@ -478,6 +506,7 @@ void reset_expression_state() {
     operand_sp = 0;
     operand_base = 0;
     in_initialiser = 0;
+    unevaluated_depth = 0;
     ellipsis_record = symbol{};
     ellipsis_record.kind = kind_extern;
     ellipsis_record.name = "...";

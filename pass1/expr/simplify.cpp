@@ -260,6 +260,31 @@ int fold_conditional(node* n, int cost) {
     return 1;
 }
 
+// The right operand, walked as never evaluated where the left one
+// decides: 0 && x, 1 || x, and the alternative that c ? a : b with a
+// constant c does not choose.
+void simplify_second(node* n, node* l) {
+    node* r = n->Ntr2.tn;
+    bool constant = is_int_constant(l);
+    if (n->op == op_question && constant && r->op == op_colon) {
+        bool yes = l->Ntr1.ival != 0;
+        if (!yes) unevaluated_depth++;
+        simplify(r->Ntr1.tn, 1);
+        if (!yes) unevaluated_depth--;
+        if (yes) unevaluated_depth++;
+        simplify(r->Ntr2.tn, 0);
+        if (yes) unevaluated_depth--;
+        if (!bin_fold_node(r, r->Ntr1.tn, r->Ntr2.tn, 0) && r->Ntr1.tn && r->Ntr2.tn)
+            r->cost = int16_t(combine_costs(r->Ntr1.tn->cost, r->Ntr2.tn->cost));
+        return;
+    }
+    bool skipped = constant && ((n->op == op_andand && l->Ntr1.ival == 0) ||
+                                (n->op == op_oror && l->Ntr1.ival != 0));
+    if (skipped) unevaluated_depth++;
+    simplify(r, 0);
+    if (skipped) unevaluated_depth--;
+}
+
 int simplify_binary(node* n, int cost) {
     node* l = n->Ntr1.tn;
     if (!l) diag_internal("left == NULL");
@@ -273,7 +298,7 @@ int simplify_binary(node* n, int cost) {
     }
     simplify(l, 1);
     bool second = n->Ntr2.tn && n->op != op_bit_extract;
-    if (second) simplify(n->Ntr2.tn, 0);
+    if (second) simplify_second(n, l);
     if (n->op == op_question && fold_conditional(n, cost)) return 1;
     if (n->op != op_call && n->op != op_bit_extract &&
         bin_fold_node(n, n->Ntr1.tn, n->Ntr2.tn, cost))
@@ -313,7 +338,7 @@ int simplify_unary(node* n, int cost) {
 }  // namespace
 
 int simplify(node* n, int cost) {
-    if (!n) return 0;
+    if (!n || n->op == op_type_name) return 0;
     int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
     if (attr & oa_leaf) {
         if (n->op == op_name || n->op == op_string || n->op == op_released_name ||
