@@ -19,6 +19,7 @@
 #include "pass1/driver/report_wiring.h"
 #include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
+#include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
@@ -61,6 +62,7 @@ void reset_pass1_state() {
     reset_macros();
     reset_macro_expansion();
     current_function = nullptr;
+    pass1::reset_expression_state();
     in_function = 0;
 
     reset_record_position();

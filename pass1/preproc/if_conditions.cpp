@@ -2,15 +2,18 @@
 //
 // The condition text is copied with a terminating "; ", macro-expanded with
 // the special macro `defined` entered for the time being, and every name
-// left over becomes 0.  The value then comes from interim_value below: a
-// deliberately small stand-in that knows integer constants, `!`, `&&`, `||`
-// and parentheses, and gives 0 for anything else.  It goes away when the
-// constant-expression parser evaluates conditions.
+// left over becomes 0.  The expression parser then reads it as a C constant
+// expression: the lexer is pointed at the text, and if_mode tells the
+// parser to refuse what a condition may not hold (floating constants,
+// strings, casts, sizeof) and the diagnostics to say "in #if".  A condition
+// that drew any diagnostic counts as false.
 #include "pass1/preproc/if_conditions.h"
 
 #include <cstring>
 
 #include "pass1/report/diagnostics.h"
+#include "pass1/expr/expr_parser.h"
+#include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 
@@ -26,10 +29,18 @@ bool is_name_start(char c) {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
-// Every name outside a number becomes "0" and blanks.
+// Every name outside a number, a character constant or a string literal
+// becomes "0" and blanks.
 void zero_names(char* p) {
     while (*p) {
-        if (is_digit(*p)) {
+        if (*p == '\'' || *p == '"') {
+            char quote = *p++;
+            while (*p && *p != quote && *p != '\n') {
+                if (*p == '\\' && p[1]) p++;
+                p++;
+            }
+            if (*p == quote) p++;
+        } else if (is_digit(*p)) {
             p++;
             while (is_name_char(*p) || *p == '.' ||
                    ((*p == '+' || *p == '-') && (p[-1] == 'e' || p[-1] == 'E')))
@@ -41,90 +52,6 @@ void zero_names(char* p) {
             p++;
         }
     }
-}
-
-// ---- interim evaluator ------------------------------------------------------
-
-struct interim_parser {
-    const char* p;
-    bool failed;
-
-    void skip_blanks() {
-        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\v' || *p == '\f') p++;
-    }
-    bool take(const char* op) {
-        skip_blanks();
-        size_t n = std::strlen(op);
-        if (std::strncmp(p, op, n) != 0) return false;
-        p += n;
-        return true;
-    }
-    int32_t number() {
-        uint32_t value = 0;
-        int base = 10;
-        if (*p == '0') {
-            base = 8;
-            p++;
-            if (*p == 'x' || *p == 'X') {
-                base = 16;
-                p++;
-            }
-        }
-        for (;; p++) {
-            int d;
-            if (is_digit(*p)) d = *p - '0';
-            else if (*p >= 'a' && *p <= 'f') d = *p - 'a' + 10;
-            else if (*p >= 'A' && *p <= 'F') d = *p - 'A' + 10;
-            else break;
-            if (d >= base) break;
-            value = value * uint32_t(base) + uint32_t(d);
-        }
-        while (*p == 'u' || *p == 'U' || *p == 'l' || *p == 'L') p++;
-        if (is_name_char(*p) || *p == '.') failed = true;
-        return int32_t(value);
-    }
-    int32_t primary() {
-        skip_blanks();
-        if (is_digit(*p)) return number();
-        if (take("(")) {
-            int32_t v = logical_or();
-            if (!take(")")) failed = true;
-            return v;
-        }
-        failed = true;
-        return 0;
-    }
-    int32_t unary() {
-        skip_blanks();
-        if (p[0] == '!' && p[1] != '=') {
-            p++;
-            return !unary();
-        }
-        return primary();
-    }
-    int32_t logical_and() {
-        int32_t v = unary();
-        while (!failed && take("&&")) {
-            int32_t w = unary();
-            v = v && w;
-        }
-        return v;
-    }
-    int32_t logical_or() {
-        int32_t v = logical_and();
-        while (!failed && take("||")) {
-            int32_t w = logical_and();
-            v = v || w;
-        }
-        return v;
-    }
-};
-
-int32_t interim_value(const char* text) {
-    interim_parser parser{text, false};
-    int32_t v = parser.logical_or();
-    if (!parser.take(";")) parser.failed = true;
-    return parser.failed ? 0 : v;
 }
 
 }  // namespace
@@ -140,11 +67,20 @@ int16_t eval_condition(const char* text, int16_t code) {
     process_line(&expression, 0, 0);
     zero_names(expression.base);
 
+    char* saved_cursor = main_buffer.cursor;
+    char* saved_end = main_buffer.end;
+    int16_t saved_pushback = pushback;
+    main_buffer.cursor = expression.base;
+    main_buffer.end = expression.end;
+    pushback = -1;
     if_mode = code;
     cond_diag_seen = 0;
-    int32_t value = interim_value(expression.base);
+    int32_t value = pass1::const_expr();
     if (cond_diag_seen) value = 0;
     if_mode = 0;
+    main_buffer.cursor = saved_cursor;
+    main_buffer.end = saved_end;
+    pushback = saved_pushback;
 
     buffer_close(&expression);
     delete_macro(defined);

@@ -13,6 +13,7 @@
 
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/source_input.h"
 
 namespace pass1 {
@@ -230,6 +231,9 @@ bool end_of_unit() { return unit_ended; }
 int next_token() {
     for (;;) {
         if (!main_buffer.cursor || current() == 0) {
+            // A #if condition ends with its text: the parser never reads
+            // on into the lines after the directive.
+            if (main_buffer.cursor && if_mode != 0) return tk_eof;
             // An asm line that is the last line of the input still ends
             // with its ';'.
             if (main_buffer.cursor && asm_line_mode == 1) {
@@ -357,7 +361,7 @@ int peek_char() {
         if (cls == cc_blank || cls == cc_newline) {
             main_buffer.cursor++;
         } else if (c == 0) {
-            if (end_of_input) return 0;
+            if (end_of_input || if_mode != 0) return 0;
             next_line();
         } else {
             return c;

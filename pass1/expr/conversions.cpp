@@ -1,0 +1,156 @@
+// Arithmetic and pointer conversions: type classes, the conversion table,
+// the conversion nodes and the warnings that conversions give.
+//
+// A conversion is always explicit in the tree: build_op asks
+// decide_conversion which operand changes class and to what, and
+// apply_conversion wraps that operand in a conversion node.  Integer to
+// pointer offsets (p + i) are scaled by the size of what the pointer points
+// to, so the node for them carries that size as its second operand.
+#include "pass1/expr/conversions.h"
+
+#include "pass1/decl/symbols.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
+#include "pass1/expr/node.h"
+
+namespace pass1 {
+
+namespace {
+
+// Class of each base code (struct, union and code 15 count as pointers).
+constexpr uint8_t base_classes[16] = {
+    tc_int, tc_int, tc_char, tc_char, tc_short, tc_short, tc_long, tc_long,
+    tc_float, tc_double, tc_pointer, tc_pointer, tc_int, tc_int, tc_long_double, tc_pointer,
+};
+
+// Conversion code -> operator code of the node (0: none).  The integer and
+// pointer pairs are the scaled offsets 14-17, pointer to pointer is 13, the
+// rest run in order from 120 to 161.
+constexpr uint8_t conv_ops[49] = {
+    0,                                        // 0: none
+    120, 121, 122, 14, 123, 124, 125,         // 1-7 from char
+    126, 127, 128, 15, 129, 130, 131,         // 8-14 from short
+    132, 133, 134, 16, 135, 136, 137,         // 15-21 from int
+    138, 139, 140, 17, 141, 142, 143,         // 22-28 from long
+    13,                                       // 29 pointer to pointer
+    144, 145, 146, 147, 148, 149,             // 30-35 from float
+    150, 151, 152, 153, 154, 155,             // 36-41 from double
+    156, 157, 158, 159, 160, 161,             // 42-47 from long double
+    0,                                        // 48 illegal
+};
+
+constexpr uint16_t cv(int low, int high) { return uint16_t(low | (high << 8)); }
+
+bool is_int_constant(const node* n) { return n && (n->op == op_icon || n->op == op_lcon); }
+
+bool is_assignment(int op) { return (op_attr[op] & oa_assign) != 0; }
+
+}  // namespace
+
+const uint16_t conv_table[8][8] = {
+    {cv(0, 0), cv(1, 8), cv(2, 15), cv(3, 22), cv(4, 4), cv(5, 30), cv(6, 36), cv(7, 42)},
+    {cv(1, 0), cv(0, 0), cv(9, 16), cv(10, 23), cv(11, 11), cv(12, 31), cv(13, 37), cv(14, 43)},
+    {cv(2, 0), cv(9, 0), cv(0, 0), cv(17, 24), cv(18, 18), cv(19, 32), cv(20, 38), cv(21, 44)},
+    {cv(3, 0), cv(10, 0), cv(17, 0), cv(0, 0), cv(25, 25), cv(26, 33), cv(27, 39), cv(28, 45)},
+    {cv(4, 0), cv(11, 0), cv(18, 0), cv(25, 0), cv(29, 0), cv(48, 0), cv(48, 0), cv(48, 0)},
+    {cv(5, 0), cv(12, 0), cv(19, 0), cv(26, 0), cv(48, 0), cv(0, 0), cv(34, 40), cv(35, 46)},
+    {cv(6, 0), cv(13, 0), cv(20, 0), cv(27, 0), cv(48, 0), cv(34, 0), cv(0, 0), cv(41, 47)},
+    {cv(7, 0), cv(14, 0), cv(21, 0), cv(28, 0), cv(48, 0), cv(35, 0), cv(41, 0), cv(0, 0)},
+};
+
+int type_class(const type_desc& t) {
+    uint16_t word = type_word(t) & ~0xF0;
+    if (word >= 0x100) return tc_pointer;
+    return base_classes[word & tw_base];
+}
+
+bool is_unsigned(const type_desc& t) {
+    uint16_t word = type_word(t);
+    return word == bt_unsigned || word == bt_uchar || word == bt_ushort || word == bt_ulong ||
+           word >= 0x100;
+}
+
+int conv_op(int code) { return code >= 0 && code <= 48 ? conv_ops[code] : 0; }
+
+int32_t element_size(const node* n) {
+    if (type_word(n->type) < 0x100) return 1;
+    type_desc inner = n->type;
+    int kind = outer_kind(inner);
+    outermost_removed(inner);
+    deriv_cell* cells = n->deriv;
+    if (cells && (kind == d_array || kind == d_function)) cells++;
+    return type_size(typed_view{cells, &inner, n->strct});
+}
+
+node* make_conv(node* n, const type_desc& result, int code, int32_t size) {
+    if (!n) return nullptr;
+    int op = conv_op(code);
+    node* second = op_is_binary(op) ? make_icon(size, bt_int) : nullptr;
+    return make_node(op, result, nullptr, nullptr, n, second);
+}
+
+conversion_plan decide_conversion(int op, node* l, node* r, type_desc& lt, type_desc& rt) {
+    conversion_plan plan{};
+    uint16_t entry = conv_table[type_class(lt)][type_class(rt)];
+    int low = entry & 0x3F;
+    int high = (entry >> 8) & 0x3F;
+    plan.result = high ? rt : lt;
+    if (type_class(plan.result) < tc_pointer &&
+        (is_unsigned(lt) || (op != op_cast && !is_assignment(op) && is_unsigned(rt)))) {
+        plan.result.bytes[0] |= 1;
+        lt.bytes[0] |= 1;
+    }
+    // Assignments, casts and shifts keep the left operand's type: only the
+    // right operand converts, narrowed when it is the larger.
+    if (is_assignment(op) || op == op_cast || op == op_shr || op == op_shl) {
+        plan.code = high ? high : low;
+        if (high) plan.result = lt;
+        plan.convert_left = false;
+    } else {
+        plan.code = low;
+        plan.convert_left = high != 0;
+    }
+    if (is_integer_pointer_code(plan.code) &&
+        ((op_attr[op] & oa_compare) || op == op_assign || op == op_cast || op == op_colon)) {
+        node* zero = nullptr;
+        type_desc* zero_type = nullptr;
+        if (is_int_constant(r) && r->Ntr1.ival == 0 && type_class(rt) != tc_pointer) {
+            zero = r;
+            zero_type = &rt;
+        } else if (is_int_constant(l) && l->Ntr1.ival == 0 && type_class(lt) != tc_pointer) {
+            zero = l;
+            zero_type = &lt;
+        }
+        if (zero) {
+            *zero_type = type_desc{};
+            set_type_word(*zero_type, tw_void_pointer);
+            plan.code = cv_pointer_pointer;
+        }
+    }
+    if (is_integer_pointer_code(plan.code) && op != op_cast &&
+        !(op >= op_pre_inc && op <= op_post_dec) && op != op_add && op != op_sub &&
+        op != op_add_assign && op != op_sub_assign)
+        report(msg::non_portable_pointer_conversion);
+    return plan;
+}
+
+void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
+    if (plan.code == cv_illegal) {
+        report(msg::illegal_conversion);
+        plan.code = cv_none;
+    }
+    if (plan.code == cv_none) return;
+    if (op != op_cast && warn_on(sw_sig)) {
+        int cop = conv_op(plan.code);
+        bool lossy = cop == 138 || cop == 139 || cop == 140;
+        bool lossy_plus = cop == 126 || cop == 132 || cop == 133 || cop == 154 || cop == 160 ||
+                          cop == 161;
+        if (lossy || (lossy_plus && sig_plus)) report_switched(sw_sig, msg::conversion_loses_digits);
+    }
+    if (plan.convert_left)
+        l = make_conv(l, plan.result, plan.code, element_size(r));
+    else
+        r = make_conv(r, plan.result, plan.code, element_size(l));
+}
+
+}  // namespace pass1

@@ -1,0 +1,138 @@
+// Evaluation-order check and expression release.
+//
+// A table of up to ten variables (simplified leaves, told apart by symbol,
+// offset and displacement, so a[0] and a[1] differ) records how often each
+// appears and whether it is modified: the target of a postfix ++ or --, of
+// `=` or of a compound assignment.  The first appearance of a variable as
+// an assignment target is not a modification, so i = i + 1 is clean.  The
+// sequence operators (&&, ||, ?:, comma) check each operand on its own.
+#include "pass1/expr/eval_order.h"
+
+#include <cstdint>
+
+#include "pass1/decl/record_pools.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/expr/simplify.h"
+
+namespace pass1 {
+
+expression_counts expr_counts;
+
+void reset_expression_counts() { expr_counts = expression_counts{}; }
+
+namespace {
+
+constexpr int table_size = 10;
+
+struct variable_entry {
+    uintptr_t key;  // 0: free
+    int16_t offset;
+    int16_t displacement;
+    int16_t modified;
+    int16_t count;
+};
+using variable_table = variable_entry[table_size];
+
+// The symbol of a simplified leaf, or the serial number of a block static
+// or string literal.
+uintptr_t leaf_key(const node* n) {
+    if ((n->sub & leaf_class_mask) == leaf_block_static)
+        return n->Ntr3.ival ? uintptr_t(uint32_t(n->Ntr3.ival)) : 0;
+    return reinterpret_cast<uintptr_t>(n->Ntr3.sym);
+}
+
+bool is_assignment_code(int op) { return op == op_assign || (op >= 70 && op <= 79); }
+
+void visit(node* n, int parent, variable_table& table);
+
+void check_alone(node* n) {
+    if (!n) return;
+    eval_check(n);
+    node_release(n);
+}
+
+void visit_leaf(node* n, int parent, variable_table& table) {
+    if (n->op == op_icon || n->op == op_string || n->op == op_fcon || n->op == op_lcon)
+        expr_counts.distinct_operands++;
+    expr_counts.operands++;
+    if (n->op != op_simple_leaf) return;
+    uintptr_t key = leaf_key(n);
+    int16_t offset = int16_t(n->Ntr1.ival);
+    int16_t displacement = int16_t(n->Ntr2.ival);
+    variable_entry* entry = nullptr;
+    for (variable_entry& e : table) {
+        if (e.key == 0 || key == 0) {
+            if (key == 0) return;  // untracked (register variables)
+            e = variable_entry{key, offset, displacement, 0, 1};
+            if (is_assignment_code(parent)) parent = 0;
+            entry = &e;
+            break;
+        }
+        if (e.key == key && int32_t(e.offset) == n->Ntr1.ival &&
+            int32_t(e.displacement) == n->Ntr2.ival) {
+            e.count++;
+            entry = &e;
+            break;
+        }
+    }
+    if (!entry) return;
+    if (parent == op_post_inc || parent == op_post_dec || is_assignment_code(parent))
+        entry->modified = 1;
+}
+
+void visit(node* n, int parent, variable_table& table) {
+    if (!n) return;
+    if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) {
+        visit_leaf(n, parent, table);
+        return;
+    }
+    if (n->op < op_attr_count) expr_counts.per_operator[n->op]++;
+    expr_counts.operators++;
+    node* first = n->Ntr1.tn;
+    bool binary = n->op < op_attr_count && (op_attr[n->op] & oa_binary);
+    node* second = binary ? n->Ntr2.tn : nullptr;
+    switch (n->op) {
+    case op_colon:
+    case op_andand:
+    case op_oror:
+    case op_comma:
+    case op_question:
+        check_alone(first);
+        check_alone(second);
+        return;
+    default:
+        break;
+    }
+    visit(first, n->op, table);
+    node_release(first);
+    // The second operand of a bit-field extract is the field's place, not
+    // a node.
+    if (second && n->op != op_bit_extract) {
+        visit(second, 0, table);
+        node_release(second);
+    }
+}
+
+}  // namespace
+
+void release_tree(node* root) {
+    if (!root) return;
+    bool binary = root->op < op_attr_count && (op_attr[root->op] & oa_binary);
+    bool leaf = root->op < op_attr_count && (op_attr[root->op] & oa_leaf);
+    if (!leaf) {
+        release_tree(root->Ntr1.tn);
+        if (binary && root->op != op_bit_extract) release_tree(root->Ntr2.tn);
+    }
+    node_release(root);
+}
+
+void eval_check(node* root) {
+    if (!root) return;
+    variable_table table{};
+    visit(root, 0, table);
+    for (const variable_entry& e : table)
+        if (e.key && e.modified == 1 && e.count > 1)
+            report_at(root->line, msg::evaluation_order_undefined);
+}
+
+}  // namespace pass1

@@ -1,0 +1,485 @@
+// The expression parser.
+//
+// A shift-reduce parser over two stacks: pending operators with the
+// precedence each was pushed under, and operands (the shared operand stack).
+// Each token is read as an operand (a leaf), or as an operator whose unary
+// or binary reading depends on whether an operand came just before.  An
+// incoming operator first reduces every pending one that binds at least as
+// tightly (more tightly for right-associative ones); a reduced operator goes
+// to build_op.  Brackets are pushed under a low precedence so that nothing
+// reduces them but their closing token.
+//
+// Syntax errors substitute what was most likely meant (a 0 for a missing
+// operand, a + between two operands) or abandon the expression: the tokens
+// are skipped to the next ';', '{' or '}' and the result is null.
+//
+//   expression := operand { binary-operator operand }
+//   operand    := { prefix-operator | '(' type-name ')' } primary { postfix }
+//   primary    := constant | string { string } | name | '(' expression ')'
+//               | 'sizeof' operand | 'sizeof' '(' type-name ')'
+//   postfix    := '[' expression ']' | '(' [ arguments ] ')' | '.' name
+//               | '->' name | '++' | '--'
+#include "pass1/expr/expr_parser.h"
+
+#include <string>
+
+#include "common/pools.h"
+
+#include "pass1/decl/external_defs.h"
+#include "pass1/decl/function_def.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/expr/eval_order.h"
+#include "pass1/expr/node.h"
+#include "pass1/expr/operand_stack.h"
+#include "pass1/expr/operator_checks.h"
+#include "pass1/expr/simplify.h"
+#include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/lexer.h"
+#include "pass1/preproc/preprocessed_output.h"
+
+namespace pass1 {
+
+namespace {
+
+constexpr int marker_end = 200;          // bottom of the operator stack
+constexpr int marker_keyword_end = 201;  // a statement keyword ended the expression
+constexpr int marker_precedence = 6;
+constexpr int operator_slots = 20;       // the marker and 19 pending operators
+constexpr int bracket_precedence = 4;    // '[', '(', '?' and calls are pushed under it
+constexpr int postfix_precedence = 37;
+constexpr int sizeof_type_precedence = 100;
+constexpr int max_string_bytes = 65520;
+
+// The variadic marker's stand-in inside expressions: pointer to void.
+symbol ellipsis_record;
+
+struct parser {
+    int mode;
+    int ops[operator_slots];
+    int precs[operator_slots];
+    int top = 0;  // index of the top operator
+    bool last_operand = false;
+    bool parenthesised = false;
+    bool pushed_any = false;
+    bool after_member = false;  // the previous token was '.' or '->'
+};
+
+// What the classification of one token decided.
+enum step {
+    step_next,        // a leaf was pushed or the token dropped: read on
+    step_operator,    // *code holds an operator for shift-reduce
+    step_insert_plus, // two operands in a row: a '+' goes between them
+    step_abandon,
+};
+
+int precedence_of(int code) { return op_precedence(code); }
+bool right_associative(int code) {
+    return code >= 0 && code < op_attr_count && (op_attr[code] & oa_right_assoc);
+}
+bool in_logical_range(int p) { return p >= 13 && p <= 17; }
+
+[[noreturn]] void too_complex() {
+    report(msg::expression_too_complex);
+    preprocess_fatal_exit(1);
+}
+
+void abandon_from(int token) { skip_to_separator(token); }
+
+node* read_string(int serial) {
+    std::string text;
+    for (;;) {
+        int c;
+        while ((c = literal_char('"')) != -1)
+            if (text.size() < size_t(max_string_bytes)) text.push_back(char(c));
+        int next = get_token();
+        if (next != tk_string) {
+            pushback = int16_t(next);
+            break;
+        }
+    }
+    symbol* s = symbol_new();
+    s->kind = kind_static;
+    s->value = int16_t(serial);
+    s->name = string_save(text.c_str());  // the literal's text
+    deriv_cell* length = deriv_list_new(1);
+    set_cell_dimension(length, int32_t(text.size()) + 1);
+    type_desc t{};
+    set_type_word(t, 0x0202);
+    return make_node(op_string, t, length, nullptr, reinterpret_cast<node*>(s), nullptr);
+}
+
+// An identifier that is an operand.
+node* name_leaf(parser& p, symbol* s, bool member_name) {
+    if (s->kind == kind_enum_const) {
+        s->flags |= sf_used | sf_defined;
+        node* c = make_icon(int32_t(s->value), bt_int);
+        c->strct = s->owner;
+        c->Ntr3.text = s->name;
+        return c;
+    }
+    if (s->kind == kind_none && type_word(s->type) == 0 && !member_name) {
+        if (peek_char() == '(') {
+            s->kind = kind_extern;
+            set_type_word(s->type, tw_function);
+            s->deriv = deriv_list_new(1);
+        } else {
+            report(msg::undefined_name, s->name ? s->name : "");
+            s->kind = p.mode == expr_statement && current_function ? kind_static : kind_extern;
+        }
+    }
+    return make_leaf(s);
+}
+
+// Pushes a leaf.  Returns step_next normally, step_insert_plus when a '+'
+// is to be processed in front of it (two operands in a row in a
+// statement), step_abandon after "expression syntax".
+step push_leaf(parser& p, node* leaf) {
+    push_operand(leaf);
+    p.pushed_any = true;
+    if (operand_count() >= operand_limit) too_complex();
+    if (!p.last_operand) {
+        p.last_operand = true;
+        return step_next;
+    }
+    if (p.mode == expr_statement) {
+        report(msg::missing_operator);
+        return step_insert_plus;
+    }
+    report(msg::expression_syntax);
+    return step_abandon;
+}
+
+void push_operator(parser& p, int code, int prec) {
+    if (p.top >= operator_slots - 1) too_complex();
+    p.top++;
+    p.ops[p.top] = code;
+    p.precs[p.top] = prec;
+}
+
+// The incoming token closes a bracket: 1 when it was the expected one.
+bool closes(int token, int expected) { return token == expected; }
+
+enum reduce_result { reduced, reduced_read_next, finished };
+
+// Reduces the top operator for the incoming code (raw token `token`).
+reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
+    int m = p.ops[p.top];
+    int t = p.precs[p.top];
+    p.top--;
+    switch (m) {
+    case op_subscript:
+        if (!closes(token, tk_rbracket)) report(msg::missing_bracket);
+        build_op(op_subscript);
+        p.parenthesised = false;
+        return reduced_read_next;
+    case tk_lparen:
+        if (!closes(token, tk_rparen)) report(msg::missing_paren);
+        p.parenthesised = true;
+        return reduced_read_next;
+    case op_call:
+        if (!closes(token, tk_rparen)) report(msg::missing_paren_in_call);
+        build_op(op_call);
+        p.parenthesised = false;
+        return reduced_read_next;
+    case marker_end:
+        pushback = int16_t(token);
+        *result = pop_operand();
+        return finished;
+    case marker_keyword_end:
+        *result = pop_operand();
+        return finished;
+    default:
+        break;
+    }
+    if (m == op_call_no_args) {
+        push_operand(nullptr);
+        m = op_call;
+    } else if (m == op_arg) {
+        if (p.ops[p.top] != op_call) m = op_comma;
+    } else if (m >= op_pre_inc && m <= op_post_dec) {
+        push_operand(make_icon(1, bt_int));
+    }
+    bool warn = (m != code && in_logical_range(prec) && in_logical_range(t) && !p.parenthesised) ||
+                (p.ops[p.top] != m && in_logical_range(p.precs[p.top]) && in_logical_range(t));
+    if (warn) report(msg::ambiguous_operators);
+    build_op(m);
+    p.parenthesised = false;
+    return reduced;
+}
+
+// Shift or reduce for an incoming operator code.  Returns finished with the
+// tree, reduced_read_next when the token was consumed by a bracket, or
+// reduced when the code was pushed.
+reduce_result shift_reduce(parser& p, int code, int token, node** result) {
+    int prec = precedence_of(code);
+    if (p.ops[p.top] == op_question && code == op_colon) p.precs[p.top] = 12;
+    for (;;) {
+        while (p.precs[p.top] > prec || (p.precs[p.top] == prec && !right_associative(code))) {
+            reduce_result r = reduce(p, code, prec, token, result);
+            if (r != reduced) return r;
+        }
+        if (code == op_colon && p.ops[p.top] != op_question && prec != 0) {
+            prec = 0;
+            continue;
+        }
+        if (code == tk_comma && p.mode != expr_statement && p.ops[p.top] != tk_lparen &&
+            p.ops[p.top] != op_call && prec != 0) {
+            prec = 0;
+            continue;
+        }
+        int stacked = prec;
+        if (code == op_subscript || code == tk_lparen || code == op_question || code == op_call)
+            stacked = bracket_precedence;
+        else if (code == op_post_inc || code == op_post_dec)
+            stacked = postfix_precedence;
+        push_operator(p, code, stacked);
+        return reduced;
+    }
+}
+
+bool is_type_keyword(int code) {
+    return (code >= 0 && code <= 14) || code == kw_const || code == kw_volatile || code == kw_signed;
+}
+
+// After '(' with no operand: a type name for a cast or for sizeof.
+step read_cast_or_sizeof_type(parser& p, int token, int* code) {
+    if (p.ops[p.top] != tk_lparen || p.last_operand) {
+        report(msg::expression_syntax);
+        abandon_from(token);
+        return step_abandon;
+    }
+    pushback = int16_t(token);
+    node* type_name = read_type_name();
+    push_operand(type_name);
+    p.pushed_any = true;
+    if (operand_count() >= operand_limit) too_complex();
+    int close = get_token();
+    if (close != tk_rparen) {
+        report(msg::missing_paren);
+        pushback = int16_t(close);
+    }
+    p.top--;  // the '('
+    if (p.ops[p.top] == op_sizeof) {
+        p.last_operand = true;
+        p.precs[p.top] = sizeof_type_precedence;
+        return step_next;
+    }
+    *code = op_cast;
+    p.last_operand = false;
+    return step_operator;
+}
+
+// Reads one token and decides what it is: a leaf (pushed here), an
+// operator (its code in *code, the raw token in *token), or an abandon.
+step classify(parser& p, int* token, int* code) {
+    int tok = get_token();
+    *token = tok;
+    if (p.after_member) {
+        p.after_member = false;
+        // Only an identifier uses up the member name space request.
+        if (tok != tk_ident) name_space_request = 0;
+        else if (current_symbol) return push_leaf(p, name_leaf(p, current_symbol, true));
+    }
+    switch (tok) {
+    case tk_int:
+        return push_leaf(p, make_icon(token_value, bt_int));
+    case tk_long:
+        return push_leaf(p, make_icon(token_value, bt_long));
+    case tk_float:
+        if (if_mode) {
+            diag_error_text("float values not allowed");
+            abandon_from(tok);
+            return step_abandon;
+        }
+        return push_leaf(p, make_fcon(float_value, bt_double));
+    case tk_string: {
+        if (if_mode) {
+            diag_error_text("string constants not allowed");
+            abandon_from(tok);
+            return step_abandon;
+        }
+        int serial = token_value;
+        return push_leaf(p, read_string(serial));
+    }
+    case tk_ident: {
+        symbol* s = current_symbol;
+        if (!s) return push_leaf(p, make_icon(0, bt_int));
+        if (s->kind == kind_typedef) return read_cast_or_sizeof_type(p, tok, code);
+        return push_leaf(p, name_leaf(p, s, false));
+    }
+    case tk_keyword: {
+        int kw = token_value;
+        if (kw == kw_ellipsis) return push_leaf(p, make_leaf(&ellipsis_record));
+        if (is_type_keyword(kw)) return read_cast_or_sizeof_type(p, tok, code);
+        if (!p.pushed_any) {
+            report(msg::missing_semicolon);
+            abandon_from(tok);
+            return step_abandon;
+        }
+        pushback = int16_t(tok);
+        p.ops[0] = marker_keyword_end;
+        *code = tk_semi;
+        break;
+    }
+    case tk_lparen:
+        if (p.last_operand) {
+            if (if_mode) {
+                diag_error_text("cast or sizeof not allowed");
+                abandon_from(tok);
+                return step_abandon;
+            }
+            int next = get_token();
+            if (next == tk_rparen) {
+                *code = op_call_no_args;
+                return step_operator;
+            }
+            pushback = int16_t(next);
+            *code = op_call;
+            p.last_operand = false;
+            return step_operator;
+        }
+        *code = tk_lparen;
+        return step_operator;
+    case tk_rparen:
+    case tk_rbracket:
+        if (!p.last_operand) {
+            report(msg::unexpected_char, tok == tk_rparen ? ')' : ']');
+            return step_next;
+        }
+        *code = tok;
+        break;
+    case tk_inc:
+    case tk_dec:
+        *code = p.last_operand ? tok + 2 : tok;  // postfix after an operand
+        return step_operator;
+    case tk_plus:
+        if (!p.last_operand) return step_next;  // unary plus
+        p.last_operand = false;
+        *code = op_add;
+        return step_operator;
+    case tk_minus:
+        *code = p.last_operand ? op_sub : op_neg;
+        p.last_operand = false;
+        return step_operator;
+    case tk_star:
+    case tk_amp:
+        if (p.last_operand) *code = tok;
+        else *code = tok == tk_star ? op_indirect : op_address;
+        p.last_operand = false;
+        return step_operator;
+    case tk_assign:
+        if (!p.last_operand && p.ops[p.top] >= op_add && p.ops[p.top] <= op_xor) {
+            *code = p.ops[p.top] + 30;
+            p.top--;
+            return step_operator;
+        }
+        *code = tok;
+        break;
+    case tk_not:
+    case tk_tilde:
+        if (p.last_operand) {
+            report(msg::not_a_binary_operator, tok == tk_not ? '!' : '~');
+            *code = op_add;
+            p.last_operand = false;
+            return step_operator;
+        }
+        *code = tok;
+        return step_operator;
+    case tk_sizeof:
+        if (p.last_operand) {
+            report(msg::misuse_of_sizeof);
+            abandon_from(tok);
+            return step_abandon;
+        }
+        *code = op_sizeof;
+        return step_operator;
+    case tk_dot:
+    case tk_arrow:
+        name_space_request = ns_member;
+        p.after_member = true;
+        *code = tok;
+        break;
+    case tk_lbracket: case tk_colon: case tk_comma: case tk_semi: case tk_lbrace:
+    case tk_rbrace: case tk_eof: case tk_question:
+    case tk_slash: case tk_percent: case tk_shr: case tk_shl: case tk_bar: case tk_caret:
+    case tk_andand: case tk_oror: case tk_eq: case tk_ne: case tk_le: case tk_lt: case tk_ge:
+    case tk_gt: case tk_plus_assign: case tk_minus_assign: case tk_star_assign:
+    case tk_slash_assign: case tk_percent_assign: case tk_amp_assign: case tk_bar_assign:
+    case tk_caret_assign:
+        *code = tok;
+        break;
+    default:
+        // Any other token ends the expression like ';' and is left for the
+        // caller.
+        *code = tk_semi;
+        break;
+    }
+    if (!p.last_operand) {
+        report(msg::missing_operand);
+        push_operand(make_icon(0, bt_int));
+        p.pushed_any = true;
+    }
+    // A closing bracket ends an operand; every other operator wants one.
+    p.last_operand = *code == tk_rparen || *code == tk_rbracket;
+    return step_operator;
+}
+
+node* run_parser(parser& p) {
+    node* result = nullptr;
+    for (;;) {
+        int token = 0, code = 0;
+        step s = classify(p, &token, &code);
+        if (s == step_abandon) return nullptr;
+        if (s == step_next) continue;
+        if (s == step_insert_plus) {
+            // The pending operators reduce before the '+' as they would
+            // before a real one; then the second operand goes back.
+            node* leaf = pop_operand();
+            if (shift_reduce(p, op_add, tk_plus, &result) == finished) return result;
+            push_operand(leaf);
+            p.last_operand = true;
+            continue;
+        }
+        if (shift_reduce(p, code, token, &result) == finished) return result;
+    }
+}
+
+}  // namespace
+
+node* parse_expr(int mode) {
+    parser p;
+    p.mode = mode;
+    p.ops[0] = marker_end;
+    p.precs[0] = marker_precedence;
+    int saved_base = operand_base;
+    operand_base = operand_sp;
+    node* result = run_parser(p);
+    operand_sp = operand_base;
+    operand_base = saved_base;
+    return result;
+}
+
+int32_t const_expr() {
+    node* n = parse_expr(expr_constant);
+    if (n) simplify(n, 0);
+    int32_t value = 0;
+    if (n && (n->op == op_icon || n->op == op_lcon)) value = n->Ntr1.ival;
+    else report(msg::constant_required);
+    release_tree(n);
+    return value;
+}
+
+void reset_expression_state() {
+    operand_sp = 0;
+    operand_base = 0;
+    in_initialiser = 0;
+    ellipsis_record = symbol{};
+    ellipsis_record.kind = kind_extern;
+    ellipsis_record.name = "...";
+    set_type_word(ellipsis_record.type, tw_void_pointer);
+    reset_expression_counts();
+}
+
+}  // namespace pass1

@@ -1,0 +1,25 @@
+// The operand stack of the expression parser, shared with build_op (which
+// pops the operands of each operator and pushes its result), the
+// array-to-pointer decay and the return statement.  Each parse_expr call
+// owns the slots above the base it started from, so a constant expression
+// read in the middle of another (an array bound inside a cast) stacks its
+// operands above the outer ones.
+#pragma once
+
+namespace pass1 {
+
+struct node;
+
+constexpr int operand_limit = 40;  // slots of one expression
+constexpr int operand_room = 2048;
+
+extern node* operand_stack[operand_room];
+extern int operand_sp;    // entries in use
+extern int operand_base;  // first entry of the current expression
+
+void push_operand(node* n);
+// Null when the current expression has no operand left.
+node* pop_operand();
+inline int operand_count() { return operand_sp - operand_base; }
+
+}  // namespace pass1

@@ -1,0 +1,342 @@
+// Operator checks.  build_op is called for every operator the parser
+// reduces: it pops the operands, decays arrays and functions, applies the
+// operator's own rules or the general path (lvalue, floating operands, enum
+// mixing, structs, conversions, pointer compatibility, const), and pushes
+// the result.  After an error the operand goes back on the stack unchanged
+// or a node is built anyway, so the parser's stack stays consistent.
+#include "pass1/expr/operator_checks.h"
+
+#include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/expr/call_checks.h"
+#include "pass1/expr/conversions.h"
+#include "pass1/expr/eval_order.h"
+#include "pass1/expr/node.h"
+#include "pass1/expr/operand_stack.h"
+
+namespace pass1 {
+
+uint8_t in_initialiser;
+
+namespace {
+
+bool is_int_constant(const node* n) { return n && (n->op == op_icon || n->op == op_lcon); }
+bool is_enum(const type_desc& t) { return (type_word(t) & 0xFF0F) == bt_enum; }
+bool is_plain_struct_type(const type_desc& t) {
+    int w = type_word(t) & 0xFF0F;
+    return w == bt_struct || w == bt_union;
+}
+bool is_comparison(int op) { return (op_attr[op] & oa_compare) != 0; }
+bool is_assignment(int op) { return (op_attr[op] & oa_assign) != 0; }
+bool is_pointer(const type_desc& t) { return (type_word(t) & tw_deriv) == tw_pointer; }
+bool is_void_pointer(const type_desc& t) { return (type_word(t) & 0x3F0F) == tw_void_pointer; }
+
+type_desc int_type() { return type_desc{}; }
+
+const char* tag_name(const struct strct* st) {
+    return st && st->tag && st->tag->name ? st->tag->name : "";
+}
+
+bool is_lvalue(const node* n) {
+    if (n->op == op_bit_extract) n = n->Ntr1.tn;
+    if (!n) return false;
+    return n->op == op_name || n->op == op_string || n->op == op_reg_name ||
+           n->op == op_simple_leaf || n->op == op_indirect;
+}
+
+// The word for the enum messages by operator.
+const char* enum_context_word(int op) {
+    int entry = op == op_assign ? 174 : op == op_colon ? 175 : 176;
+    return message_catalogue[entry].text;
+}
+const char* constant_enum_word(int op) {
+    return op == op_assign ? "assigned to" : op == op_colon ? "used with" : "compared with";
+}
+
+void enumerator_against(const node* constant, const struct strct* enum_strct, int op) {
+    if (constant->strct) {
+        if (constant->strct != enum_strct)
+            report(msg::enumerator_not_in_enum, constant->Ntr3.text ? constant->Ntr3.text : "",
+                   tag_name(enum_strct));
+    } else {
+        report(msg::constant_enum, constant_enum_word(op), tag_name(enum_strct));
+    }
+}
+
+void enum_checks(int op, const node* l, const node* r, const type_desc& lt, const type_desc& rt) {
+    if (!warn_on(sw_enu)) return;
+    if (op != op_assign && !is_comparison(op) && op != op_colon) return;
+    bool le = is_enum(lt), re = is_enum(rt);
+    if (le && re) {
+        if (l->strct != r->strct) report(msg::different_enum_types, enum_context_word(op));
+    } else if (le) {
+        if (is_int_constant(r)) enumerator_against(r, l->strct, op);
+        else if (op == op_assign) report(msg::value_not_enumeration, tag_name(l->strct));
+    } else if (re && op != op_assign && is_int_constant(l)) {
+        enumerator_against(l, r->strct, op);
+    }
+}
+
+// Both sides of a structure assignment: the same type bytes and strct.
+bool same_structure(const node* l, const node* r) {
+    if (l->strct != r->strct) return false;
+    for (int i = 0; i < type_bytes; i++) {
+        if (l->type.bytes[i] != r->type.bytes[i]) return false;
+        if (r->type.bytes[i] == 0 && i > 0) break;
+    }
+    return true;
+}
+
+bool differ_in_char_sign_only(const type_desc& a, const type_desc& b) {
+    uint16_t wa = type_word(a) & 0xDFDE, wb = type_word(b) & 0xDFDE;
+    bool rest_equal = a.bytes[2] == b.bytes[2] && a.bytes[3] == b.bytes[3];
+    int base = a.bytes[0] & bt_mask;
+    return wa == wb && rest_equal && (base == bt_char || base == bt_uchar);
+}
+
+void pointer_pair_checks(int op, const node* l, const node* r, const type_desc& lt,
+                         const type_desc& rt) {
+    if (op == op_add && is_void_pointer(lt) && is_void_pointer(rt)) return;
+    if (op != op_sub && op != op_assign && op != op_colon && op != op_cast && !is_comparison(op)) {
+        report(msg::illegal_use_of_pointer);
+        return;
+    }
+    if (op == op_cast) return;
+    typed_view a{l->deriv, &lt, l->strct}, b{r->deriv, &rt, r->strct};
+    if (types_equal(a, b, 82)) return;
+    if (op == op_sub) {
+        if (differ_in_char_sign_only(lt, rt)) report(msg::mixing_signed_unsigned_char_pointers);
+        else report(msg::pointer_minus_needs_same_type);
+        return;
+    }
+    if (is_void_pointer(lt) || is_void_pointer(rt)) return;
+    if (differ_in_char_sign_only(lt, rt)) report(msg::mixing_signed_unsigned_char_pointers);
+    else report(msg::suspicious_pointer_conversion);
+}
+
+void const_checks(int op, const type_desc& lt, const type_desc& rt) {
+    if (in_initialiser) return;
+    if (!(op >= op_pre_inc && op <= op_post_dec) && !is_assignment(op)) return;
+    bool derived = (type_word(lt) & tw_deriv) != 0;
+    if ((!derived && (lt.bytes[0] & 0xF0) == tq_const) ||
+        (is_pointer(lt) && (lt.bytes[1] & tq_const))) {
+        report(msg::assignment_to_const);
+        return;
+    }
+    if (op == op_assign && is_pointer(lt) && lt.bytes[2] == 0 && is_pointer(rt) &&
+        (rt.bytes[0] & tq_const) && !(lt.bytes[0] & tq_const))
+        report(msg::const_violation_pointer_assignment);
+}
+
+void build_sizeof(node* operand) {
+    int32_t size = type_size(operand);
+    if (operand->op == op_type_name) {
+        symbol_release(operand->Ntr1.sym);
+    } else {
+        // The operand is not evaluated: its tree is released without the
+        // use checks of simplify.
+        eval_check(operand);
+    }
+    node_release(operand);
+    push_operand(make_icon(size, bt_unsigned));
+}
+
+void build_call(node* callee, node* args) {
+    type_desc t = callee->type;
+    deriv_cell* deriv = callee->deriv;
+    while ((type_word(t) & tw_deriv) == tw_pointer) outermost_removed(t);
+    if ((type_word(t) & tw_deriv) != tw_function) {
+        report(msg::call_of_non_function);
+        node_release(args);
+        push_operand(callee);
+        return;
+    }
+    bool direct = (type_word(callee->type) & tw_deriv) == tw_function;
+    if (args && args->op != op_arg && is_plain_struct(args) && warn_on(sw_stv))
+        report(msg::struct_passed_by_value);
+    check_call(callee, args, deriv ? cell_params(deriv) : nullptr, direct);
+    type_desc result = t;
+    outermost_removed(result);
+    push_operand(make_node(op_call, result, deriv ? deriv + 1 : nullptr, callee->strct, callee, args));
+}
+
+void build_conditional(node* cond, node* pair) {
+    if (pair->op != op_colon) {
+        report(msg::illegal_conditional_missing_colon);
+        push_operand(make_node(op_question, pair->type, pair->deriv, pair->strct, cond, pair));
+        return;
+    }
+    node* yes = pair->Ntr1.tn;
+    node* no = pair->Ntr2.tn;
+    if (is_int_constant(cond) && is_int_constant(yes) && is_int_constant(no)) {
+        node* chosen = cond->Ntr1.ival ? yes : no;
+        cond->op = chosen->op;
+        cond->type = chosen->type;
+        cond->strct = chosen->strct;
+        cond->Ntr1 = chosen->Ntr1;
+        cond->Ntr3 = chosen->Ntr3;
+        node_release(yes);
+        node_release(no);
+        node_release(pair);
+        push_operand(cond);
+        return;
+    }
+    push_operand(make_node(op_question, pair->type, pair->deriv, pair->strct, cond, pair));
+}
+
+void build_cast_result(node* type_name, node* value) {
+    type_desc own = value->type;
+    value->type = type_name->type;
+    bool to_void_pointer = type_word(type_name->type) == tw_void_pointer && type_name->type.bytes[2] == 0;
+    if (!to_void_pointer) {
+        value->type.bytes[0] |= own.bytes[0] & tq_const;
+        value->type.bytes[1] |= own.bytes[1] & tq_const;
+    }
+    value->deriv = type_name->deriv;
+    value->strct = type_name->strct;
+    value->sub = 0;
+    symbol_release(type_name->Ntr1.sym);
+    node_release(type_name);
+    push_operand(value);
+}
+
+// The checks and conversions every other operator goes through.
+void general_path(int op, node* l, node* r, type_desc lt, type_desc rt) {
+    int attr = op_attr[op];
+    if ((attr & oa_lvalue) && !is_lvalue(l)) report(msg::lvalue_required);
+    if ((attr & oa_left_integral) && is_floating_class(type_class(lt)))
+        report(msg::illegal_operand_type);
+    if ((attr & oa_right_integral) && r && is_floating_class(type_class(rt)))
+        report(msg::illegal_operand_type);
+    if (!(attr & oa_binary)) {
+        push_operand(make_node(op, lt, l->deriv, l->strct, l, nullptr));
+        return;
+    }
+    enum_checks(op, l, r, lt, rt);
+    type_desc result = lt;
+    bool convert_left = false;
+    bool pointer_difference = false;
+    if (is_plain_struct_type(lt) || is_plain_struct_type(rt)) {
+        if (op == op_assign && is_plain_struct_type(lt) && is_plain_struct_type(rt)) {
+            if (!same_structure(l, r)) report(msg::incompatible_structure_assignment);
+        } else if (op != op_colon) {
+            report(msg::illegal_structure_operation);
+        }
+        const_checks(op, lt, rt);
+    } else {
+        conversion_plan plan = decide_conversion(op, l, r, lt, rt);
+        if (is_comparison(op) && op != op_eq && op != op_ne && op < op_ule &&
+            (is_unsigned(lt) || is_unsigned(rt)))
+            op += 4;
+        if (plan.code == cv_pointer_pointer) {
+            pointer_pair_checks(op, l, r, lt, rt);
+            if (op == op_sub) {
+                set_type_word(plan.result, bt_long);
+                for (int i = 2; i < type_bytes; i++) plan.result.bytes[i] = 0;
+                pointer_difference = true;
+            }
+            plan.code = cv_none;
+        }
+        const_checks(op, lt, rt);
+        apply_conversion(op, plan, l, r);
+        result = plan.result;
+        convert_left = plan.convert_left;
+        if (is_comparison(op)) result = int_type();
+    }
+    if (op == op_cast) {
+        build_cast_result(l, r);
+        return;
+    }
+    const node* source = convert_left ? r : l;
+    node* n = make_node(op, result, source->deriv, source->strct, l, r);
+    if (pointer_difference) {
+        n->deriv = nullptr;
+        n->strct = nullptr;
+        bool char_pointer = type_word(lt) == 0x102 && lt.bytes[2] == 0 && lt.bytes[3] == 0;
+        if (!char_pointer) n = make_conv(n, int_type(), cv_pointer_pointer, element_size(l));
+    }
+    push_operand(n);
+}
+
+void build_arg_separator(node* l, node* r) {
+    if (warn_on(sw_stv)) {
+        if (is_plain_struct(l)) report(msg::struct_passed_by_value);
+        if (is_plain_struct(r)) report(msg::struct_passed_by_value);
+    }
+    push_operand(make_node(op_arg, int_type(), nullptr, nullptr, l, r));
+}
+
+}  // namespace
+
+void build_op(int op) {
+    if (op == op_subscript) {
+        build_op(op_add);
+        build_op(op_indirect);
+        return;
+    }
+    if (op < 0 || op >= op_attr_count) return;
+    bool binary = (op_attr[op] & oa_binary) != 0;
+    node* r = nullptr;
+    if (binary) {
+        r = pop_operand();
+        if (op != op_dot && op != op_arrow) r = decay_function(decay_array(r));
+        if (!r && op != op_call) return;
+    }
+    node* l = pop_operand();
+    if (!l) {
+        // Keep what was there: the stack stays as the parser expects.
+        if (r) push_operand(r);
+        return;
+    }
+    if (op != op_address && op != op_sizeof) l = decay_array(l);
+    if (op != op_address && op != op_call && op != op_sizeof) l = decay_function(l);
+    type_desc lt = l->type;
+    type_desc rt = r ? r->type : type_desc{};
+    switch (op) {
+    case op_sizeof:
+        build_sizeof(l);
+        return;
+    case op_arg:
+        build_arg_separator(l, r);
+        return;
+    case op_cast: {
+        int outer = type_word(lt) & tw_deriv;
+        if (outer == tw_function || outer == tw_array) report(msg::cant_cast_to_function_or_array);
+        else if (is_plain_struct_type(lt)) report(msg::cant_cast_to_union_or_structure);
+        general_path(op, l, r, lt, rt);
+        return;
+    }
+    case op_address:
+        build_address(l);
+        return;
+    case op_indirect:
+        build_indirection(l);
+        return;
+    case op_dot:
+    case op_arrow:
+        build_member(op, l, r);
+        return;
+    case op_andand:
+    case op_oror:
+        push_operand(make_node(op, int_type(), nullptr, nullptr, l, r));
+        return;
+    case op_comma:
+        push_operand(make_node(op, rt, r->deriv, r->strct, l, r));
+        return;
+    case op_question:
+        build_conditional(l, r);
+        return;
+    case op_call:
+        build_call(l, r);
+        return;
+    case op_not:
+        general_path(op, l, r, int_type(), rt);
+        return;
+    default:
+        general_path(op, l, r, lt, rt);
+        return;
+    }
+}
+
+}  // namespace pass1

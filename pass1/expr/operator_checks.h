@@ -1,0 +1,31 @@
+// Operator checks: build_op pops the operands of one reduced operator from
+// the operand stack, checks them against the operator's rules, inserts the
+// conversions and pushes the resulting node.  The address, indirection and
+// member operators and the decays live in address_checks.cpp.
+#pragma once
+#include <cstdint>
+
+namespace pass1 {
+
+struct node;
+
+// Set while an initializer (or a call argument's assignment check) is
+// built: the const checks are off.
+extern uint8_t in_initialiser;
+
+void build_op(int op);
+
+// Array to pointer and function to pointer, applied to operands.
+node* decay_array(node* n);
+node* decay_function(node* n);
+
+// The operators with their own rules (address_checks.cpp); each pops its
+// operands and pushes its result.
+void build_address(node* operand);
+void build_indirection(node* operand);
+void build_member(int op, node* left, node* right);
+
+// Plain struct or union (no derivation, qualifiers ignored).
+bool is_plain_struct(const node* n);
+
+}  // namespace pass1

@@ -1,0 +1,317 @@
+// Simplify and use-before-definition.
+//
+// The walk is bottom-up: a node's operands are simplified first, so that a
+// two-operand node sees constants where its operands folded and
+// bin_fold_node can fold it in turn.  The left operand of `=` is marked
+// (flags assigned and transient) before its right side is walked, so
+// `i = i + 1` does not report i; the transient flag then keeps the target
+// itself from counting as a use.
+#include "pass1/expr/simplify.h"
+
+#include <cmath>
+
+#include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/expr/conversions.h"
+#include "pass1/expr/eval_order.h"
+#include "pass1/expr/folding.h"
+#include "pass1/expr/node.h"
+#include "pass1/preproc/source_input.h"
+
+namespace pass1 {
+
+namespace {
+
+constexpr int cost_call = 68;
+constexpr int cost_call_bit = 0x40;
+constexpr int cost_need_mask = 0x3F;
+
+int combine_costs(int a, int b) {
+    int na = a & cost_need_mask, nb = b & cost_need_mask;
+    int need = na == nb ? na + 1 : (na > nb ? na : nb);
+    if (need > cost_need_mask) need = cost_need_mask;
+    return need | ((a | b) & cost_call_bit);
+}
+
+bool is_name_leaf(const node* n) { return n->op == op_name || n->op == op_reg_name; }
+bool is_int_constant(const node* n) { return n->op == op_icon || n->op == op_lcon; }
+
+// Marks a read of s: the transient flag of an assignment target is used up
+// instead.
+void mark_read(symbol* s) {
+    if (s->flags & sf_transient) s->flags &= ~sf_transient;
+    else s->flags |= sf_used;
+}
+
+void simplify_name(node* n, int cost) {
+    symbol* s = n->Ntr1.sym;
+    int cls = leaf_extern;
+    bool keep_symbol = true;
+    if (s) {
+        switch (s->kind) {
+        case kind_auto:
+        case kind_register:
+            if (!(s->flags & (sf_defined | sf_assigned)))
+                report_at(n->line, msg::possibly_used_before_definition, s->name ? s->name : "");
+            mark_read(s);
+            cls = s->kind == kind_auto ? leaf_auto : leaf_register;
+            break;
+        case kind_block_static:
+            s->flags |= sf_used;
+            cls = leaf_block_static;
+            break;
+        case kind_static:
+            mark_read(s);
+            cls = n->op == op_string ? leaf_block_static : leaf_file_static;
+            break;
+        case kind_external:
+            mark_read(s);
+            cls = leaf_extern;
+            break;
+        case kind_extern:
+        case kind_extern_register:
+            if (s->flags & sf_transient) {
+                s->flags &= ~sf_transient;
+            } else {
+                if (!(s->flags & (sf_defined | sf_used | sf_assigned))) {
+                    s->line = token_line;
+                    s->file = current_file ? current_file->text : s->file;
+                }
+                s->flags |= sf_used;
+            }
+            cls = leaf_extern;
+            break;
+        default:
+            break;
+        }
+    }
+    int op = n->op;
+    n->op = op_simple_leaf;
+    n->sub = uint8_t(cls);
+    n->Ntr2.ival = 0;
+    if (cls == leaf_block_static) {
+        n->Ntr1.ival = 0;
+        n->Ntr3.ival = s ? s->value : 0;
+    } else {
+        n->Ntr1.ival = s ? s->value : 0;
+        n->Ntr3.sym = cls == leaf_register ? nullptr : s;
+    }
+    if ((op == op_string || op == op_released_name) && s) keep_symbol = false;
+    if (!keep_symbol) symbol_release(s);
+    n->cost = int16_t(cost);
+}
+
+// Replaces n's operator and operands by those of `from`, keeping n's type
+// and line; `from` is released.
+void take_operand(node* n, node* from) {
+    n->op = from->op;
+    n->sub = from->sub;
+    n->Ntr1 = from->Ntr1;
+    n->Ntr2 = from->Ntr2;
+    n->Ntr3 = from->Ntr3;
+    n->cost = from->cost;
+    node_release(from);
+}
+
+int32_t double_to_int32(double d) {
+    if (std::isnan(d)) return 0;
+    d = std::trunc(d);
+    if (d >= -2147483648.0 && d < 2147483648.0) return int32_t(d);
+    double m = std::fmod(d, 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    return static_cast<int32_t>(static_cast<uint32_t>(m));
+}
+
+// Unary operators and conversions over a constant.  0 when not folded.
+int fold_unary_constant(node* n, node* c, int cost) {
+    int op = n->op;
+    if (op == op_address || op == op_indirect) return 0;
+    bool is_float = c->op == op_fcon;
+    int32_t iv = is_float ? 0 : c->Ntr1.ival;
+    double dv = is_float ? c->Ntr1.fval : double(iv);
+    int kind = c->op;
+    node_operand value = c->Ntr1;
+    if (op == 122 || op == 128 || op == 134) {
+        kind = op_lcon;
+    } else if ((op >= 123 && op <= 125) || (op >= 129 && op <= 131) || (op >= 135 && op <= 137) ||
+               (op >= 141 && op <= 143)) {
+        kind = op_fcon;
+        value.fval = dv;
+    } else if (op == 132 || op == 138) {
+        kind = op_icon;
+    } else if ((op >= 144 && op <= 146) || (op >= 150 && op <= 152) || (op >= 156 && op <= 158)) {
+        kind = op_icon;
+        value.ival = is_float ? double_to_int32(dv) : iv;
+    } else if (op == 147 || op == 153 || op == 159) {
+        kind = op_lcon;
+        value.ival = is_float ? double_to_int32(dv) : iv;
+    } else if (op == op_not) {
+        kind = op_icon;
+        value.ival = is_float ? dv == 0.0 : iv == 0;
+    } else if (op == op_neg) {
+        if (is_float) value.fval = -dv;
+        else value.ival = static_cast<int32_t>(0u - static_cast<uint32_t>(iv));
+    } else if (op == op_compl) {
+        kind = op_icon;
+        value.ival = ~(is_float ? double_to_int32(dv) : iv);
+    }
+    n->op = uint8_t(kind);
+    n->Ntr1 = value;
+    n->Ntr2.tn = nullptr;
+    n->Ntr3 = c->Ntr3;
+    n->cost = int16_t(cost);
+    node_release(c);
+    return 1;
+}
+
+// & over * and * over &, and & or * over a simplified leaf.
+int fold_address(node* n, node* operand, int cost) {
+    if (n->op == op_address && operand->op == op_indirect) {
+        node* inner = operand->Ntr1.tn;
+        node_release(operand);
+        if (!inner) return 0;
+        take_operand(n, inner);
+        if (op_attr[n->op] & oa_leaf) n->cost = int16_t(cost);
+        return 1;
+    }
+    if (n->op == op_indirect && operand->op == op_address) {
+        node* inner = operand->Ntr1.tn;
+        node_release(operand);
+        if (!inner) return 0;
+        take_operand(n, inner);
+        if (op_attr[n->op] & oa_leaf) n->cost = int16_t(cost);
+        return 1;
+    }
+    if (operand->op != op_simple_leaf) return 0;
+    int mode = operand->sub & leaf_mode_mask;
+    int new_mode;
+    if (n->op == op_address) {
+        if (mode == mode_value) new_mode = mode_address;
+        else if (mode == mode_indirect) new_mode = operand->Ntr2.ival == 0 ? mode_value : mode_displaced;
+        else return 0;
+    } else if (n->op == op_indirect) {
+        if (mode == mode_value || mode == mode_displaced) new_mode = mode_indirect;
+        else if (mode == mode_address) new_mode = mode_value;
+        else return 0;
+    } else {
+        return 0;
+    }
+    take_operand(n, operand);
+    n->sub = uint8_t((n->sub & leaf_class_mask) | new_mode);
+    n->cost = int16_t(cost);
+    return 1;
+}
+
+bool int_or_pointer(const node* n) {
+    int c = type_class(n->type);
+    return c == tc_int || c == tc_pointer;
+}
+
+// p + 4, p - 2, &x + 2: the constant moves into the leaf.
+int fold_displacement(node* n, int cost) {
+    node* l = n->Ntr1.tn;
+    node* r = n->Ntr2.tn;
+    if (n->op == op_add && l && is_int_constant(l)) {
+        n->Ntr1.tn = r;
+        n->Ntr2.tn = l;
+        std::swap(l, r);
+    }
+    if (!l || !r || r->op != op_icon || l->op != op_simple_leaf || !int_or_pointer(n)) return 0;
+    if (int_or_pointer(l)) set_type_word(r->type, bt_int);
+    uint32_t add = static_cast<uint32_t>(r->Ntr1.ival);
+    if (n->op == op_sub) add = 0u - add;
+    int mode = l->sub & leaf_mode_mask;
+    if (mode == mode_value && int_or_pointer(l)) {
+        l->sub = uint8_t((l->sub & leaf_class_mask) | mode_displaced);
+        l->Ntr2.ival = static_cast<int32_t>(add);
+    } else if (mode == mode_displaced) {
+        l->Ntr2.ival = static_cast<int32_t>(static_cast<uint32_t>(l->Ntr2.ival) + add);
+    } else if (mode == mode_address) {
+        l->Ntr1.ival = static_cast<int32_t>(static_cast<uint32_t>(l->Ntr1.ival) + add);
+    } else {
+        return 0;
+    }
+    node_release(r);
+    take_operand(n, l);
+    n->cost = int16_t(cost);
+    return 1;
+}
+
+int simplify_binary(node* n, int cost) {
+    node* l = n->Ntr1.tn;
+    if (!l) diag_internal("left == NULL");
+    if (n->op == op_assign && is_name_leaf(l)) {
+        symbol* s = l->Ntr1.sym;
+        if (!s) diag_internal("left->Ntr1.tn == NULL");
+        int k = s->kind;
+        if (k == kind_auto || k == kind_register || k == kind_extern || k == kind_external ||
+            k == kind_static)
+            s->flags |= sf_transient | sf_assigned;
+    }
+    simplify(l, 1);
+    bool second = n->Ntr2.tn && n->op != op_bit_extract;
+    if (second) simplify(n->Ntr2.tn, 0);
+    if (n->op != op_call && n->op != op_bit_extract &&
+        bin_fold_node(n, n->Ntr1.tn, n->Ntr2.tn, cost))
+        return 1;
+    if ((n->op == op_add || n->op == op_sub) && fold_displacement(n, cost)) return 1;
+    if (n->op == op_call) n->cost = cost_call;
+    else if (!second) n->cost = n->Ntr1.tn ? n->Ntr1.tn->cost : int16_t(cost);
+    else n->cost = int16_t(combine_costs(n->Ntr1.tn->cost, n->Ntr2.tn->cost));
+    return 0;
+}
+
+int simplify_unary(node* n, int cost) {
+    node* operand = n->Ntr1.tn;
+    if (!operand) {
+        n->cost = int16_t(cost);
+        return 0;
+    }
+    if (n->op == op_address) {
+        symbol* s = nullptr;
+        if (is_name_leaf(operand)) s = operand->Ntr1.sym;
+        else if (operand->op == op_simple_leaf) {
+            int cls = operand->sub & leaf_class_mask;
+            if (cls == leaf_auto || cls == leaf_register) s = operand->Ntr3.sym;
+        }
+        if (s && (s->kind == kind_auto || s->kind == kind_register))
+            s->flags |= sf_transient | sf_assigned | sf_used;
+    }
+    simplify(operand, 1);
+    if (operand->op == op_icon || operand->op == op_fcon || operand->op == op_lcon) {
+        if (fold_unary_constant(n, operand, cost)) return 1;
+    }
+    if (fold_address(n, operand, cost)) return 1;
+    n->cost = operand->cost ? operand->cost : 1;
+    return 0;
+}
+
+}  // namespace
+
+int simplify(node* n, int cost) {
+    if (!n) return 0;
+    int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
+    if (attr & oa_leaf) {
+        if (n->op == op_name || n->op == op_string || n->op == op_released_name ||
+            n->op == op_reg_name)
+            simplify_name(n, cost);
+        else if (n->op == op_lcon)
+            n->op = op_icon;
+        n->cost = int16_t(cost);
+        return 0;
+    }
+    if (attr & oa_binary) return simplify_binary(n, cost);
+    return simplify_unary(n, cost);
+}
+
+void init_value_check(node* n) {
+    if (!n) return;
+    bool ok = n->op == op_icon || n->op == op_string || n->op == op_fcon || n->op == op_lcon ||
+              (n->op == op_simple_leaf && (n->sub & leaf_mode_mask) != mode_value);
+    if (!ok) report(msg::illegal_initialisation);
+    eval_check(n);
+    node_release(n);
+}
+
+}  // namespace pass1
