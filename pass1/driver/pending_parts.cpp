@@ -3,9 +3,6 @@
 #include <cstring>
 
 #include "pass1/decl/external_defs.h"
-#include "pass1/decl/record_pools.h"
-#include "pass1/expr/expr_parser.h"
-#include "pass1/expr/node.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/memory_stats.h"
@@ -16,6 +13,9 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/expr/expr_parser.h"
+#include "pass1/expr/node.h"
 
 namespace pass1 {
 
@@ -29,6 +29,7 @@ void add_special_function(int, const char*) {}
 // checks.  skip_to_separator is the declarations' recovery routine; the type
 // name reader knows the basic type keywords, typedef names and pointers
 // until the declaration parser reads type names.
+
 void skip_to_separator(int token) {
     while (token > tk_rbrace) {
         if (token == tk_string)

@@ -31,6 +31,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/eval_order.h"
+#include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
@@ -173,15 +174,18 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
         if (!closes(token, tk_rbracket)) report(msg::missing_bracket);
         build_op(op_subscript);
         p.parenthesised = false;
+        p.last_operand = true;
         return reduced_read_next;
     case tk_lparen:
         if (!closes(token, tk_rparen)) report(msg::missing_paren);
         p.parenthesised = true;
+        p.last_operand = true;  // the group is an operand
         return reduced_read_next;
     case op_call:
         if (!closes(token, tk_rparen)) report(msg::missing_paren_in_call);
         build_op(op_call);
         p.parenthesised = false;
+        p.last_operand = true;
         return reduced_read_next;
     case marker_end:
         pushback = int16_t(token);
@@ -475,6 +479,7 @@ void reset_expression_state() {
     operand_sp = 0;
     operand_base = 0;
     in_initialiser = 0;
+    unevaluated_depth = 0;
     ellipsis_record = symbol{};
     ellipsis_record.kind = kind_extern;
     ellipsis_record.name = "...";

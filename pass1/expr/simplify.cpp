@@ -238,6 +238,53 @@ int fold_displacement(node* n, int cost) {
     return 1;
 }
 
+// c ? a : b whose three operands folded to integer constants: the parser
+// folds only those that were constants from the start.
+int fold_conditional(node* n, int cost) {
+    node* cond = n->Ntr1.tn;
+    node* pair = n->Ntr2.tn;
+    if (!cond || !pair || pair->op != op_colon || !is_int_constant(cond)) return 0;
+    node* yes = pair->Ntr1.tn;
+    node* no = pair->Ntr2.tn;
+    if (!yes || !no || !is_int_constant(yes) || !is_int_constant(no)) return 0;
+    node* chosen = cond->Ntr1.ival ? yes : no;
+    n->op = op_icon;
+    n->Ntr1 = chosen->Ntr1;
+    n->Ntr2.tn = nullptr;
+    n->Ntr3 = chosen->Ntr3;
+    n->cost = int16_t(cost);
+    node_release(cond);
+    node_release(yes);
+    node_release(no);
+    node_release(pair);
+    return 1;
+}
+
+// The right operand, walked as never evaluated where the left one
+// decides: 0 && x, 1 || x, and the alternative that c ? a : b with a
+// constant c does not choose.
+void simplify_second(node* n, node* l) {
+    node* r = n->Ntr2.tn;
+    bool constant = is_int_constant(l);
+    if (n->op == op_question && constant && r->op == op_colon) {
+        bool yes = l->Ntr1.ival != 0;
+        if (!yes) unevaluated_depth++;
+        simplify(r->Ntr1.tn, 1);
+        if (!yes) unevaluated_depth--;
+        if (yes) unevaluated_depth++;
+        simplify(r->Ntr2.tn, 0);
+        if (yes) unevaluated_depth--;
+        if (!bin_fold_node(r, r->Ntr1.tn, r->Ntr2.tn, 0) && r->Ntr1.tn && r->Ntr2.tn)
+            r->cost = int16_t(combine_costs(r->Ntr1.tn->cost, r->Ntr2.tn->cost));
+        return;
+    }
+    bool skipped = constant && ((n->op == op_andand && l->Ntr1.ival == 0) ||
+                                (n->op == op_oror && l->Ntr1.ival != 0));
+    if (skipped) unevaluated_depth++;
+    simplify(r, 0);
+    if (skipped) unevaluated_depth--;
+}
+
 int simplify_binary(node* n, int cost) {
     node* l = n->Ntr1.tn;
     if (!l) diag_internal("left == NULL");
@@ -251,7 +298,8 @@ int simplify_binary(node* n, int cost) {
     }
     simplify(l, 1);
     bool second = n->Ntr2.tn && n->op != op_bit_extract;
-    if (second) simplify(n->Ntr2.tn, 0);
+    if (second) simplify_second(n, l);
+    if (n->op == op_question && fold_conditional(n, cost)) return 1;
     if (n->op != op_call && n->op != op_bit_extract &&
         bin_fold_node(n, n->Ntr1.tn, n->Ntr2.tn, cost))
         return 1;

@@ -11,9 +11,9 @@
 
 #include <cstring>
 
-#include "pass1/report/diagnostics.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 
@@ -76,6 +76,10 @@ int16_t eval_condition(const char* text, int16_t code) {
     if_mode = code;
     cond_diag_seen = 0;
     int32_t value = pass1::const_expr();
+    // The expression must take the whole condition: a stray ')' or a
+    // second expression after a ',' is no part of it.
+    int rest = get_token();
+    if (rest != tk_semi && rest != tk_eof) report(msg::expression_syntax);
     if (cond_diag_seen) value = 0;
     if_mode = 0;
     main_buffer.cursor = saved_cursor;

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "pass1/decl/symbols.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/if_conditions.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/source_input.h"
 
 namespace pass1 {
@@ -169,7 +169,9 @@ int scan_number(const char* start) {
         bool is_long = (base == 10 && value > 32767) || value > 65535 ||
                        int32_t(value) < 0 || overflowed;
         if (is_long) {
-            report(msg::constant_is_long);
+            // #if conditions are computed in long arithmetic: a long
+            // constant there is no finding.
+            if (if_mode == 0) report(msg::constant_is_long);
             result = tk_long;
         }
     }
