@@ -1,7 +1,26 @@
 // Function definitions.
+//
+// After the declarator of a function come its old-style argument
+// declarations, if any, and its body.  The arguments get their frame
+// offsets (from 4 up, each rounded to an even size) and are checked
+// against the function's prototype.  Until the statement parser reads
+// bodies, a body is skipped by counting braces, as option -P skips it, and
+// the function's scope is closed without usage warnings (nothing in a
+// skipped body can have used the arguments).
 #include "pass1/decl/function_def.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "pass1/decl/decl_state.h"
+#include "pass1/decl/scope_checks.h"
+#include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/decl/tags.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/expr/node.h"
+#include "pass1/preproc/directives.h"
+#include "pass1/preproc/lexer.h"
 
 namespace pass1 {
 
@@ -10,6 +29,119 @@ uint8_t in_function;
 
 const char* current_function_name() {
     return in_function && current_function ? current_function->name : nullptr;
+}
+
+node return_value;
+
+namespace {
+
+// What `return` must deliver: the function's type without the function.
+void set_up_return_value(const symbol* f) {
+    return_value = node{};
+    return_value.op = 20;
+    return_value.sub = 1;
+    return_value.type = f->type;
+    outermost_removed(return_value.type);
+    return_value.deriv = f->deriv ? f->deriv + 1 : nullptr;
+    return_value.strct = f->strct;
+}
+
+const param_list* prototype_of(const symbol* f) {
+    if (outer_kind(f->type) != d_function || !f->deriv) return nullptr;
+    return cell_params(f->deriv);
+}
+
+// Declarations of names that are not in the identifier list, in the order
+// of the hash table.
+void report_non_arguments() {
+    std::vector<symbol*> strays;
+    for (symbol* s = scope_list; s; s = s->scope_next)
+        if (s->kind == kind_undeclared_arg || s->kind == kind_old_register) strays.push_back(s);
+    auto place = [](const symbol* s) {
+        int bucket = symbol_bucket(symbol_hash(s->name));
+        int position = 0;
+        for (const symbol* r = symbol_table[bucket]; r && r != s; r = r->hash_next) position++;
+        return std::pair<int, int>(bucket, position);
+    };
+    std::sort(strays.begin(), strays.end(),
+              [&](const symbol* a, const symbol* b) { return place(a) < place(b); });
+    for (symbol* s : strays) report(msg::not_an_argument, s->name);
+}
+
+void skip_body() {
+    int depth = 1;
+    while (depth > 0) {
+        int t = get_token();
+        if (t == tk_eof) {
+            report_as(msg_warning, msg::missing_brace);
+            return;
+        }
+        if (t == tk_lbrace) depth++;
+        else if (t == tk_rbrace) depth--;
+        else if (t == tk_string)
+            while (literal_char('"') != -1) {
+            }
+    }
+}
+
+}  // namespace
+
+int32_t set_up_arguments() {
+    if (decl.params_last) decl.params_last->side_next = nullptr;
+    const param_list* prototype = prototype_of(current_function);
+    int index = 0;
+    int32_t offset = 4;
+    for (symbol* p = decl.params_first; p; p = p->side_next, index++) {
+        if (outer_kind(p->type) == d_array) {
+            p->type.bytes[1] = d_pointer;
+            if (p->deriv) p->deriv++;
+        }
+        if (prototype && index < prototype->count &&
+            !types_equal(&prototype->entries[index], p, 0))
+            report(msg::argument_type_mismatch, p->name);
+        p->value = int16_t(uint16_t(uint32_t(offset)));
+        offset += type_size_even(p);
+        p->flags |= sf_argument | sf_assigned | sf_defined;
+        if (argsused_pending) p->flags |= sf_used;
+        // A register parameter stays in a register whether it was declared
+        // in the identifier list's declarations or in a prototype.
+        p->kind = uint8_t(p->kind == kind_old_register || p->kind == kind_register ? kind_register
+                                                                                  : kind_auto);
+    }
+    report_non_arguments();
+    if (prototype) {
+        if (index > prototype->count) report(msg::too_many_arguments);
+        else if (index < prototype->count) report(msg::too_few_arguments);
+    }
+    argsused_pending = 0;
+    return offset;
+}
+
+void function_definition() {
+    set_up_return_value(current_function);
+    decl.frame_offset = 0;
+    decl.deepest_offset = 0;
+    scope_level = 1;
+    // Old-style argument declarations, with the parameter list put aside.
+    symbol* first = decl.params_first;
+    symbol* last = decl.params_last;
+    decl.params_first = decl.params_last = nullptr;
+    read_member_declarations(ctx_old_style_args);
+    decl.params_first = first;
+    decl.params_last = last;
+    int32_t arguments = set_up_arguments();
+    scope_level = 0;
+    int t = get_token();
+    if (t != tk_lbrace) {
+        report(msg::function_requires_compound_statement);
+        pushback = int16_t(t);
+    } else {
+        skip_body();
+    }
+    reachable = 1;
+    close_scope(true, false);
+    decl.deepest_offset -= arguments;
+    argsused_pending = 0;
 }
 
 }  // namespace pass1

@@ -1,4 +1,5 @@
-// Function definitions: the function being defined, which diagnostics name.
+// Function definitions: the function being defined, which diagnostics name,
+// and the reading of a definition after its declarator.
 #pragma once
 #include <cstdint>
 
@@ -10,5 +11,12 @@ extern uint8_t in_function;       // set from the end of the declarator to the e
 
 // Name of the function being defined, or null when none (or not in_function).
 const char* current_function_name();
+
+// The definition of current_function: old-style argument declarations,
+// argument offsets, the body.
+void function_definition();
+
+// Offsets and checks of the arguments; 4 plus the bytes of all arguments.
+int32_t set_up_arguments();
 
 }  // namespace pass1

@@ -1,7 +1,18 @@
-// End-of-scope usage checks.  At the end of the unit every file-scope static
-// that nothing read is reported: declared but never used, or only assigned.
+// End-of-scope usage checks.
+//
+// A closing scope walks scope_list, where every record created or
+// redeclared since the scope opened was pushed.  A record of a scope still
+// open is left alone; a shadowed one gets its outer meaning back; `extern`
+// declarations and labels climb one level (a block's extern is a file-scope
+// name); tags stay, since longer-lived names may still have their type, and
+// so do members, which belong to their body rather than to a scope.
+// Everything else is reported when nothing used it and is removed.  At the
+// end of the unit every file-scope static that nothing read is reported.
 #include "pass1/decl/scope_checks.h"
 
+#include <cstring>
+
+#include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
@@ -15,6 +26,94 @@ void final_static_checks(symbol* s) {
         report_at(s->line, msg::static_assigned_but_not_used, s->name);
     else
         report_at(s->line, msg::static_declared_but_not_used, s->name);
+}
+
+symbol* carry_out;
+
+namespace {
+
+bool external_kind(int kind) {
+    return kind == kind_extern || kind == kind_external || kind == kind_extern_register;
+}
+
+// The outer meaning comes back into the record, which keeps its place in
+// its bucket; the copy goes back to the pool.
+void restore_outer(symbol* r) {
+    symbol* copy = r->outer;
+    symbol* hash_next = r->hash_next;
+    copy_symbol(r, copy);
+    r->hash_next = hash_next;
+    copy->outer = nullptr;
+    symbol_release(copy);
+}
+
+void usage_warnings(const symbol* r) {
+    if (r->kind == kind_proto_param) return;
+    if (!(r->flags & 0x02FB)) {
+        report_at(r->line, msg::declared_but_not_used, r->name);
+    } else if (!(r->flags & 0x00DB)) {
+        if (r->flags & sf_argument) report_at(r->line, msg::argument_unused, r->name);
+        else report_at(r->line, msg::assigned_but_not_used, r->name);
+    }
+}
+
+}  // namespace
+
+void end_of_scope(symbol* r, bool without_warnings) {
+    // A record of a scope that is still open.
+    if (r->level <= scope_level) return;
+    // An inner extern against the outer declarations of the name.
+    if (r->outer && external_kind(r->kind)) {
+        for (const symbol* o = r->outer; o; o = o->outer) {
+            if (!external_kind(o->kind)) continue;
+            if (type_word(o->type) != type_word(r->type) || o->strct != r->strct)
+                report(msg::conflicting_use_of_external, r->name);
+            restore_outer(r);
+            return;
+        }
+    }
+    if (scope_level == 0 && r->kind == kind_static && (r->flags & (sf_label | sf_used)) == sf_label)
+        report_at(r->line, msg::label_not_used, r->name);
+    // Names that outlive the scope climb one level.
+    if (external_kind(r->kind) || ((r->flags & sf_label) && scope_level > 0)) {
+        if (r->level > 1 || (r->level == 1 && external_kind(r->kind))) {
+            r->level--;
+            r->scope_next = carry_out;
+            carry_out = r;
+        }
+        return;
+    }
+    if (r->kind == kind_none && (r->flags & sf_label))
+        report(msg::undefined_label, r->name);
+    if (r->outer) {
+        restore_outer(r);
+        return;
+    }
+    if (r->kind == kind_struct_tag || r->kind == kind_enum_tag || name_space_of(r) == ns_member) {
+        r->level = uint8_t(scope_level);
+        r->scope_next = nullptr;
+        return;
+    }
+    bool quiet = without_warnings || proto_mode || !warn_on(sw_nus) ||
+                 (r->name && std::strcmp(r->name, "...") == 0);
+    if (!quiet) usage_warnings(r);
+    // An enumerator stays referred to by its enum's member array: it leaves
+    // the table but keeps its record.
+    if (r->owner) unlink_symbol(r);
+    else remove(r);
+}
+
+void close_scope(bool without_warnings, bool keep_file_level) {
+    scope_level--;
+    if (scope_level == 0 && keep_file_level) return;
+    if (scope_level < 0) scope_level = 0;
+    symbol* r = scope_list;
+    scope_list = nullptr;
+    while (r) {
+        symbol* next = r->scope_next;
+        end_of_scope(r, without_warnings);
+        r = next;
+    }
 }
 
 }  // namespace pass1

@@ -1,9 +1,22 @@
-// End-of-scope usage checks.
+// End-of-scope usage checks: closing a scope restores shadowed names, moves
+// names that outlive it outwards, reports unused ones and removes the rest.
 #pragma once
 
 namespace pass1 {
 
 struct symbol;
-void final_static_checks(symbol* s);  // end of unit: unused file-scope statics
+// End of unit: unused file-scope statics.
+void final_static_checks(symbol* s);
+
+// Records moved out of the closing scope (through scope_next); the caller
+// primes it with the enclosing scope's list and takes it over afterwards.
+extern symbol* carry_out;
+
+// Lowers scope_level and examines every record on scope_list; with
+// keep_file_level a close that reaches level 0 does nothing more.
+// scope_list is empty afterwards.
+void close_scope(bool without_warnings, bool keep_file_level);
+
+void end_of_scope(symbol* r, bool without_warnings);
 
 }  // namespace pass1

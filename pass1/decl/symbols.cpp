@@ -30,6 +30,15 @@ void scope_push(symbol* s) {
     scope_list = s;
 }
 
+void scope_unlink(symbol* s) {
+    for (symbol** link = &scope_list; *link; link = &(*link)->scope_next) {
+        if (*link == s) {
+            *link = s->scope_next;
+            return;
+        }
+    }
+}
+
 int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
@@ -64,21 +73,37 @@ symbol* find_symbol(const char* name, int name_space) {
     return nullptr;
 }
 
-void remove(symbol* s) {
-    if (!s || !s->name || std::strcmp(s->name, "...") == 0) return;
+namespace {
+
+bool unlink_from_bucket(symbol* s) {
     for (symbol** link = &symbol_table[symbol_bucket(symbol_hash(s->name))]; *link;
          link = &(*link)->hash_next) {
         if (*link == s) {
             *link = s->hash_next;
-            symbol_release(s);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+void remove(symbol* s) {
+    if (!s || !s->name || std::strcmp(s->name, "...") == 0) return;
+    if (unlink_from_bucket(s)) symbol_release(s);
+}
+
+void unlink_symbol(symbol* s) {
+    if (!s || !s->name || std::strcmp(s->name, "...") == 0) return;
+    if (unlink_from_bucket(s)) s->hash_next = nullptr;
 }
 
 void copy_symbol(symbol* destination, const symbol* source) { *destination = *source; }
 
 symbol* shadow(symbol* s) {
+    // A record already on this scope's list (declared earlier in the same
+    // declaration) moves to its head rather than being listed twice.
+    scope_unlink(s);
     symbol* copy = symbol_new();
     copy_symbol(copy, s);
     s->kind = kind_none;

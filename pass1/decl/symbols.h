@@ -118,6 +118,8 @@ symbol* find_symbol(const char* name, int name_space);
 // Unlinks the record from its bucket and returns it to the pool.  The "..."
 // marker and records not in their bucket are left alone.
 void remove(symbol* s);
+// Unlinks the record from its bucket but keeps it (a body still lists it).
+void unlink_symbol(symbol* s);
 
 // Redeclaration in an inner scope: the record keeps its place and is reset;
 // a copy holding the outer meaning hangs from `outer`.  Returns the copy.
@@ -127,6 +129,8 @@ void copy_symbol(symbol* destination, const symbol* source);
 
 // Pushes a record on scope_list.
 void scope_push(symbol* s);
+// Takes a record off scope_list when it is there.
+void scope_unlink(symbol* s);
 
 void reset_symbol_table();  // empties the table and the scope state (tests)
 

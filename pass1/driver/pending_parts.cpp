@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "pass1/decl/external_defs.h"
+#include "pass1/decl/initializers.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/decl/typedef_names.h"
 #include "pass1/driver/memory_stats.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/expr/call_checks.h"
+#include "pass1/expr/const_expr.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
@@ -19,9 +20,7 @@
 
 namespace pass1 {
 
-// declarations, expressions (later)
-void register_standard_typedefs() {}
-void add_standard_typedef(const char*) {}
+// expressions (later)
 void add_special_function(int, const char*) {}
 // records and memory statistics
 
@@ -29,16 +28,6 @@ void add_special_function(int, const char*) {}
 // checks.  skip_to_separator is the declarations' recovery routine; the type
 // name reader knows the basic type keywords, typedef names and pointers
 // until the declaration parser reads type names.
-
-void skip_to_separator(int token) {
-    while (token > tk_rbrace) {
-        if (token == tk_string)
-            while (literal_char('"') != -1) {
-            }
-        token = get_token();
-    }
-    pushback = int16_t(token);
-}
 
 void check_call(node*, node*, param_list*, bool) {}
 
@@ -97,6 +86,34 @@ node* read_type_name() {
     n->strct = s->strct;
     n->Ntr1.sym = s;
     return n;
+}
+
+// Stand-in for the initializers: an enumerator takes the value of its
+// constant; any other initialiser is read through to the `,` or `;` that
+// ends it.
+int32_t read_initializer(symbol* s, int, int code, node**, node**, int) {
+    if (code == kind_enum_const) {
+        s->value = int16_t(const_expr());
+        return 0;
+    }
+    int depth = 0;
+    for (;;) {
+        int t = get_token();
+        if (t == tk_eof || (depth == 0 && (t == tk_comma || t == tk_semi || t == tk_rbrace))) {
+            pushback = int16_t(t);
+            return 0;
+        }
+        if (t == tk_lbrace || t == tk_lparen || t == tk_lbracket) depth++;
+        else if (t == tk_rbrace || t == tk_rparen || t == tk_rbracket) depth--;
+        else if (t == tk_string)
+            while (literal_char('"') != -1) {
+            }
+        if (depth < 0) depth = 0;
+        if (t == tk_semi) {
+            pushback = int16_t(t);
+            return 0;
+        }
+    }
 }
 
 }  // namespace pass1

@@ -10,6 +10,7 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
+#include "pass1/decl/decl_state.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
@@ -63,6 +64,7 @@ void reset_pass1_state() {
     reset_macro_expansion();
     current_function = nullptr;
     pass1::reset_expression_state();
+    pass1::reset_decl_state();
     in_function = 0;
 
     reset_record_position();

@@ -1,0 +1,40 @@
+// The mutable state of the declaration parser, in one place: what the
+// declarator being read has named, the parameters of a file-scope function
+// declarator, the struct, union or enum body being read with its member
+// buffer, and the frame and static counters of the function being defined.
+// reset_decl_state() puts it back to the start of a run.
+#pragma once
+#include <cstdint>
+
+namespace pass1 {
+
+struct symbol;
+struct strct;
+
+// Room of a body's member buffer: members, enumerators, gap markers and the
+// final null.
+constexpr int member_buffer_room = 512;
+
+struct decl_state {
+    symbol* declared_symbol = nullptr;  // named by the declarator being read
+    symbol* params_first = nullptr;     // parameter symbol list (kinds 17 and 14)
+    symbol* params_last = nullptr;
+    int32_t frame_offset = 0;           // automatic storage so far, non-positive
+    int32_t deepest_offset = 0;
+    uint16_t static_counter = 0;        // block-scope statics of the run
+    int16_t anonymous_bodies = 0;       // invented tag names so far
+    // The body being read; saved and restored around each nested body.
+    strct* current_strct = nullptr;
+    uint8_t bit_position = 0;           // bits used in the open bit-field unit
+    symbol** member_buffer = nullptr;   // member_buffer_room entries
+    int16_t member_used = 0;            // entries of member_buffer in use
+    int16_t member_counter = 2;         // 2 + members or enumerators
+    bool struct_body = false;           // members of a struct or union are read
+    bool marker_listed = false;         // the "..." marker is on scope_list
+    int16_t declarator_depth = 0;       // nesting of declarators being read
+};
+extern decl_state decl;
+
+void reset_decl_state();
+
+}  // namespace pass1

@@ -1,0 +1,324 @@
+// struct, union and enum specifiers.
+//
+// A tag is a symbol in name space 2 whose strct describes the body; every
+// tag gets its strct the first time it is named, so a reference before the
+// body (`struct s *p;`) and the body itself share one record.  A body
+// without a tag gets an invented one ("%anon" and a letter, the module
+// number and a counter) so that pass 2 can tell the anonymous types of the
+// modules apart.  Bodies nest: the current strct, the open bit-field unit
+// and the member buffer are saved around each.
+//
+// Members are packed: no alignment bytes.  Bit fields share 16-bit units
+// (int, unsigned, short) or 8-bit units (char); a field that does not fit
+// the open unit starts a new one, and an ordinary member after a unit
+// starts after the unit's used bytes.  The member array records a gap
+// marker before a member that begins after such a closed unit.
+#include "pass1/decl/tags.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "common/heap.h"
+#include "common/pools.h"
+#include "pass1/decl/binding.h"
+#include "pass1/decl/decl_state.h"
+#include "pass1/decl/declarators.h"
+#include "pass1/decl/external_defs.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/decl/specifiers.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
+#include "pass1/expr/const_expr.h"
+#include "pass1/preproc/lexer.h"
+#include "pass1/preproc/source_input.h"
+
+namespace pass1 {
+
+namespace {
+
+// The part of the declaration state that belongs to one body.
+struct body_state {
+    strct* current;
+    uint8_t bit_position;
+    symbol** buffer;
+    int16_t used;
+    int16_t counter;
+    bool struct_body;
+    symbol* declared_symbol;
+};
+
+body_state save_body() {
+    return {decl.current_strct, decl.bit_position, decl.member_buffer, decl.member_used,
+            decl.member_counter, decl.struct_body, decl.declared_symbol};
+}
+
+void restore_body(const body_state& b) {
+    decl.current_strct = b.current;
+    decl.bit_position = b.bit_position;
+    decl.member_buffer = b.buffer;
+    decl.member_used = b.used;
+    decl.member_counter = b.counter;
+    decl.struct_body = b.struct_body;
+    decl.declared_symbol = b.declared_symbol;
+}
+
+void put_entry(symbol* s) {
+    if (decl.member_buffer && decl.member_used < member_buffer_room - 1)
+        decl.member_buffer[decl.member_used++] = s;
+}
+
+// A member or enumerator enters the body's buffer, behind a gap marker when
+// it begins after a closed bit-field unit.
+void enter_member(symbol* s, bool after_gap) {
+    if (++decl.member_counter >= member_buffer_room) {
+        report(msg::too_many_members);
+        decl.member_counter = int16_t(decl.member_counter - 256);
+        decl.member_used = int16_t(decl.member_used > 256 ? decl.member_used - 256 : 0);
+    }
+    if (after_gap) put_entry(gap_marker);
+    put_entry(s);
+}
+
+// The tag invented for a body without one: %anonS4_1 and the like.
+symbol* anonymous_tag(int keyword) {
+    char name[48];
+    char letter = keyword == kw_struct ? 'S' : keyword == kw_union ? 'U' : 'E';
+    std::snprintf(name, sizeof name, "%%anon%c%d_%d", letter, int(module_number),
+                  int(++decl.anonymous_bodies));
+    int16_t saved = name_space_request;
+    name_space_request = ns_tag;
+    lookup(name);
+    name_space_request = saved;
+    return current_symbol;
+}
+
+// Members after a broken member declaration: the rest of the declaration
+// is skipped up to its `;` and reading goes on, so that one bad member does
+// not end the body.  A `{` or the end of input gives up.
+bool recover_in_body() {
+    report(msg::declaration_syntax);
+    skip_to_separator(get_token());
+    int t = get_token();
+    if (t == tk_semi) return true;
+    pushback = int16_t(t);
+    return false;
+}
+
+int32_t read_members_from(int context, int32_t size, node** head, node** tail) {
+    for (;;) {
+        symbol spec{};
+        int16_t code = int16_t(context);
+        if (!read_specifiers(code, &spec)) break;
+        bool members = context == ctx_member || context == ctx_union_member;
+        size = read_declarator_list(members ? context : code, &spec, size, head, tail);
+    }
+    return size;
+}
+
+// { member-declarations } or { enumerator-list }: the body of st.
+void read_body(strct* st, symbol* tag, int keyword) {
+    body_state saved = save_body();
+    std::vector<symbol*> buffer(member_buffer_room, nullptr);
+    decl.current_strct = st;
+    decl.bit_position = 0;
+    decl.member_buffer = buffer.data();
+    decl.member_used = 0;
+    decl.member_counter = 2;
+    if (st->size != 0 || st->member_count != 0) report(msg::redeclaration, tag->name);
+    int32_t size = 0;
+    if (keyword == kw_enum) {
+        decl.struct_body = false;
+        symbol spec{};
+        spec.strct = st;
+        read_declarator_list(ctx_enumerator, &spec, 0, nullptr, nullptr);
+        size = 2;
+    } else {
+        decl.struct_body = true;
+        int context = keyword == kw_struct ? ctx_member : ctx_union_member;
+        for (;;) {
+            size = read_members_from(context, size, nullptr, nullptr);
+            if (peek_token() == tk_rbrace || !recover_in_body()) break;
+        }
+        size += member_layout(type_desc{}, size, 0);
+    }
+    int used = decl.member_used;
+    int16_t counter = decl.member_counter;
+    restore_body(saved);
+    auto* members = static_cast<symbol**>(heap_alloc(uint32_t(sizeof(symbol*) * (used + 1))));
+    if (members) {
+        std::memcpy(members, buffer.data(), sizeof(symbol*) * size_t(used));
+        members[used] = nullptr;
+        heap_extra_bytes += int32_t(sizeof(symbol*) * (used + 1));
+    }
+    st->members = members;
+    st->size = int16_t(uint16_t(uint32_t(size)));
+    st->member_count = counter;
+}
+
+}  // namespace
+
+// struct-or-union-or-enum-specifier:
+//     (struct | union | enum) [ identifier ] [ { body } ]
+strct* read_tag_specifier(int member_context, int keyword) {
+    int tag_kind = keyword == kw_enum ? kind_enum_tag : kind_struct_tag;
+    name_space_request = ns_tag;
+    int t = get_token();
+    symbol* tag = nullptr;
+    strct* st = nullptr;
+    bool other_kind = false;
+    if (t == tk_ident && current_symbol) {
+        tag = current_symbol;
+        name_space_request = int16_t(member_context);
+        t = get_token();
+        if (t == tk_lbrace && tag->level < scope_level) shadow(tag);
+        if (tag->kind == kind_none) {
+            tag->kind = uint8_t(tag_kind);
+            st = strct_new();
+            st->tag = tag;
+            tag->strct = st;
+        } else {
+            if (tag->kind != tag_kind) {
+                report(msg::tag_redeclaration, tag->name);
+                other_kind = true;
+            }
+            st = tag->strct;
+        }
+    } else {
+        st = strct_new();
+    }
+    name_space_request = ns_ordinary;
+    if (t != tk_lbrace) {
+        pushback = int16_t(t);
+        if (!tag) {
+            report(msg::declaration_syntax);
+            skip_to_separator(get_token());
+            if (peek_token() == tk_semi) get_token();
+            return nullptr;
+        }
+        if (other_kind) report(msg::bad_struct_union_enum_name);
+        if (keyword == kw_enum && !st) report(msg::enumerator_list_needed, tag->name);
+        return st;
+    }
+    if (!st) {
+        st = strct_new();
+        st->tag = tag;
+        tag->strct = st;
+    }
+    if (!tag) {
+        tag = anonymous_tag(keyword);
+        tag->kind = uint8_t(tag_kind);
+        set_type_word(tag->type, uint16_t(keyword));
+        tag->strct = st;
+        st->tag = tag;
+    }
+    read_body(st, tag, keyword);
+    t = get_token();
+    if (t != tk_rbrace) {
+        report(msg::declaration_syntax);
+        pushback = int16_t(t);
+        return st;
+    }
+    set_type_word(tag->type, uint16_t(keyword));
+    return st;
+}
+
+int32_t read_member_declarations(int context) {
+    return read_members_from(context, 0, nullptr, nullptr);
+}
+
+int32_t member_layout(const type_desc& t, int32_t offset, int width) {
+    if (width == 0) {
+        int32_t skip = 0;
+        if (decl.bit_position) {
+            skip = (decl.bit_position + 7) / 8;
+            decl.bit_position = 0;
+        }
+        return skip;
+    }
+    int unit_bits;
+    int32_t unit_bytes;
+    switch (type_word(t)) {
+    case bt_int: case bt_unsigned: case bt_short: case bt_ushort:
+        unit_bits = 16;
+        unit_bytes = 2;
+        break;
+    case bt_char: case bt_uchar:
+        unit_bits = 8;
+        unit_bytes = 1;
+        break;
+    default:
+        report(msg::bad_field_type);
+        return 0;
+    }
+    (void)offset;
+    if (width > unit_bits) report(msg::field_too_long);
+    if (decl.bit_position + width <= unit_bits) return 0;
+    decl.bit_position = 0;
+    return unit_bytes;
+}
+
+symbol* member_record(symbol* s) {
+    for (symbol* r = s; r; r = (r->flags & sf_more_members) ? r->side_next : nullptr)
+        if (r->owner == decl.current_strct) return r;
+    symbol* fresh = symbol_new();
+    int16_t line = fresh->line;
+    const char* file = fresh->file;
+    copy_symbol(fresh, s);
+    s->flags |= sf_more_members;
+    fresh->kind = kind_none;
+    fresh->flags = ns_member | sf_more_members;
+    fresh->deriv = nullptr;
+    std::memset(&fresh->type, 0, sizeof fresh->type);
+    fresh->strct = nullptr;
+    fresh->owner = decl.current_strct;
+    fresh->value = 0;
+    fresh->hash_next = nullptr;
+    fresh->scope_next = nullptr;
+    fresh->outer = nullptr;
+    fresh->line = line;
+    fresh->file = file;
+    fresh->level = uint8_t(scope_level);
+    fresh->freed = 0;
+    s->side_next = fresh;
+    return fresh;
+}
+
+int16_t bind_member(symbol* s, int32_t offset) {
+    int32_t size = type_size(s);
+    int32_t skip;
+    if (peek_token() == tk_colon) {
+        get_token();
+        int32_t width = const_expr();
+        skip = member_layout(s->type, offset, int(width));
+        s->flags |= sf_bit_field;
+        s->bit_field.width = int16_t(width);
+        s->bit_field.position = decl.bit_position;
+        decl.bit_position = uint8_t(decl.bit_position + uint32_t(width));
+        size = 0;
+    } else {
+        skip = member_layout(s->type, offset, 0);
+    }
+    s->value = int16_t(uint16_t(uint32_t(offset + skip)));
+    s->owner = decl.current_strct;
+    enter_member(s, skip != 0);
+    return int16_t(uint16_t(uint32_t(size + skip)));
+}
+
+int16_t unnamed_bit_field(const symbol* spec, int32_t offset) {
+    int32_t width = const_expr();
+    int32_t skip = member_layout(spec->type, offset, int(width));
+    decl.bit_position = uint8_t(decl.bit_position + uint32_t(width));
+    return int16_t(skip);
+}
+
+void bind_enumerator(symbol* s, int32_t value) {
+    if (type_word(s->type) != bt_int) report(msg::illegal_enumeration, s->name);
+    s->kind = kind_enum_const;
+    s->value = int16_t(uint16_t(uint32_t(value)));
+    s->owner = decl.current_strct;
+    enter_member(s, false);
+}
+
+}  // namespace pass1
