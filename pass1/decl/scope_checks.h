@@ -5,7 +5,6 @@
 namespace pass1 {
 
 struct symbol;
-
 // End of unit: unused file-scope statics.
 void final_static_checks(symbol* s);
 
