@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "pass1/decl/decl_state.h"
+#include "pass1/decl/metrics.h"
+#include "pass1/decl/prototypes.h"
 #include "pass1/decl/scope_checks.h"
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
@@ -21,6 +23,7 @@
 #include "pass1/expr/node.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 
@@ -100,6 +103,7 @@ int32_t set_up_arguments() {
             !types_equal(&prototype->entries[index], p, 0))
             report(msg::argument_type_mismatch, p->name);
         p->value = int16_t(uint16_t(uint32_t(offset)));
+        metrics.symbols++;
         offset += type_size_even(p);
         p->flags |= sf_argument | sf_assigned | sf_defined;
         if (argsused_pending) p->flags |= sf_used;
@@ -119,6 +123,8 @@ int32_t set_up_arguments() {
 
 void function_definition() {
     set_up_return_value(current_function);
+    start_function_metrics();
+    int start_line = token_line;
     decl.frame_offset = 0;
     decl.deepest_offset = 0;
     scope_level = 1;
@@ -130,6 +136,7 @@ void function_definition() {
     decl.params_first = first;
     decl.params_last = last;
     int32_t arguments = set_up_arguments();
+    write_prototype(current_function);
     scope_level = 0;
     int t = get_token();
     if (t != tk_lbrace) {
@@ -141,6 +148,8 @@ void function_definition() {
     reachable = 1;
     close_scope(true, false);
     decl.deepest_offset -= arguments;
+    metrics.deepest_offset = decl.deepest_offset;
+    report_metrics(start_line);
     argsused_pending = 0;
 }
 

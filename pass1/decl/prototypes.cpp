@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "pass1/decl/decl_state.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
 #include "pass1/driver/symbol_records.h"
@@ -169,6 +170,16 @@ std::string prototype_text(const symbol* f, const symbol* first_param) {
     print_declaration(line, d, f->type.bytes + 2, max_derivations - 1, f->deriv ? f->deriv + 1 : nullptr,
                       base, f->strct);
     return line;
+}
+
+}  // namespace pass1
+
+namespace pass1 {
+
+void write_prototype(symbol* f) {
+    if (!record_handle || !f || outer_kind(f->type) != d_function) return;
+    std::string line = "#" + prototype_text(f, decl.params_first) + ";\n";
+    record_write(line.data());
 }
 
 }  // namespace pass1
