@@ -3,10 +3,10 @@
 // After the declarator of a function come its old-style argument
 // declarations, if any, and its body.  The arguments get their frame
 // offsets (from 4 up, each rounded to an even size) and are checked
-// against the function's prototype.  Until the statement parser reads
-// bodies, a body is skipped by counting braces, as option -P skips it, and
-// the function's scope is closed without usage warnings (nothing in a
-// skipped body can have used the arguments).
+// against the function's prototype.  The statement parser reads the body
+// (option -P skips it by counting braces); a body whose end can be reached
+// must not end a function that returns a value.  Closing the function's
+// scope reports the parameters, locals and labels nothing used.
 #include "pass1/decl/function_def.h"
 
 #include <algorithm>
@@ -19,6 +19,12 @@
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
+#include "pass1/expr/eval_order.h"
+#include "pass1/report/settings.h"
+#include "pass1/stmt/control_flow.h"
+#include "pass1/stmt/statements.h"
+#include "pass1/stmt/stmt_state.h"
+#include "pass1/stmt/stmt_walk.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/directives.h"
@@ -121,9 +127,30 @@ int32_t set_up_arguments() {
     return offset;
 }
 
+namespace {
+
+// A function returning plain void: qualifier and distance bits aside, the
+// base is void, the first derivation a function and there is no other.
+bool returns_plain_void(const symbol* f) {
+    return base_of(f->type) == bt_void && outer_kind(f->type) == d_function &&
+           (f->type.bytes[2] & d_kind_mask) == d_none;
+}
+
+// { ... }  read by the statement parser and walked.
+void read_body() {
+    reachable = 1;
+    node* body = compound_statement();
+    if (reachable_above_zero() && !returns_plain_void(current_function))
+        report(msg::value_should_be_returned);
+    walk_stmts(body);
+}
+
+}  // namespace
+
 void function_definition() {
     set_up_return_value(current_function);
     start_function_metrics();
+    start_function_statements();
     int start_line = token_line;
     decl.frame_offset = 0;
     decl.deepest_offset = 0;
@@ -142,11 +169,14 @@ void function_definition() {
     if (t != tk_lbrace) {
         report(msg::function_requires_compound_statement);
         pushback = int16_t(t);
+        close_scope(true, false);
     } else {
-        skip_body();
+        if (proto_mode) skip_body();
+        else read_body();
+        reachable = 1;
+        close_scope(false, false);
     }
     reachable = 1;
-    close_scope(true, false);
     decl.deepest_offset -= arguments;
     metrics.deepest_offset = decl.deepest_offset;
     report_metrics(start_line);

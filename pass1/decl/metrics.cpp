@@ -12,6 +12,7 @@
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/report_context.h"
 #include "pass1/report/settings.h"
+#include "pass1/stmt/stmt_state.h"
 
 namespace pass1 {
 
@@ -66,8 +67,8 @@ void report_metrics(int start_line) {
             const char* function = where.function_name();
             hprintf(diag_handle, "%-16.16s%4d%18.18s() %5d%5lds %4dl %4dg %4dc  %7.2f\r\n",
                     file_name_tail(where.file_name()), start_line, function ? function : "",
-                    lines, long(-metrics.deepest_offset), int(metrics.loops),
-                    int(metrics.gotos), int(metrics.continues), effort / 1000.0);
+                    lines, long(-metrics.deepest_offset), int(stmt.loops),
+                    int(stmt.gotos), int(stmt.continues), effort / 1000.0);
             return;
         }
     }

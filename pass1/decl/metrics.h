@@ -1,18 +1,15 @@
 // Function metrics: size and complexity figures of each function definition
 // (lines, stack, loops, gotos, continues and a Halstead-style effort), the
 // -R table and the long-body warning.  The operator and operand counts come
-// from the evaluation-order walk (expr_counts); the statement walker counts
-// loops, gotos and continues here, and the definition code adds the
-// parameters and the symbols examined when scopes close.
+// from the evaluation-order walk (expr_counts), the loops, gotos and
+// continues from the statement walker (stmt); the definition code adds the
+// parameters and the scope checks the symbols they examine.
 #pragma once
 #include <cstdint>
 
 namespace pass1 {
 
 struct function_metrics {
-    int32_t loops;
-    int32_t gotos;
-    int32_t continues;
     int32_t symbols;         // distinct operands besides the constants
     int32_t deepest_offset;  // deepest frame offset, lowered by the argument bytes
 };
@@ -27,7 +24,8 @@ extern bool metrics_header_pending;
 double metrics_effort(int32_t a, int32_t b, int32_t c, int32_t d);
 
 // At the start of a definition: this function's counters (and the operator
-// counts of the expressions) back to zero.
+// counts of the expressions) back to zero; the statement counters are
+// cleared with the rest of the statement state.
 void start_function_metrics();
 
 // At the end of a definition: the -R row of the function or the long-body

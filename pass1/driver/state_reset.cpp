@@ -31,6 +31,8 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/stmt/stmt_state.h"
+#include "pass1/stmt/switch_table.h"
 
 namespace pass1 {
 
@@ -69,6 +71,8 @@ void reset_pass1_state() {
     current_function = nullptr;
     pass1::reset_expression_state();
     reset_decl_state();
+    reset_stmt_state();
+    reset_switch_table();
     in_function = 0;
 
     reset_record_position();
