@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "pass1/decl/metrics.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
@@ -111,6 +112,7 @@ void close_scope(bool without_warnings, bool keep_file_level) {
     scope_list = nullptr;
     while (r) {
         symbol* next = r->scope_next;
+        metrics.symbols++;  // a distinct operand of the function's metrics
         end_of_scope(r, without_warnings);
         r = next;
     }
