@@ -70,6 +70,19 @@ uint8_t with_void_pointer_rule(uint8_t base, const type_desc& t) {
     return base;
 }
 
+// The type an argument of an old-style definition arrives with: the
+// default promotions turn float into double and the types narrower than
+// int into int (unsigned short into unsigned, as int is no wider).  A
+// prototype that kept the declared type would not match the definition.
+uint8_t promoted_base(uint8_t base, const type_desc& t) {
+    if (t.bytes[1] != 0) return base;
+    int code = base & bt_mask, to = code;
+    if (code == bt_float) to = bt_double;
+    else if (code == bt_char || code == bt_uchar || code == bt_short) to = bt_int;
+    else if (code == bt_ushort) to = bt_unsigned;
+    return uint8_t((base & 0xF0) | to);
+}
+
 bool is_variadic_text(const std::string& d) { return d == "va_alist" || d == "..."; }
 
 void append_params(std::string& out, const param_list* list) {
@@ -154,11 +167,14 @@ std::string prototype_text(const symbol* f, const symbol* first_param) {
     d += f->name ? f->name : "";
     d += proto_dollar ? macro_name() + "((" : "(";
     if (!first_param) d += "void";
+    bool old_style = !(f->deriv && cell_params(f->deriv));
     int listed = 0;
     for (const symbol* p = first_param; p && listed < max_listed_params; p = p->side_next, listed++) {
         if (p != first_param) d += ", ";
+        uint8_t base = with_void_pointer_rule(p->type.bytes[0], p->type);
+        if (old_style) base = promoted_base(base, p->type);
         print_declaration(d, p->name ? p->name : "", p->type.bytes + 1, max_derivations, p->deriv,
-                          with_void_pointer_rule(p->type.bytes[0], p->type), p->strct);
+                          base, p->strct);
     }
     d += close_list();
 
