@@ -30,7 +30,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
-#include "pass1/expr/const_expr.h"
+#include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 

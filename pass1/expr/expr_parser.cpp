@@ -28,6 +28,7 @@
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/record_pools.h"
+#include "pass1/decl/type_names.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/eval_order.h"
