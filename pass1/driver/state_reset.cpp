@@ -12,6 +12,7 @@
 #include "common/pools.h"
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/function_def.h"
+#include "pass1/decl/initializers.h"
 #include "pass1/decl/metrics.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
@@ -71,6 +72,7 @@ void reset_pass1_state() {
     current_function = nullptr;
     reset_decl_state();
     reset_expression_state();
+    reset_initializers();
     reset_stmt_state();
     reset_switch_table();
     in_function = 0;
