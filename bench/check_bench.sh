@@ -9,6 +9,9 @@
 # kind: decl  thousands of structs, unions, enums, typedefs, prototypes and
 #             global definitions
 #       expr  long initializer tables, deeply nested arithmetic, many casts
+#       calls function bodies full of calls: printf, fprintf and sprintf with
+#             format strings of every conversion, calls of prototyped
+#             functions whose arguments convert, calls without prototype
 # scale multiplies the amount of generated text (default 5: about 120 000
 # lines).  Tools that are not installed are skipped.
 set -euo pipefail
@@ -53,8 +56,26 @@ elif kind == "expr":
             e = f"((({e}) + {d}) * (y - {d}) / ({d} + 1) ^ (long)(short)(char)({e} & {d}))" if d < 3 else f"(({e}) + (long)(unsigned)({d} * y))"
         w(f"long calc{t}(long x, long y) {{ return {e}; }}")
         w(f"double conv{t}(int i, long l) {{ return (double)(float)(long)(unsigned char)(i + l) * 1.5 + (double)l / 3.0; }}")
+elif kind == "calls":
+    w("typedef struct file FILE; extern FILE *out;")
+    w("int printf(const char *fmt, ...); int fprintf(FILE *fp, const char *fmt, ...);")
+    w("int sprintf(char *buf, const char *fmt, ...); void exit(int status);")
+    for t in range(400 * scale):
+        w(f"long mix{t}(int a, long b, char *s, double d, unsigned u);")
+        w(f"int show{t}(int i, long l, char *s, double d, short h, unsigned u)")
+        w("{")
+        w("    char buf[64];")
+        for r in range(4):
+            w(f'    printf("%d %ld %s %5.2f %hd %u %x %c %%\\n", i, l, s, d, h, u, i + {r}, \'c\');')
+            w(f'    fprintf(out, "%-8s|%08lx|%*d|%.*s|%e|%p\\n", s, l, i, {r}, i, s, d, (void *)s);')
+            w(f'    sprintf(buf, "%i/%o/%X/%g/%lu/%n", i, u, i, d, (unsigned long)l, &i);')
+            w(f"    l += mix{t}(i, l, s, d, u) + mix{t}(h, i, buf, l, i);")
+            w(f"    undeclared{t % 50}(i, l, s);")
+        w("    if (l < 0) exit(1);")
+        w("    return i;")
+        w("}")
 else:
-    sys.exit("kind must be decl or expr")
+    sys.exit("kind must be decl, expr or calls")
 print("\n".join(out))
 PY
 echo "input: $KIND, $(wc -l < input.c) lines, $(( $(wc -c < input.c) / 1024 )) KiB"

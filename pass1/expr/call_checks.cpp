@@ -13,8 +13,8 @@
 //
 // The argument list is a left-nested chain of argument separators whose
 // innermost left operand is the first argument; it is flattened into a
-// heap array in source order, without recursion, so that calls with
-// thousands of arguments cost no stack.
+// array in source order, without recursion, so that calls with thousands
+// of arguments cost no stack.
 #include "pass1/expr/call_checks.h"
 
 #include <cstring>
@@ -55,10 +55,17 @@ int count_arguments(const node* args) {
     return n;
 }
 
-// The arguments in source order; null for a call without arguments.
-node** flatten_arguments(node* args, int n) {
+// Calls with up to this many arguments keep them on the stack; longer
+// lists take a heap block.
+constexpr int local_arguments = 16;
+
+// The arguments in source order, in `local` when they fit; null for a call
+// without arguments.
+node** flatten_arguments(node* args, int n, node** local) {
     if (n == 0) return nullptr;
-    auto* array = static_cast<node**>(heap_alloc(uint32_t(n) * uint32_t(sizeof(node*))));
+    node** array = local;
+    if (n > local_arguments)
+        array = static_cast<node**>(heap_alloc(uint32_t(n) * uint32_t(sizeof(node*))));
     if (!array) return nullptr;
     for (int i = n - 1; i > 0; i--) {
         array[i] = args->Ntr2.tn;
@@ -69,7 +76,21 @@ node** flatten_arguments(node* args, int n) {
 }
 
 bool is_variadic_marker(const param_entry& p) {
-    return p.name && std::strcmp(p.name, "...") == 0;
+    return p.name && p.name[0] == '.' && std::strcmp(p.name, "...") == 0;
+}
+
+// An argument of exactly the parameter's type, with no array or function
+// in the type (whose cells would need comparing), converts to nothing and
+// gives no message: the assignment check can be skipped.
+bool same_plain_type(const param_entry& p, const node* argument) {
+    if (p.strct != argument->strct) return false;
+    for (int i = 0; i < type_bytes; i++) {
+        uint8_t b = p.type.bytes[i];
+        if (b != argument->type.bytes[i]) return false;
+        if (i > 0 && (b & d_kind_mask) > d_pointer) return false;
+        if (i > 0 && b == 0) break;
+    }
+    return true;
 }
 
 // Gives back the nodes one assignment check made: everything in the result
@@ -125,7 +146,7 @@ bool check_arguments(node* const* argv, int nargs, const param_list* params) {
             count_check = false;
             break;
         }
-        check_argument(params->entries[i], argv[i]);
+        if (!same_plain_type(params->entries[i], argv[i])) check_argument(params->entries[i], argv[i]);
     }
     in_initialiser = saved_mode;
     return count_check;
@@ -145,7 +166,7 @@ void check_count(int nargs, const param_list* params, const char* name) {
 void special_function_checks(const char* name, node* const* argv, int nargs) {
     for (int i = 0; i < special_functions.count; i++) {
         const special_function& f = special_functions.entries[i];
-        if (std::strcmp(f.name, name) != 0) continue;
+        if (f.name[0] != name[0] || std::strcmp(f.name, name) != 0) continue;
         if (f.index == 0) {
             reachable = 0;
             continue;
@@ -164,7 +185,8 @@ void check_call(node* callee, node* args, param_list* params, bool callee_is_fun
     const char* name = callee_name(callee);
     const char* message_name = callee_is_function ? name : nullptr;
     int nargs = count_arguments(args);
-    node** argv = flatten_arguments(args, nargs);
+    node* local[local_arguments];
+    node** argv = flatten_arguments(args, nargs, local);
     if (nargs && !argv) return;
     if (params) {
         if (check_arguments(argv, nargs, params)) check_count(nargs, params, message_name);
@@ -174,7 +196,7 @@ void check_call(node* callee, node* args, param_list* params, bool callee_is_fun
         report(msg::call_of_function_no_prototype);
     }
     if (name && nargs >= 1 && warn_on(sw_prn)) special_function_checks(name, argv, nargs);
-    heap_free_if(argv);
+    if (argv != local) heap_free_if(argv);
 }
 
 }  // namespace pass1

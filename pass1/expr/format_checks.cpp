@@ -22,8 +22,6 @@ namespace pass1 {
 
 namespace {
 
-constexpr char flag_chars[] = "-+ #";
-constexpr char size_letters[] = "hlLFN";
 
 constexpr unsigned tw_short = bt_short, tw_ushort = bt_ushort;
 constexpr unsigned tw_long = bt_long, tw_ulong = bt_ulong;
@@ -31,7 +29,18 @@ constexpr unsigned tw_float = bt_float, tw_double = bt_double;
 constexpr unsigned tw_long_double = bt_long_double;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool in_set(const char* set, char c) { return c && std::strchr(set, c) != nullptr; }
+bool is_flag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#'; }
+bool is_size_letter(char c) { return c == 'h' || c == 'l' || c == 'L' || c == 'F' || c == 'N'; }
+bool is_conversion(char c) {
+    switch (c) {
+    case 'e': case 'E': case 'f': case 'g': case 'G':
+    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c':
+    case 's': case 'p': case 'n':
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The scan state of one format: the text position and the argument that
 // the next conversion consumes.
@@ -98,7 +107,7 @@ bool size_allowed(char conv, char size) {
 // Returns whether an argument was consumed.
 bool check_conversion(const format_scan& s, char size, char conv) {
     if (conv == '%') return false;
-    if (!std::strchr("eEfgGdioxXucspn", conv)) {
+    if (!is_conversion(conv)) {
         report(msg::format_unknown_conversion, s.name, conv);
         return false;
     }
@@ -134,7 +143,7 @@ bool check_specification(format_scan& s) {
         report(msg::format_more_conversions, s.name);
         return false;
     }
-    while (in_set(flag_chars, *s.p)) s.p++;
+    while (is_flag(*s.p)) s.p++;
     if (*s.p == '*') {
         s.p++;
         if (!star_argument(s)) return false;
@@ -151,7 +160,7 @@ bool check_specification(format_scan& s) {
         }
     }
     char size = 0;
-    if (in_set(size_letters, *s.p)) {
+    if (is_size_letter(*s.p)) {
         size = *s.p++;
         if (size == 'F' || size == 'N') report(msg::format_non_ansi_size, s.name, size);
     }
@@ -188,8 +197,10 @@ void check_format(const char* name, node* const* args, int count) {
     const char* text = format_literal_text(args[0]);
     if (!text) return;
     format_scan s{name, args, count, text, 1};
-    while (*s.p) {
-        if (*s.p++ != '%') continue;
+    for (;;) {
+        const char* percent = std::strchr(s.p, '%');
+        if (!percent) break;
+        s.p = percent + 1;
         if (!check_specification(s)) return;
     }
     if (s.k < s.count) report(msg::format_unused_arguments, name, s.count - s.k);
