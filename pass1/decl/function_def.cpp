@@ -180,6 +180,9 @@ void function_definition() {
         close_scope(false, false);
     }
     reachable = 1;
+    // The token read after the declarations may be a name whose record
+    // belonged to the scope just closed (and is gone): it is looked up again.
+    if (pushback == tk_ident) lookup(ident_text);
     decl.deepest_offset -= arguments;
     metrics.deepest_offset = decl.deepest_offset;
     report_metrics(start_line);

@@ -18,6 +18,7 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/expr/eval_order.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operand_stack.h"
@@ -33,10 +34,6 @@ namespace pass1 {
 namespace {
 
 constexpr int32_t unsized_string_limit = 0x7FFF;
-
-// Levels of read_initializer under way; the in-initialiser flag is cleared
-// when the outermost one ends, however it ended.
-int initializer_depth;
 
 bool is_array(const type_desc& t) { return (type_word(t) & tw_deriv) == tw_array; }
 bool is_plain_aggregate(const type_desc& t) {
@@ -172,8 +169,8 @@ void read_struct_initializer(symbol* r, int code, node** head, node** tail) {
 
 int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
                          int nested) {
-    initializer_depth++;
-    in_initialiser = 1;
+    expr.initializer_depth++;
+    expr.in_initialiser = 1;
     symbol* w = symbol_new();
     copy_symbol(w, s);
     bool array = is_array(s->type);
@@ -201,7 +198,7 @@ int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, 
     int32_t count = 0;
     int32_t result = 0;
     bool done = false;  // the level ended at once (an error or no expression)
-    bool outermost = initializer_depth == 1;
+    bool outermost = expr.initializer_depth == 1;
     for (;;) {
         int t = peek_token();
         if (t == tk_rbrace) break;
@@ -253,10 +250,8 @@ int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, 
     }
     s->flags = w->flags;
     symbol_release(w);
-    if (--initializer_depth == 0) in_initialiser = 0;
+    if (--expr.initializer_depth == 0) expr.in_initialiser = 0;
     return result;
 }
-
-void reset_initializers() { initializer_depth = 0; }
 
 }  // namespace pass1

@@ -18,6 +18,4 @@ int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, 
 // The members of a struct or union object r, one initialiser each.
 void read_struct_initializer(symbol* r, int code, node** head, node** tail);
 
-void reset_initializers();  // a fresh run
-
 }  // namespace pass1

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "common/handle_io.h"
-#include "pass1/expr/eval_order.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/report_context.h"
 #include "pass1/report/settings.h"
@@ -26,7 +26,7 @@ constexpr char metrics_header[] =
 
 int distinct_operators() {
     int n = 0;
-    for (int32_t count : expr_counts.per_operator)
+    for (int32_t count : expr.counts.per_operator)
         if (count) n++;
     return n;
 }
@@ -51,7 +51,7 @@ double metrics_effort(int32_t a, int32_t b, int32_t c, int32_t d) {
 
 void start_function_metrics() {
     metrics = function_metrics{};
-    reset_expression_counts();
+    expr.counts = expression_counts{};
 }
 
 void report_metrics(int start_line) {
@@ -59,8 +59,8 @@ void report_metrics(int start_line) {
     int lines = where.token_line() - start_line;
     if (metrics_on) {
         double effort = metrics_effort(distinct_operators(),
-                                       expr_counts.distinct_operands + metrics.symbols,
-                                       expr_counts.operators, expr_counts.operands);
+                                       expr.counts.distinct_operands + metrics.symbols,
+                                       expr.counts.operators, expr.counts.operands);
         if (effort >= metrics_threshold) {
             if (metrics_header_pending) hputs(metrics_header, diag_handle);
             metrics_header_pending = false;

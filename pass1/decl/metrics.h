@@ -1,7 +1,7 @@
 // Function metrics: size and complexity figures of each function definition
 // (lines, stack, loops, gotos, continues and a Halstead-style effort), the
 // -R table and the long-body warning.  The operator and operand counts come
-// from the evaluation-order walk (expr_counts), the loops, gotos and
+// from the evaluation-order walk (expr.counts), the loops, gotos and
 // continues from the statement walker (stmt); the definition code adds the
 // parameters and the scope checks the symbols they examine.
 #pragma once

@@ -12,7 +12,6 @@
 #include "common/pools.h"
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/function_def.h"
-#include "pass1/decl/initializers.h"
 #include "pass1/decl/metrics.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
@@ -22,8 +21,8 @@
 #include "pass1/driver/report_wiring.h"
 #include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/special_functions.h"
-#include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
@@ -72,7 +71,6 @@ void reset_pass1_state() {
     current_function = nullptr;
     reset_decl_state();
     reset_expression_state();
-    reset_initializers();
     reset_stmt_state();
     reset_switch_table();
     in_function = 0;

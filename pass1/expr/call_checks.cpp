@@ -25,6 +25,7 @@
 #include "pass1/decl/types.h"
 #include "pass1/expr/format_checks.h"
 #include "pass1/expr/node.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/scan_format_checks.h"
@@ -121,14 +122,14 @@ void check_argument(const param_entry& p, const node* argument) {
     copy->next = nullptr;
 
     // The check runs on a stack area of its own above the parser's operands.
-    int saved_base = operand_base, saved_sp = operand_sp;
-    operand_base = operand_sp;
+    int saved_base = expr.operand_base, saved_sp = expr.operand_sp;
+    expr.operand_base = expr.operand_sp;
     push_operand(target);
     push_operand(copy);
     build_op(op_assign);
     node* result = pop_operand();
-    operand_sp = saved_sp;
-    operand_base = saved_base;
+    expr.operand_sp = saved_sp;
+    expr.operand_base = saved_base;
 
     release_check_nodes(result, target, copy, 0);
     node_release(copy);
@@ -137,8 +138,8 @@ void check_argument(const param_entry& p, const node* argument) {
 
 // Returns whether the count check applies (the variadic marker ends it).
 bool check_arguments(node* const* argv, int nargs, const param_list* params) {
-    uint8_t saved_mode = in_initialiser;
-    in_initialiser = 1;
+    uint8_t saved_mode = expr.in_initialiser;
+    expr.in_initialiser = 1;
     int nparams = params->count;
     bool count_check = true;
     for (int i = 0; i < nargs && i < nparams; i++) {
@@ -148,7 +149,7 @@ bool check_arguments(node* const* argv, int nargs, const param_list* params) {
         }
         if (!same_plain_type(params->entries[i], argv[i])) check_argument(params->entries[i], argv[i]);
     }
-    in_initialiser = saved_mode;
+    expr.in_initialiser = saved_mode;
     return count_check;
 }
 

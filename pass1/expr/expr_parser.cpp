@@ -54,9 +54,6 @@ constexpr int postfix_precedence = 37;
 constexpr int sizeof_type_precedence = 100;
 constexpr int max_string_bytes = 65520;
 
-// The variadic marker's stand-in inside expressions: pointer to void.
-symbol ellipsis_record;
-
 struct parser {
     int mode;
     int ops[operator_slots];
@@ -173,7 +170,7 @@ int depth_of(const node* n) {
 
 void note_depth() {
     if (operand_count() == 0) return;
-    node* n = operand_stack[operand_sp - 1];
+    node* n = expr.operand_stack[expr.operand_sp - 1];
     if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return;
     int d = depth_of(n->Ntr1.tn);
     if ((op_attr[n->op] & oa_binary) && n->op != op_bit_extract) {
@@ -358,7 +355,7 @@ step classify(parser& p, int* token, int* code) {
     }
     case tk_keyword: {
         int kw = token_value;
-        if (kw == kw_ellipsis) return push_leaf(p, make_leaf(&ellipsis_record));
+        if (kw == kw_ellipsis) return push_leaf(p, make_leaf(&expr.ellipsis));
         if (is_type_keyword(kw)) return read_cast_or_sizeof_type(p, tok, code);
         if (!p.pushed_any) {
             report(msg::missing_semicolon);
@@ -500,11 +497,11 @@ node* parse_expr(int mode) {
     p.mode = mode;
     p.ops[0] = marker_end;
     p.precs[0] = marker_precedence;
-    int saved_base = operand_base;
-    operand_base = operand_sp;
+    int saved_base = expr.operand_base;
+    expr.operand_base = expr.operand_sp;
     node* result = run_parser(p);
-    operand_sp = operand_base;
-    operand_base = saved_base;
+    expr.operand_sp = expr.operand_base;
+    expr.operand_base = saved_base;
     return result;
 }
 
@@ -516,18 +513,6 @@ int32_t const_expr() {
     else report(msg::constant_required);
     release_tree(n);
     return value;
-}
-
-void reset_expression_state() {
-    operand_sp = 0;
-    operand_base = 0;
-    in_initialiser = 0;
-    unevaluated_depth = 0;
-    ellipsis_record = symbol{};
-    ellipsis_record.kind = kind_extern;
-    ellipsis_record.name = "...";
-    set_type_word(ellipsis_record.type, tw_void_pointer);
-    reset_expression_counts();
 }
 
 }  // namespace pass1

@@ -268,21 +268,21 @@ void simplify_second(node* n, node* l) {
     bool constant = is_int_constant(l);
     if (n->op == op_question && constant && r->op == op_colon) {
         bool yes = l->Ntr1.ival != 0;
-        if (!yes) unevaluated_depth++;
+        if (!yes) expr.unevaluated_depth++;
         simplify(r->Ntr1.tn, 1);
-        if (!yes) unevaluated_depth--;
-        if (yes) unevaluated_depth++;
+        if (!yes) expr.unevaluated_depth--;
+        if (yes) expr.unevaluated_depth++;
         simplify(r->Ntr2.tn, 0);
-        if (yes) unevaluated_depth--;
+        if (yes) expr.unevaluated_depth--;
         if (!bin_fold_node(r, r->Ntr1.tn, r->Ntr2.tn, 0) && r->Ntr1.tn && r->Ntr2.tn)
             r->cost = int16_t(combine_costs(r->Ntr1.tn->cost, r->Ntr2.tn->cost));
         return;
     }
     bool skipped = constant && ((n->op == op_andand && l->Ntr1.ival == 0) ||
                                 (n->op == op_oror && l->Ntr1.ival != 0));
-    if (skipped) unevaluated_depth++;
+    if (skipped) expr.unevaluated_depth++;
     simplify(r, 0);
-    if (skipped) unevaluated_depth--;
+    if (skipped) expr.unevaluated_depth--;
 }
 
 int simplify_binary(node* n, int cost) {

@@ -51,12 +51,12 @@ bool returns_void() { return (type_word(return_value.type) & 0x30F) == bt_void; 
 void returned_value() {
     node* e = parse_expr(expr_statement);
     if (!e) return;
-    int saved_sp = operand_sp;
+    int saved_sp = expr.operand_sp;
     push_operand(return_register_leaf());
     push_operand(e);
     build_op(op_assign);
-    node* a = operand_count() > 0 && operand_sp > saved_sp ? pop_operand() : nullptr;
-    operand_sp = saved_sp;
+    node* a = operand_count() > 0 && expr.operand_sp > saved_sp ? pop_operand() : nullptr;
+    expr.operand_sp = saved_sp;
     if (!a) return;
     node* value = a->op == op_assign ? a->Ntr2.tn : nullptr;
     if (value && value->sub == kind_auto && outer_kind(value->type) == d_pointer)

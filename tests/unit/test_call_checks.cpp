@@ -6,6 +6,7 @@
 
 #include "pass1/expr/call_checks.h"
 #include "pass1/expr/node.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/special_functions.h"
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         DeclTest::SetUp();
         reset_special_functions();
-        operand_sp = operand_base = 0;
+        expr.operand_sp = expr.operand_base = 0;
     }
     // A prototype: parameter types, "..." for the variadic marker.
     param_list* prototype(std::vector<type_desc> types, bool variadic = false) {
@@ -79,8 +80,8 @@ protected:
     lines call(symbol* f, std::vector<node*> args, bool direct = true) {
         node* callee = make_leaf(f);
         check_call(callee, arguments(args), cell_params(f->deriv), direct);
-        EXPECT_EQ(operand_sp, 0);
-        EXPECT_EQ(in_initialiser, 0);
+        EXPECT_EQ(expr.operand_sp, 0);
+        EXPECT_EQ(expr.in_initialiser, 0);
         lines out;
         std::istringstream in(reported());
         std::string line;
@@ -122,11 +123,11 @@ TEST_F(CallChecks, ArgumentsAreCheckedAsAssignmentsToTheirParameters) {
     symbol* g = function("g", prototype({t_long_ptr}, true));
     EXPECT_EQ(call(g, {value(t_long_ptr), value(t_int), value(t_char_ptr)}), lines{});
     // the argument mode is restored, not just cleared, for a call inside an initializer
-    in_initialiser = 1;
+    expr.in_initialiser = 1;
     check_call(make_leaf(f), arguments({value(t_long_ptr), value(t_char_ptr), value(t_long)}),
                cell_params(f->deriv), true);
-    EXPECT_EQ(in_initialiser, 1);
-    in_initialiser = 0;
+    EXPECT_EQ(expr.in_initialiser, 1);
+    expr.in_initialiser = 0;
 }
 
 TEST_F(CallChecks, CallsWithoutPrototype) {

@@ -8,6 +8,7 @@
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/expr_parser.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operand_stack.h"
