@@ -18,6 +18,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
+#include "pass1/preproc/lexer.h"
 
 namespace pass1 {
 
@@ -94,6 +95,13 @@ void end_of_scope(symbol* r, bool without_warnings) {
         return;
     }
     if (r->kind == kind_struct_tag || r->kind == kind_enum_tag || name_space_of(r) == ns_member) {
+        r->level = uint8_t(scope_level);
+        r->scope_next = nullptr;
+        return;
+    }
+    // The name of an identifier the parser has pushed back stays: the
+    // token is read again after the scope has closed.
+    if (pushback == tk_ident && current_symbol == r && r->kind == kind_none) {
         r->level = uint8_t(scope_level);
         r->scope_next = nullptr;
         return;

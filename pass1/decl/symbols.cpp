@@ -8,6 +8,8 @@
 #include "pass1/decl/symbols.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/pools.h"
 #include "pass1/decl/record_pools.h"
@@ -39,25 +41,90 @@ void scope_unlink(symbol* s) {
     }
 }
 
+namespace {
+
+// The records of each name in the table, newest first as in its bucket.  A
+// bucket of the 1021 holds a hundred names and more in a large unit; the
+// index finds a name's records without comparing it with all of them.  A
+// name has one record per name space and perhaps a keyword entry, so four
+// places suffice; a name found with more falls back to its bucket.
+struct name_records {
+    symbol* records[4] = {};
+    int8_t count = 0;
+    bool overflow = false;
+};
+std::unordered_map<std::string_view, name_records> names;
+
+void index_insert(symbol* s) {
+    name_records& e = names[std::string_view(s->name)];
+    if (e.count == 4) {
+        e.overflow = true;
+        return;
+    }
+    std::memmove(e.records + 1, e.records, sizeof(symbol*) * size_t(e.count));
+    e.records[0] = s;
+    e.count++;
+}
+
+void index_remove(symbol* s) {
+    auto it = names.find(std::string_view(s->name));
+    if (it == names.end()) return;
+    name_records& e = it->second;
+    for (int i = 0; i < e.count; i++) {
+        if (e.records[i] != s) continue;
+        std::memmove(e.records + i, e.records + i + 1, sizeof(symbol*) * size_t(e.count - i - 1));
+        e.count--;
+        return;
+    }
+}
+
+// What a walk of the name's bucket would find first, or null.
+symbol* first_match(symbol* const* records, int count, int name_space, bool keywords) {
+    for (int i = 0; i < count; i++) {
+        symbol* s = records[i];
+        if ((keywords && (s->flags & sf_keyword)) ||
+            (!(s->flags & sf_keyword) && name_space_of(s) == name_space))
+            return s;
+    }
+    return nullptr;
+}
+
+symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords) {
+    for (symbol* s = symbol_table[bucket]; s; s = s->hash_next) {
+        if (std::strcmp(s->name, name) != 0) continue;
+        if ((keywords && (s->flags & sf_keyword)) ||
+            (!(s->flags & sf_keyword) && name_space_of(s) == name_space))
+            return s;
+    }
+    return nullptr;
+}
+
+symbol* find_record(const char* name, int bucket, int name_space, bool keywords) {
+    auto it = names.find(std::string_view(name));
+    if (it == names.end()) return nullptr;
+    if (it->second.overflow) return bucket_match(name, bucket, name_space, keywords);
+    return first_match(it->second.records, it->second.count, name_space, keywords);
+}
+
+}  // namespace
+
 int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
     int bucket = symbol_bucket(hash);
-    for (symbol* s = symbol_table[bucket]; s; s = s->hash_next) {
-        if (std::strcmp(s->name, name) != 0) continue;
-        if (s->flags & sf_keyword) {
-            token_value = type_word(s->type);
+    if (symbol* found = find_record(name, bucket, name_space_request, true)) {
+        if (found->flags & sf_keyword) {
+            token_value = type_word(found->type);
             return tk_keyword;
         }
-        if (name_space_of(s) == name_space_request) {
-            current_symbol = s;
-            return tk_ident;
-        }
+        current_symbol = found;
+        return tk_ident;
     }
     symbol* s = symbol_new();
     s->hash_next = symbol_table[bucket];
     symbol_table[bucket] = s;
     s->name = string_save(name);
+    index_insert(s);
     s->flags = uint16_t(name_space_request & ns_mask);
     s->level = uint8_t(scope_level);
     scope_push(s);
@@ -66,11 +133,7 @@ int lookup_hashed(const char* name, uint16_t hash) {
 }
 
 symbol* find_symbol(const char* name, int name_space) {
-    for (symbol* s = symbol_table[symbol_bucket(symbol_hash(name))]; s; s = s->hash_next)
-        if (std::strcmp(s->name, name) == 0 && !(s->flags & sf_keyword) &&
-            name_space_of(s) == name_space)
-            return s;
-    return nullptr;
+    return find_record(name, symbol_bucket(symbol_hash(name)), name_space, false);
 }
 
 namespace {
@@ -80,6 +143,7 @@ bool unlink_from_bucket(symbol* s) {
          link = &(*link)->hash_next) {
         if (*link == s) {
             *link = s->hash_next;
+            index_remove(s);
             return true;
         }
     }
@@ -123,6 +187,7 @@ symbol* shadow(symbol* s) {
 
 void reset_symbol_table() {
     std::memset(symbol_table, 0, sizeof symbol_table);
+    names.clear();
     scope_level = 0;
     scope_list = nullptr;
 }

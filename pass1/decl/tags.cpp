@@ -265,7 +265,14 @@ int32_t member_layout(const type_desc& t, int32_t offset, int width) {
 }
 
 symbol* member_record(symbol* s) {
-    for (symbol* r = s; r; r = (r->flags & sf_more_members) ? r->side_next : nullptr)
+    // The current body's record of this name, if it has one, is among the
+    // newest: a further record goes in right after the first.  Looking a
+    // few deep finds it (a repeated member is a redeclaration) without
+    // walking the records of every body that ever used the name.
+    constexpr int nearest = 8;
+    int looked = 0;
+    for (symbol* r = s; r && looked <= nearest;
+         r = (r->flags & sf_more_members) ? r->side_next : nullptr, looked++)
         if (r->owner == decl.current_strct) return r;
     symbol* fresh = symbol_new();
     int16_t line = fresh->line;
