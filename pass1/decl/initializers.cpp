@@ -1,0 +1,289 @@
+// Initializers.  An initialiser is read against the declared type one level
+// at a time: a level is the whole object, an array's elements, or a
+// struct's members; braces open a level, and a level without braces takes
+// as many elements as its type holds.  Each element is checked as an
+// assignment to the object: an automatic or register object keeps the
+// assignment as a statement that runs at block entry, any other object
+// must get a constant or an address, and an enumerator takes the constant's
+// value.  An unsized array takes its dimension from the element count.
+//
+// The assignments are built on a leaf of the object itself, retyped to the
+// element or member being initialised, so that what the checks mark (an
+// object assigned) lands on the object's record.
+#include "pass1/decl/initializers.h"
+
+#include "pass1/decl/external_defs.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/expr/eval_order.h"
+#include "pass1/expr/expr_parser.h"
+#include "pass1/expr/node.h"
+#include "pass1/expr/operand_stack.h"
+#include "pass1/expr/operator_checks.h"
+#include "pass1/expr/simplify.h"
+#include "pass1/preproc/lexer.h"
+#include "pass1/report/diagnostics.h"
+
+namespace pass1 {
+
+namespace {
+
+bool automatic(int code) { return code == kind_auto || code == kind_register; }
+
+// A plain struct or union: no derivation and no qualifier.
+bool plain_aggregate(const symbol* s) {
+    uint16_t w = type_word(s->type);
+    return w == bt_struct || w == bt_union;
+}
+
+// One-dimensional array of char or unsigned char, whatever its qualifiers.
+bool char_row(const symbol* s) {
+    int base = base_of(s->type);
+    return (base == bt_char || base == bt_uchar) && outer_kind(s->type) == d_array &&
+           (s->type.bytes[2] & d_kind_mask) == d_none;
+}
+
+struct init_context {
+    symbol* object;  // the declared object: every assignment's target
+    int code;        // storage class of the declaration
+    node** head;     // automatic initialisations go here
+    node** tail;
+    bool warned;     // "initialisation of auto aggregate" given
+};
+
+void auto_aggregate_warning(init_context& c) {
+    if (!automatic(c.code) || c.warned) return;
+    c.warned = true;
+    report(msg::auto_aggregate_initialised);
+}
+
+// The object as an operand of the type being initialised.
+node* target_leaf(const init_context& c, const symbol* typed) {
+    node* leaf = make_leaf(c.object);
+    leaf->type = typed->type;
+    leaf->deriv = typed->deriv;
+    leaf->strct = typed->strct;
+    return leaf;
+}
+
+// object = value, through the checks of '='; null when they left nothing.
+node* build_assignment(const init_context& c, const symbol* typed, node* value) {
+    int saved_sp = operand_sp;
+    push_operand(target_leaf(c, typed));
+    push_operand(value);
+    build_op(op_assign);
+    node* a = operand_sp > saved_sp ? pop_operand() : nullptr;
+    operand_sp = saved_sp;
+    return a;
+}
+
+// One expression element of type `typed`.  False when there was none.
+bool expression_element(init_context& c, symbol* s, const symbol* typed) {
+    node* e = parse_expr(expr_initialiser);
+    if (!e) return false;
+    if (c.code == kind_enum_const) {
+        simplify(e, 1);
+        if (e->op == op_icon || e->op == op_lcon) s->value = int16_t(uint16_t(uint32_t(e->Ntr1.ival)));
+        else report(msg::illegal_enum_constant, s->name);
+        release_tree(e);
+        return true;
+    }
+    node* a = build_assignment(c, typed, e);
+    if (!a) return true;
+    if (automatic(c.code)) {
+        simplify(a, 1);
+        if (c.head && c.tail) {
+            if (!*c.head) *c.head = a;
+            else (*c.tail)->next = a;
+            *c.tail = a;
+        } else {
+            eval_check(a);
+            node_release(a);
+        }
+        return true;
+    }
+    if (a->op == op_assign) {
+        node* value = a->Ntr2.tn;
+        simplify(value, 1);
+        init_value_check(value);
+        node_release(a->Ntr1.tn);
+        node_release(a);
+    } else {
+        release_tree(a);
+    }
+    return true;
+}
+
+// A string literal (adjacent ones joined) for a char row: the characters
+// counted up to limit, the terminating zero when it fits.
+int32_t string_elements(int32_t limit) {
+    get_token();
+    int32_t n = 0;
+    for (;;) {
+        while (literal_char('"') != -1)
+            if (n < limit) n++;
+        if (peek_token() != tk_string) break;
+        get_token();
+    }
+    if (n < limit) n++;
+    return n;
+}
+
+// The '}' of a braced level.
+void close_brace() {
+    int t = get_token();
+    if (t == tk_rbrace) return;
+    if (t == tk_semi) {
+        if (peek_token() == tk_rbrace) {
+            get_token();
+            report(msg::unexpected_char, ';');
+            return;
+        }
+        pushback = int16_t(t);
+        report_as(msg_error, msg::missing_brace);
+        return;
+    }
+    report_as(msg_error, msg::missing_brace);
+    skip_to_separator(t);
+}
+
+int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested);
+
+// The members of record r in order; a braced level takes the '{'.
+void read_members(init_context& c, const symbol* r) {
+    const strct* st = r->strct;
+    symbol** members = st && st->member_count > 0 ? st->members : nullptr;
+    if (!members) report(msg::initialising_undefined_structure);
+    bool is_union = base_of(r->type) == bt_union;
+    bool braced = false;
+    if (peek_token() == tk_lbrace) {
+        get_token();
+        braced = true;
+    }
+    int i = 0;
+    for (;;) {
+        if (peek_token() == tk_rbrace) break;
+        while (members && members[i] == gap_marker) i++;
+        symbol* m = members ? members[i] : nullptr;
+        if (m) {
+            read_level(c, m, false, true);
+            i++;
+        } else {
+            // An undefined structure was reported already.
+            if (members) report(msg::too_many_structure_initializers);
+            symbol dummy{};
+            dummy.name = r->name;
+            read_level(c, &dummy, false, true);
+        }
+        int t = get_token();
+        bool remain = members && members[i];
+        if (t == tk_comma && !is_union && (remain || braced)) continue;
+        pushback = int16_t(t);
+        break;
+    }
+    if (braced) close_brace();
+}
+
+// One level of the initialiser of s (its type, an element's or a
+// member's); the size it implies, or -1 when an element was missing.
+int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
+    symbol* w = symbol_new();
+    copy_symbol(w, s);
+    bool is_array = outer_kind(s->type) == d_array;
+    if (!is_array) unsized = false;
+    int32_t element_size = type_size(s);
+    int32_t max = 1;
+    bool size_known = true;
+    if (is_array) {
+        outermost_removed(w->type);
+        if (w->deriv) w->deriv++;
+        int32_t total = element_size;
+        if (total == 0 && !unsized) {
+            report(msg::zero_length_row, s->name ? s->name : "");
+            size_known = false;
+        }
+        element_size = type_size(w);
+        if (element_size == 0) {
+            report(msg::unknown_object_size);
+            max = 0;
+            size_known = false;
+        } else {
+            max = total / element_size;
+        }
+        if (!nested) auto_aggregate_warning(c);
+    }
+    bool braced = false;
+    if (peek_token() == tk_lbrace && !plain_aggregate(s)) {
+        get_token();
+        braced = true;
+    }
+    int32_t count = 0;
+    bool failed = false;
+    for (;;) {
+        int t = peek_token();
+        if (t == tk_rbrace) break;
+        if (t == tk_string && char_row(s)) {
+            count += string_elements(unsized && max == 0 ? 0x7FFF : max);
+            break;
+        }
+        if (plain_aggregate(w)) {
+            if (t == tk_lbrace || braced || nested) {
+                if (!nested && t == tk_lbrace) auto_aggregate_warning(c);
+                read_members(c, w);
+            } else if (c.code == kind_extern || c.code == kind_external || c.code == kind_static) {
+                report(msg::brace_required_for_aggregate);
+                skip_to_separator(get_token());
+                failed = true;
+                break;
+            } else if (!expression_element(c, s, w)) {
+                failed = true;
+                break;
+            }
+        } else if (outer_kind(w->type) == d_array) {
+            if (t == tk_lbrace || braced || nested) {
+                read_level(c, w, false, true);
+            } else {
+                report(msg::brace_required_for_aggregate);
+                skip_to_separator(get_token());
+                failed = true;
+                break;
+            }
+        } else if (!expression_element(c, s, w)) {
+            symbol_release(w);
+            return -1;
+        }
+        count++;
+        t = get_token();
+        if (t == tk_comma && (count < max || braced || unsized)) continue;
+        pushback = int16_t(t);
+        break;
+    }
+    if (braced && !failed) close_brace();
+    if (failed) {
+        symbol_release(w);
+        return 0;
+    }
+    if (count > max) {
+        if (unsized && max == 0 && s->deriv) set_cell_dimension(s->deriv, count);
+        else if (size_known) report(msg::too_many_initializers, s->name ? s->name : "");
+        max = count;
+    }
+    symbol_release(w);
+    return max * element_size;
+}
+
+}  // namespace
+
+int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
+                         int nested) {
+    init_context c{s, code, head, tail, false};
+    bool outermost = !in_initialiser;
+    in_initialiser = 1;
+    int32_t size = read_level(c, s, unsized_allowed != 0, nested != 0);
+    if (outermost) in_initialiser = 0;
+    // An initialised automatic object has a value, however it was given.
+    if (automatic(code)) s->flags |= sf_assigned;
+    return size;
+}
+
+}  // namespace pass1
