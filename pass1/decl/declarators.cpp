@@ -27,7 +27,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/report/diagnostics.h"
-#include "pass1/expr/const_expr.h"
+#include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/lexer.h"
 
@@ -49,6 +49,14 @@ struct declarator_reader {
 };
 
 bool read_level(declarator_reader& r);
+
+// Adds a derivation byte at the front of the derivation string.  Bytes
+// pushed off its end are lost silently: composing the type reports a type
+// too complicated once per derivation beyond the tenth.
+void push_derivation(type_desc& string, uint8_t byte) {
+    std::memmove(string.bytes + 2, string.bytes + 1, type_bytes - 2);
+    string.bytes[1] = byte;
+}
 
 void add_cell(declarator_buffer* b, int32_t value) {
     if (b->cell_count > max_derivations) b->cell_count = max_derivations;
@@ -76,7 +84,7 @@ void read_dimension(declarator_reader& r, int distance) {
         }
     }
     add_cell(b, dimension);
-    add_derivation(*r.derivations, uint8_t(d_array | distance));
+    push_derivation(*r.derivations, uint8_t(d_array | distance));
 }
 
 // The parameter nodes become the entries of a parameter list.
@@ -174,7 +182,7 @@ void read_function_postfix(declarator_reader& r, int distance, bool interrupt, b
     deriv_cell cell{};
     set_cell_params(&cell, list);
     add_cell(r.buffer, cell.value);
-    add_derivation(*r.derivations, uint8_t(d_function | distance | (interrupt ? td_interrupt : 0)));
+    push_derivation(*r.derivations, uint8_t(d_function | distance | (interrupt ? td_interrupt : 0)));
 }
 
 // postfix: { [ constant-expression ] | ( parameters ) }
@@ -211,10 +219,12 @@ uint8_t read_pointer_qualifiers() {
 // level: { near | far | huge | interrupt | modifier }
 //        ( * qualifiers level | ( level ) postfix | identifier postfix | postfix )
 bool read_level(declarator_reader& r) {
+    if (r.failed_depth) return false;
     if (++decl.declarator_depth > max_declarator_depth) {
         decl.declarator_depth--;
-        if (!r.failed_depth) report(msg::type_too_complicated);
+        report(msg::type_too_complicated);
         r.failed_depth = true;
+        skip_to_separator(get_token());
         return false;
     }
     struct depth_guard {
@@ -237,7 +247,8 @@ bool read_level(declarator_reader& r) {
         if (t == tk_star) {
             uint8_t q = read_pointer_qualifiers();
             bool ok = read_level(r);
-            add_derivation(*r.derivations, uint8_t(d_pointer | distance | q));
+            if (r.failed_depth) return false;
+            push_derivation(*r.derivations, uint8_t(d_pointer | distance | q));
             return ok;
         }
         if (t == tk_lparen) {
@@ -248,6 +259,7 @@ bool read_level(declarator_reader& r) {
                 return true;
             }
             if (!read_level(r)) return false;
+            if (r.failed_depth) return false;
             int close = get_token();
             if (close != tk_rparen) {
                 report(msg::missing_paren);

@@ -171,7 +171,12 @@ void external_declaration() {
             if (!finish_declarator(s, storage)) return;
         }
         t = get_token();
-        if (t == tk_comma) continue;
+        if (t == tk_comma) {
+            // The parameters of this declarator are done with: the next
+            // declarator may use their names.
+            close_scope(true, false);
+            continue;
+        }
         if (t != tk_semi) {
             report(msg::missing_semicolon);
             pushback = int16_t(t);

@@ -30,7 +30,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
-#include "pass1/expr/const_expr.h"
+#include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 
@@ -98,6 +98,7 @@ symbol* anonymous_tag(int keyword) {
 // is skipped up to its `;` and reading goes on, so that one bad member does
 // not end the body.  A `{` or the end of input gives up.
 bool recover_in_body() {
+    if (peek_token() == tk_eof) return false;
     report(msg::declaration_syntax);
     skip_to_separator(get_token());
     int t = get_token();

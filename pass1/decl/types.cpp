@@ -157,8 +157,9 @@ int types_equal(typed_view a, typed_view b, int mode) {
     else if (mode != 0)
         mask = 0xFFFFDFDFu;  // const on bytes 0 and 1
     if ((type_low32(ta) & mask) != (type_low32(tb) & mask)) return 0;
-    // 2. Bytes 4-11, as long as b's chain runs there.
+    // 2. Bytes 4-11: chains of different length are different types.
     size_t rest = strnlen(reinterpret_cast<const char*>(tb.bytes + 4), type_bytes - 4);
+    if (strnlen(reinterpret_cast<const char*>(ta.bytes + 4), type_bytes - 4) != rest) return 0;
     if (std::memcmp(ta.bytes + 4, tb.bytes + 4, rest) != 0) return 0;
     // 3. Tagged types must be the same body.
     int base = base_of(ta);

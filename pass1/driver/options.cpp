@@ -107,7 +107,7 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         include_option(text);
         return 1;
     case 'N': case 'n':
-        if (*rest) pass1::add_standard_typedef(saved_copy(rest));
+        if (*rest) add_standard_typedef(saved_copy(rest));
         return 1;
     case 'S':
         type_name_option(rest, prog);

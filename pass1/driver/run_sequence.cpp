@@ -59,7 +59,7 @@ bool fixed_arguments_valid(int argc, char** argv) {
 void initialise_tables() {
     source_input_init();
     enter_keywords();
-    pass1::register_standard_typedefs();
+    register_standard_typedefs();
     define_special_macros();
     define_option("__DOS__");
     define_option("__NERAK__");
@@ -94,7 +94,7 @@ void preprocess_only() {
 void check_unit() {
     while (!end_of_unit()) {
         exit_if_interrupted();
-        pass1::external_declaration();
+        external_declaration();
     }
     for (int bucket = 0; bucket < symbol_buckets; bucket++) {
         for (symbol* s = symbol_table[bucket]; s; s = next_in_bucket(s)) {

@@ -65,8 +65,8 @@ void reset_pass1_state() {
     reset_macros();
     reset_macro_expansion();
     current_function = nullptr;
-    pass1::reset_expression_state();
-    pass1::reset_decl_state();
+    reset_decl_state();
+    reset_expression_state();
     reset_stmt_state();
     reset_switch_table();
     in_function = 0;

@@ -28,6 +28,7 @@
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/record_pools.h"
+#include "pass1/decl/type_names.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/eval_order.h"
@@ -159,6 +160,30 @@ void push_operator(parser& p, int code, int prec) {
     p.precs[p.top] = prec;
 }
 
+// Until simplify writes the costs, a node's cost field holds the depth of
+// its tree.  The walks over a finished tree recurse along it, so a tree
+// deeper than this (a sum of thousands of terms) ends the run as too
+// complex rather than exhausting the stack.
+constexpr int max_tree_depth = 8192;
+
+int depth_of(const node* n) {
+    if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return 0;
+    return n->cost;
+}
+
+void note_depth() {
+    if (operand_count() == 0) return;
+    node* n = operand_stack[operand_sp - 1];
+    if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return;
+    int d = depth_of(n->Ntr1.tn);
+    if ((op_attr[n->op] & oa_binary) && n->op != op_bit_extract) {
+        int e = depth_of(n->Ntr2.tn);
+        if (e > d) d = e;
+    }
+    if (d + 1 > max_tree_depth) too_complex();
+    n->cost = int16_t(d + 1);
+}
+
 // The incoming token closes a bracket: 1 when it was the expected one.
 bool closes(int token, int expected) { return token == expected; }
 
@@ -173,6 +198,7 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
     case op_subscript:
         if (!closes(token, tk_rbracket)) report(msg::missing_bracket);
         build_op(op_subscript);
+        note_depth();
         p.parenthesised = false;
         p.last_operand = true;
         return reduced_read_next;
@@ -184,6 +210,7 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
     case op_call:
         if (!closes(token, tk_rparen)) report(msg::missing_paren_in_call);
         build_op(op_call);
+        note_depth();
         p.parenthesised = false;
         p.last_operand = true;
         return reduced_read_next;
@@ -209,6 +236,7 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
                 (p.ops[p.top] != m && in_logical_range(p.precs[p.top]) && in_logical_range(t));
     if (warn) report(msg::ambiguous_operators);
     build_op(m);
+    note_depth();
     p.parenthesised = false;
     return reduced;
 }

@@ -23,10 +23,6 @@ node* parse_expr(int mode);
 // An integer constant expression: its value, or 0 after "constant required".
 int32_t const_expr();
 
-// Reads a type name after '(' (specifiers and an abstract declarator) into
-// a node of code op_type_name whose Ntr1 holds the type's symbol record.
-node* read_type_name();
-
 void reset_expression_state();  // a fresh run
 
 }  // namespace pass1

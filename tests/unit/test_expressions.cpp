@@ -502,3 +502,21 @@ TEST_F(Expressions, EvaluationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parser refuses trees deeper than 8192 levels; the walks over a tree
+// of that depth stay within the stack.
+TEST_F(Expressions, WalksOverTheDeepestTreeStayWithinTheStack) {
+    symbol* x = var("x", kind_auto, t_int);
+    x->flags |= sf_assigned;
+    node* tree = make_leaf(x);
+    for (int i = 0; i < 8200; i++)
+        tree = make_node(op_add, t_int, nullptr, nullptr, tree, make_leaf(x));
+    EXPECT_EQ(simplify(tree, 1), 0);
+    eval_check(tree);
+    node_release(tree);
+    EXPECT_EQ(pool_stats.nodes_in_use, 0);
+}
+
+}  // namespace

@@ -178,11 +178,14 @@ TEST_F(Types, Mode82IgnoresTheInnerBytesTwoAndThree) {
     EXPECT_TRUE(types_equal(view(a), view(b), 82));
 }
 
-TEST_F(Types, DeepBytesAreComparedOverBsLength) {
+TEST_F(Types, DerivationChainsOfDifferentLengthDiffer) {
     type_desc deep = make_type(bt_int, {1, 1, 1, 1, 1, 1});
     type_desc deeper = make_type(bt_int, {1, 1, 1, 1, 1, 1, 1});
-    EXPECT_FALSE(types_equal(view(deep), view(deeper), 0));
-    EXPECT_TRUE(types_equal(view(deeper), view(deep), 0));  // length taken from b
+    for (int mode : {0, 1, 82}) {
+        EXPECT_FALSE(types_equal(view(deep), view(deeper), mode)) << mode;
+        EXPECT_FALSE(types_equal(view(deeper), view(deep), mode)) << mode;  // int ****** vs int *****
+        EXPECT_TRUE(types_equal(view(deeper), view(deeper), mode)) << mode;
+    }
     type_desc other = make_type(bt_int, {1, 1, 1, 1, 1, 2});
     EXPECT_FALSE(types_equal(view(deep), view(other), 0));
 }
