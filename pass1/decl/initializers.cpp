@@ -249,6 +249,8 @@ int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
                 break;
             }
         } else if (!expression_element(c, s, w)) {
+            // No expression: the level ends here, its '}' still taken.
+            if (braced) close_brace();
             symbol_release(w);
             return -1;
         }
