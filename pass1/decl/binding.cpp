@@ -174,6 +174,15 @@ bool may_follow_declarator(int t) {
     }
 }
 
+// A member that is itself const (no pointer between it and the const
+// base type): its body could never be assigned.
+bool const_member(const type_desc& t) {
+    if (!(t.bytes[0] & tq_const)) return false;
+    for (int i = 1; i <= derivation_count(t); i++)
+        if ((t.bytes[i] & d_kind_mask) == d_pointer) return false;
+    return true;
+}
+
 void allocate_auto(symbol* s) {
     decl.frame_offset -= type_size(s);
     s->value = int16_t(uint16_t(uint32_t(decl.frame_offset)));
@@ -256,7 +265,8 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     case kind_old_register:
         if (code == kind_declarator_param || !in_function) {
             s->kind = uint8_t(code == kind_old_register ? kind_register : kind_declarator_param);
-            append_parameter(s);
+            // An unnamed parameter has no symbol to list.
+            if (s != abstract_target) append_parameter(s);
             return 0;
         }
         s->kind = kind_old_register;
@@ -265,6 +275,7 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
         s->kind = kind_proto_param;
         return 0;
     case ctx_member:
+        if (const_member(s->type)) report(msg::misplaced_const);
         result = bind_member(s, offset);
         s->kind = kind_member;
         break;

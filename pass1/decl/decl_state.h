@@ -32,6 +32,7 @@ struct decl_state {
     bool struct_body = false;           // members of a struct or union are read
     bool marker_listed = false;         // the "..." marker is on scope_list
     int16_t declarator_depth = 0;       // nesting of declarators being read
+    bool body_skipped = false;          // a function body was skipped unread
 };
 extern decl_state decl;
 

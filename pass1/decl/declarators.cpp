@@ -164,6 +164,12 @@ void read_function_postfix(declarator_reader& r, int distance, bool interrupt, b
         unlist_marker();
     }
     decl.declared_symbol = function;
+    // A parameter named like the function (`int f(int f)`) has shadowed the
+    // function's record; until the parameters go out of scope the function
+    // is bound in the saved copy, which the scope's end puts back.
+    if (!prototype_scope && function && function->outer && function->level == scope_level &&
+        function->kind != kind_none && function->level != function->outer->level)
+        decl.declared_symbol = function->outer;
     if (prototype_scope) {
         close_scope(false, false);
         symbol* carried = carry_out;
@@ -197,6 +203,29 @@ void read_postfix(declarator_reader& r, int distance, bool interrupt, bool name_
             pushback = int16_t(t);
             return;
         }
+    }
+}
+
+// After `(` in an abstract declarator: `()` begins a function's parameter
+// list rather than a parenthesised declarator, and so, in a parameter, does
+// a type specifier (`int (int)` is a function taking an int).
+bool starts_abstract_function(int prototype_param) {
+    if (peek_char() == ')') {
+        if (!prototype_param) return true;
+    } else if (!prototype_param) {
+        return false;
+    }
+    int t = peek_token();
+    if (t == tk_rparen) return true;
+    if (t == tk_ident) return current_symbol && current_symbol->kind == kind_typedef;
+    if (t != tk_keyword) return false;
+    switch (token_value) {
+    case kw_int: case kw_unsigned: case kw_char: case kw_short: case kw_long: case kw_float:
+    case kw_double: case kw_struct: case kw_union: case kw_void: case kw_enum: case kw_register:
+    case kw_const: case kw_volatile: case kw_signed:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -252,9 +281,9 @@ bool read_level(declarator_reader& r) {
             return ok;
         }
         if (t == tk_lparen) {
-            if (r.target && !r.prototype_param && peek_char() == ')') {
-                pushback = tk_lparen;
+            if (r.target && starts_abstract_function(r.prototype_param)) {
                 decl.declared_symbol = r.target;
+                read_function_postfix(r, distance, interrupt, false);
                 read_postfix(r, distance, interrupt, false);
                 return true;
             }
@@ -318,6 +347,9 @@ node* parameter_node(symbol* s, symbol* target) {
     if (outer_kind(n->type) == d_array) {
         n->type.bytes[1] = uint8_t((n->type.bytes[1] & ~d_kind_mask) | d_pointer);
         if (n->deriv) n->deriv++;
+    } else if (outer_kind(n->type) == d_function) {
+        // A parameter of function type is a pointer to the function.
+        add_derivation(n->type, d_pointer);
     }
     n->Ntr2.text = s != target ? s->name : nullptr;
     return n;

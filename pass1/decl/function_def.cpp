@@ -75,6 +75,7 @@ void report_non_arguments() {
 }
 
 void skip_body() {
+    decl.body_skipped = true;
     int depth = 1;
     while (depth > 0) {
         int t = get_token();
@@ -101,6 +102,8 @@ int32_t set_up_arguments() {
         if (outer_kind(p->type) == d_array) {
             p->type.bytes[1] = d_pointer;
             if (p->deriv) p->deriv++;
+        } else if (outer_kind(p->type) == d_function) {
+            add_derivation(p->type, d_pointer);  // as in the prototype
         }
         if (prototype && index < prototype->count &&
             !types_equal(&prototype->entries[index], p, 0))

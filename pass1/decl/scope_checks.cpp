@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "pass1/decl/decl_state.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
@@ -21,6 +22,8 @@ namespace pass1 {
 
 void final_static_checks(symbol* s) {
     if (!warn_on(sw_nus) || report_mode == 1 || s->kind != kind_static) return;
+    // What a skipped function body used is not known.
+    if (decl.body_skipped) return;
     if (s->flags & sf_used) return;
     if (s->flags & sf_assigned)
         report_at(s->line, msg::static_assigned_but_not_used, s->name);

@@ -71,6 +71,15 @@ void storage_class(specifier_flags& f, int16_t& context, int k) {
     f.storage = k;
 }
 
+// `unsigned size_t;` after a typedef of size_t declares the name again
+// rather than using it: after signed, unsigned or long a typedef name that
+// a declarator's end follows is the declarator.
+bool redeclares_typedef(const specifier_flags& f) {
+    if (!f.is_unsigned && !f.is_signed && !f.is_long) return false;
+    int c = peek_char();
+    return c == ';' || c == ',' || c == '=' || c == '[' || c == ')';
+}
+
 // _based ( ... ): the group is skipped; without it the keyword is misused.
 void skip_based() {
     int first = get_token();
@@ -156,7 +165,8 @@ int read_specifiers(int16_t& context, symbol* spec) {
         name_space_request = int16_t(member_context(context) && f.seen ? ns_member : ns_ordinary);
         int t = get_token();
         if (t == tk_ident) {
-            if (!current_symbol || current_symbol->kind != kind_typedef || f.type_code != no_type) {
+            if (!current_symbol || current_symbol->kind != kind_typedef || f.type_code != no_type ||
+                redeclares_typedef(f)) {
                 pushback = int16_t(t);
                 break;
             }
@@ -222,7 +232,9 @@ done:
     if (!f.seen) return 0;
     int storage = f.storage;
     if (storage == -1) storage = working != 0 ? working : scope_level > 0 ? kind_auto : kind_external;
-    if (f.is_const) {
+    // In a member declaration the const may belong to what a pointer
+    // member points to; the declarator decides (see declare).
+    if (f.is_const && !member_context(context)) {
         static const int const_allowed[] = {16, 17, 18, 20, 33, 34, 35, 45, 47};
         bool allowed = false;
         for (int s : const_allowed) allowed |= s == storage;

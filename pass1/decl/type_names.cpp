@@ -4,6 +4,7 @@
 #include "pass1/decl/type_names.h"
 
 #include "pass1/decl/binding.h"
+#include "pass1/decl/decl_state.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
@@ -13,6 +14,9 @@ namespace pass1 {
 
 // type-name: specifiers [ abstract-declarator ]
 node* read_type_name() {
+    // A type name may sit inside a declarator being read (an array bound,
+    // a bit-field width): that declarator's name is kept.
+    symbol* declaring = decl.declared_symbol;
     symbol spec{};
     int16_t context = ctx_type_name;
     read_specifiers(context, &spec);
@@ -25,6 +29,7 @@ node* read_type_name() {
     n->deriv = target->deriv;
     n->strct = target->strct;
     n->Ntr1.sym = target;
+    decl.declared_symbol = declaring;
     return n;
 }
 
