@@ -22,6 +22,7 @@
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/simplify.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 
 namespace pass1 {
@@ -134,13 +135,15 @@ void close_brace() {
     int t = get_token();
     if (t == tk_rbrace) return;
     if (t == tk_semi) {
+        // Reported at the ';', whatever line the token after it is on.
+        int line = token_line;
         if (peek_token() == tk_rbrace) {
             get_token();
-            report(msg::unexpected_char, ';');
+            report_at(line, msg::unexpected_char, ';');
             return;
         }
         pushback = int16_t(t);
-        report_as(msg_error, msg::missing_brace);
+        report_as_at(line, msg_error, msg::missing_brace);
         return;
     }
     report_as(msg_error, msg::missing_brace);
@@ -249,8 +252,12 @@ int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
                 break;
             }
         } else if (!expression_element(c, s, w)) {
-            // No expression: the level ends here, its '}' still taken.
-            if (braced) close_brace();
+            // No expression: the level ends here.  A braced level's
+            // tokens up to its '}' go with it.
+            if (braced) {
+                skip_to_separator(get_token());
+                if (peek_token() == tk_rbrace) get_token();
+            }
             symbol_release(w);
             return -1;
         }

@@ -12,14 +12,14 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
-#include "pass1/decl/record_pools.h"
-#include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
 
 namespace pass1 {
 
 // expressions (later)
 void add_special_function(int, const char*) {}
+
+// The argument checks of calls.
 void check_call(node*, node*, param_list*, bool) {}
 
 }  // namespace pass1

@@ -12,6 +12,7 @@
 #include "common/pools.h"
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/function_def.h"
+#include "pass1/decl/initializers.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/simplify.h"
 
@@ -82,6 +83,12 @@ void visit_leaf(node* n, int parent, variable_table& table) {
 
 void visit(node* n, int parent, variable_table& table) {
     if (!n) return;
+    if (n->op == op_type_name) {
+        // Only a broken tree holds a type name; its record goes with it.
+        symbol_release(n->Ntr1.sym);
+        n->Ntr1.sym = nullptr;
+        return;
+    }
     if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) {
         visit_leaf(n, parent, table);
         return;
@@ -117,6 +124,11 @@ void visit(node* n, int parent, variable_table& table) {
 
 void release_tree(node* root) {
     if (!root) return;
+    if (root->op == op_type_name) {
+        symbol_release(root->Ntr1.sym);
+        node_release(root);
+        return;
+    }
     bool binary = root->op < op_attr_count && (op_attr[root->op] & oa_binary);
     bool leaf = root->op < op_attr_count && (op_attr[root->op] & oa_leaf);
     if (!leaf) {

@@ -244,11 +244,26 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
 // Shift or reduce for an incoming operator code.  Returns finished with the
 // tree, reduced_read_next when the token was consumed by a bracket, or
 // reduced when the code was pushed.
+// A prefix operator waits for its operand: nothing pending can be reduced
+// before it, not even the member operators, which bind more tightly
+// (s.-1 would otherwise lose the '.').
+bool is_prefix(int code) {
+    switch (code) {
+    case op_neg: case op_indirect: case op_address: case op_not: case op_compl:
+    case op_sizeof: case op_pre_inc: case op_pre_dec: case op_cast:
+        return true;
+    default:
+        return false;
+    }
+}
+
 reduce_result shift_reduce(parser& p, int code, int token, node** result) {
     int prec = precedence_of(code);
     if (p.ops[p.top] == op_question && code == op_colon) p.precs[p.top] = 12;
+    bool prefix = is_prefix(code);
     for (;;) {
-        while (p.precs[p.top] > prec || (p.precs[p.top] == prec && !right_associative(code))) {
+        while (!prefix &&
+               (p.precs[p.top] > prec || (p.precs[p.top] == prec && !right_associative(code)))) {
             reduce_result r = reduce(p, code, prec, token, result);
             if (r != reduced) return r;
         }

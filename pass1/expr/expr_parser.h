@@ -1,8 +1,6 @@
 // The expression parser: an operator-precedence parser over the
 // precedences of op_attr.  Each reduced operator goes to build_op, which
-// checks it and pushes the typed node.  const_expr reads an integer
-// constant expression (array bounds, bit-field widths, case labels and the
-// conditions of #if and #elif).
+// checks it and pushes the typed node.
 #pragma once
 #include <cstdint>
 
@@ -20,7 +18,10 @@ constexpr int expr_constant = 2;     // as initializers
 // expression is in the push-back slot.
 node* parse_expr(int mode);
 
-// An integer constant expression: its value, or 0 after "constant required".
+// An integer constant expression (array bounds, bit-field widths,
+// enumerator values, case labels, #if and #elif): parsed in the constant
+// mode, simplified so that it folds, and released.  Its value, or 0 after
+// "constant required".
 int32_t const_expr();
 
 void reset_expression_state();  // a fresh run

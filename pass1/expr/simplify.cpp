@@ -338,7 +338,7 @@ int simplify_unary(node* n, int cost) {
 }  // namespace
 
 int simplify(node* n, int cost) {
-    if (!n) return 0;
+    if (!n || n->op == op_type_name) return 0;
     int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
     if (attr & oa_leaf) {
         if (n->op == op_name || n->op == op_string || n->op == op_released_name ||

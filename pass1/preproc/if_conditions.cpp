@@ -75,7 +75,7 @@ int16_t eval_condition(const char* text, int16_t code) {
     pushback = -1;
     if_mode = code;
     cond_diag_seen = 0;
-    int32_t value = pass1::const_expr();
+    int32_t value = const_expr();
     // The expression must take the whole condition: a stray ')' or a
     // second expression after a ',' is no part of it.
     int rest = get_token();

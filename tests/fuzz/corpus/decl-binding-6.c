@@ -1,0 +1,3 @@
+foo *p;
+foo q;
+int *r = p;

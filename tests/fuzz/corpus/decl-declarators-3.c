@@ -1,0 +1,3 @@
+int (*p;
+int (q);
+int (*fp)(int x), x;

@@ -1,0 +1,3 @@
+static int count;
+static void helper(void) { }
+int main(void) { helper(); return count; }

@@ -1,0 +1,3 @@
+extern int shared;
+int f(void) { return 1; }
+int only_b;

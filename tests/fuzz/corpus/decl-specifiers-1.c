@@ -1,0 +1,14 @@
+short int a;
+int short b;
+unsigned long c;
+long unsigned int d;
+long long e;
+long double f;
+long char g;
+signed unsigned h;
+unsigned unsigned i;
+signed signed j;
+const const int k;
+volatile volatile int l;
+unsigned double m;
+int char n;

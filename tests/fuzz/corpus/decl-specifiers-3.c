@@ -1,0 +1,2 @@
+extern register int r;
+extern int r;

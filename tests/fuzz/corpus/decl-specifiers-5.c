@@ -1,0 +1,5 @@
+int _based(_segname("_CODE")) *p;
+int _based x;
+cdecl f();
+int pascal g(int);
+int far _loadds h(void);

@@ -1,0 +1,15 @@
+typedef unsigned int size_t;
+typedef int Count;
+typedef struct node node;
+typedef struct node Node;
+typedef struct node _node;
+typedef union u uu;
+typedef enum color Color;
+typedef enum color _Color;
+typedef char *string;
+typedef int vec[3];
+typedef int fn(void);
+typedef void nothing;
+typedef const int cint;
+typedef struct { int i; } T;
+typedef T U;

@@ -1,0 +1,3 @@
+#if (((((((((((((((((((1)))))))))))))))))))
+nineteen pending operators fit
+#endif
