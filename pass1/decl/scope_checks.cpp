@@ -100,8 +100,11 @@ void end_of_scope(symbol* r, bool without_warnings) {
     bool quiet = without_warnings || proto_mode || !warn_on(sw_nus) ||
                  (r->name && std::strcmp(r->name, "...") == 0);
     // A name that was only looked up (read while recovering from an error)
-    // declares nothing to report.
-    if (!quiet && r->kind != kind_none) usage_warnings(r);
+    // declares nothing to report; neither does a name that the expression
+    // parser made a static after reporting it undefined (kind 45 inside a
+    // function, not a label).
+    bool undeclared = r->kind == kind_none || (r->kind == kind_static && !(r->flags & sf_label));
+    if (!quiet && !undeclared) usage_warnings(r);
     // An enumerator stays referred to by its enum's member array: it leaves
     // the table but keeps its record.
     if (r->owner) unlink_symbol(r);

@@ -33,10 +33,11 @@ stmt_state stmt;
 
 namespace {
 
-// Statements nested deeper than this are skipped after one report: scope
-// levels are kept in a byte, and the parser's recursion must stay well
-// inside the stack.
-constexpr int nesting_limit = 200;
+// Statements nested deeper than this are skipped after a report: the
+// parser's recursion must stay well inside the stack.  Blocks have their
+// own, lower limit: scope levels are kept in a byte.
+constexpr int nesting_limit = 2000;
+constexpr int block_limit = 250;
 
 // Appends chain c (linked through next) to the list head/tail.
 void append_chain(node*& head, node*& tail, node* c) {
@@ -65,11 +66,28 @@ void skip_statement() {
                 pushback = int16_t(t);
                 return;
             }
-            if (--depth == 0) return;
+            if (--depth == 0) {
+                if (peek_token() == tk_keyword && token_value == kw_else) {
+                    get_token();
+                    continue;
+                }
+                return;
+            }
         } else if (t == tk_semi && depth == 0) {
+            // An else belongs to the statement skipped.
+            if (peek_token() == tk_keyword && token_value == kw_else) {
+                get_token();
+                continue;
+            }
             return;
         }
     }
+}
+
+// The rest of a block after its '{'.
+void skip_block() {
+    pushback = tk_lbrace;
+    skip_statement();
 }
 
 // "code has no effect": the operator at the root, looked through one
@@ -333,6 +351,11 @@ node* parse_stmt() {
 
 // compound-statement: { declaration-list? statement-list? }
 node* compound_statement() {
+    if (scope_level >= block_limit) {
+        report(msg::expression_too_complex);
+        skip_block();
+        return nullptr;
+    }
     scope_level++;
     symbol* saved_list = scope_list;
     scope_list = nullptr;
