@@ -1,3 +1,3 @@
 foo *p;
 foo q;
-int *r = p;
+int **r = &p;

@@ -1,0 +1,14 @@
+struct s { int x; char c[10]; } sv, *sp;
+struct t { int y; } tv;
+char e1[sizeof(sv + 1)];
+char e2[sizeof((struct s)1)];
+char e3[sizeof((int)sv)];
+char e4[sizeof sv->x];
+char e5[sizeof sp.x];
+char e6[sizeof sv.y];
+char e7[sizeof sv.nosuch];
+char e8[sizeof *5];
+char e9[sizeof &5];
+char e10[sizeof(5 = 3)];
+char e11[sizeof(sv = tv)];
+char e12[sizeof(int())];

@@ -1,0 +1,10 @@
+struct s { int x; char c[10]; } sv, *sp;
+struct t { int y; } tv;
+char e13[sizeof undeclared];
+char e14[1 2];
+char e15[2 sizeof];
+char e16[1 ! 2];
+char e17[) 1];
+char e18[1 & 2 | 3];
+char e19[2 + ];
+char e20[sizeof(char [3])];
