@@ -69,12 +69,12 @@ node* target_leaf(const init_context& c, const symbol* typed) {
 
 // object = value, through the checks of '='; null when they left nothing.
 node* build_assignment(const init_context& c, const symbol* typed, node* value) {
-    int saved_sp = operand_sp;
+    int saved_sp = expr.operand_sp;
     push_operand(target_leaf(c, typed));
     push_operand(value);
     build_op(op_assign);
-    node* a = operand_sp > saved_sp ? pop_operand() : nullptr;
-    operand_sp = saved_sp;
+    node* a = expr.operand_sp > saved_sp ? pop_operand() : nullptr;
+    expr.operand_sp = saved_sp;
     return a;
 }
 
@@ -136,13 +136,13 @@ void close_brace() {
     if (t == tk_rbrace) return;
     if (t == tk_semi) {
         // Reported at the ';', whatever line the token after it is on.
-        int line = token_line;
+        int line = lexer.token_line;
         if (peek_token() == tk_rbrace) {
             get_token();
             report_at(line, msg::unexpected_char, ';');
             return;
         }
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         report_as_at(line, msg_error, msg::missing_brace);
         return;
     }
@@ -181,7 +181,7 @@ void read_members(init_context& c, const symbol* r) {
         int t = get_token();
         bool remain = members && members[i];
         if (t == tk_comma && !is_union && (remain || braced)) continue;
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         break;
     }
     if (braced) close_brace();
@@ -264,7 +264,7 @@ int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
         count++;
         t = get_token();
         if (t == tk_comma && (count < max || braced || unsized)) continue;
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         break;
     }
     if (braced && !failed) close_brace();
@@ -286,12 +286,13 @@ int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
 int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
                          int nested) {
     init_context c{s, code, head, tail, false};
-    bool outermost = !in_initialiser;
-    in_initialiser = 1;
+    bool outermost = !expr.in_initialiser;
+    expr.in_initialiser = 1;
     int32_t size = read_level(c, s, unsized_allowed != 0, nested != 0);
-    if (outermost) in_initialiser = 0;
-    // An initialised automatic object has a value, however it was given.
-    if (automatic(code)) s->flags |= sf_assigned;
+    if (outermost) expr.in_initialiser = 0;
+    // An initialised object has been assigned, however its value was given
+    // (what the assignment checks of its elements mark on the object).
+    if (code != kind_enum_const) s->flags |= sf_assigned;
     return size;
 }
 

@@ -17,10 +17,6 @@
 
 namespace pass1 {
 
-expression_counts expr_counts;
-
-void reset_expression_counts() { expr_counts = expression_counts{}; }
-
 namespace {
 
 constexpr int table_size = 10;
@@ -54,8 +50,8 @@ void check_alone(node* n) {
 
 void visit_leaf(node* n, int parent, variable_table& table) {
     if (n->op == op_icon || n->op == op_string || n->op == op_fcon || n->op == op_lcon)
-        expr_counts.distinct_operands++;
-    expr_counts.operands++;
+        expr.counts.distinct_operands++;
+    expr.counts.operands++;
     if (n->op != op_simple_leaf) return;
     uintptr_t key = leaf_key(n);
     int16_t offset = int16_t(n->Ntr1.ival);
@@ -93,8 +89,8 @@ void visit(node* n, int parent, variable_table& table) {
         visit_leaf(n, parent, table);
         return;
     }
-    if (n->op < op_attr_count) expr_counts.per_operator[n->op]++;
-    expr_counts.operators++;
+    if (n->op < op_attr_count) expr.counts.per_operator[n->op]++;
+    expr.counts.operators++;
     node* first = n->Ntr1.tn;
     bool binary = n->op < op_attr_count && (op_attr[n->op] & oa_binary);
     node* second = binary ? n->Ntr2.tn : nullptr;

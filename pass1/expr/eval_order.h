@@ -6,18 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/node.h"
 
 namespace pass1 {
 
-struct expression_counts {
-    std::array<int32_t, op_attr_count> per_operator;
-    int32_t operators;
-    int32_t operands;
-    int32_t distinct_operands;
-};
-extern expression_counts expr_counts;  // for the metrics; reset per function
-void reset_expression_counts();
 
 // Checks the simplified tree, reports at the root's line, releases every
 // node below the root (the caller releases the root).

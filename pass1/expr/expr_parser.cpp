@@ -54,9 +54,6 @@ constexpr int postfix_precedence = 37;
 constexpr int sizeof_type_precedence = 100;
 constexpr int max_string_bytes = 65520;
 
-// The variadic marker's stand-in inside expressions: pointer to void.
-symbol ellipsis_record;
-
 struct parser {
     int mode;
     int ops[operator_slots];
@@ -97,7 +94,7 @@ node* read_string(int serial) {
             if (text.size() < size_t(max_string_bytes)) text.push_back(char(c));
         int next = get_token();
         if (next != tk_string) {
-            pushback = int16_t(next);
+            lexer.pushback = int16_t(next);
             break;
         }
     }
@@ -128,7 +125,7 @@ node* name_leaf(parser& p, symbol* s, bool member_name) {
             s->deriv = deriv_list_new(1);
         } else {
             report(msg::undefined_name, s->name ? s->name : "");
-            s->kind = p.mode == expr_statement && current_function ? kind_static : kind_extern;
+            s->kind = p.mode == expr_statement && fdef.current_function ? kind_static : kind_extern;
         }
     }
     return make_leaf(s);
@@ -173,7 +170,7 @@ int depth_of(const node* n) {
 
 void note_depth() {
     if (operand_count() == 0) return;
-    node* n = operand_stack[operand_sp - 1];
+    node* n = expr.operand_stack[expr.operand_sp - 1];
     if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return;
     int d = depth_of(n->Ntr1.tn);
     if ((op_attr[n->op] & oa_binary) && n->op != op_bit_extract) {
@@ -215,7 +212,7 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
         p.last_operand = true;
         return reduced_read_next;
     case marker_end:
-        pushback = int16_t(token);
+        lexer.pushback = int16_t(token);
         *result = pop_operand();
         return finished;
     case marker_keyword_end:
@@ -297,7 +294,7 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
         abandon_from(token);
         return step_abandon;
     }
-    pushback = int16_t(token);
+    lexer.pushback = int16_t(token);
     node* type_name = read_type_name();
     push_operand(type_name);
     p.pushed_any = true;
@@ -305,7 +302,7 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
     int close = get_token();
     if (close != tk_rparen) {
         report(msg::missing_paren);
-        pushback = int16_t(close);
+        lexer.pushback = int16_t(close);
     }
     p.top--;  // the '('
     if (p.ops[p.top] == op_sizeof) {
@@ -326,53 +323,53 @@ step classify(parser& p, int* token, int* code) {
     if (p.after_member) {
         p.after_member = false;
         // Only an identifier uses up the member name space request.
-        if (tok != tk_ident) name_space_request = 0;
-        else if (current_symbol) return push_leaf(p, name_leaf(p, current_symbol, true));
+        if (tok != tk_ident) lexer.name_space_request = 0;
+        else if (lexer.current_symbol) return push_leaf(p, name_leaf(p, lexer.current_symbol, true));
     }
     switch (tok) {
     case tk_int:
-        return push_leaf(p, make_icon(token_value, bt_int));
+        return push_leaf(p, make_icon(lexer.token_value, bt_int));
     case tk_long:
-        return push_leaf(p, make_icon(token_value, bt_long));
+        return push_leaf(p, make_icon(lexer.token_value, bt_long));
     case tk_float:
-        if (if_mode) {
+        if (if_eval.if_mode) {
             diag_error_text("float values not allowed");
             abandon_from(tok);
             return step_abandon;
         }
-        return push_leaf(p, make_fcon(float_value, bt_double));
+        return push_leaf(p, make_fcon(lexer.float_value, bt_double));
     case tk_string: {
-        if (if_mode) {
+        if (if_eval.if_mode) {
             diag_error_text("string constants not allowed");
             abandon_from(tok);
             return step_abandon;
         }
-        int serial = token_value;
+        int serial = lexer.token_value;
         return push_leaf(p, read_string(serial));
     }
     case tk_ident: {
-        symbol* s = current_symbol;
+        symbol* s = lexer.current_symbol;
         if (!s) return push_leaf(p, make_icon(0, bt_int));
         if (s->kind == kind_typedef) return read_cast_or_sizeof_type(p, tok, code);
         return push_leaf(p, name_leaf(p, s, false));
     }
     case tk_keyword: {
-        int kw = token_value;
-        if (kw == kw_ellipsis) return push_leaf(p, make_leaf(&ellipsis_record));
+        int kw = lexer.token_value;
+        if (kw == kw_ellipsis) return push_leaf(p, make_leaf(&expr.ellipsis));
         if (is_type_keyword(kw)) return read_cast_or_sizeof_type(p, tok, code);
         if (!p.pushed_any) {
             report(msg::missing_semicolon);
             abandon_from(tok);
             return step_abandon;
         }
-        pushback = int16_t(tok);
+        lexer.pushback = int16_t(tok);
         p.ops[0] = marker_keyword_end;
         *code = tk_semi;
         break;
     }
     case tk_lparen:
         if (p.last_operand) {
-            if (if_mode) {
+            if (if_eval.if_mode) {
                 diag_error_text("cast or sizeof not allowed");
                 abandon_from(tok);
                 return step_abandon;
@@ -382,7 +379,7 @@ step classify(parser& p, int* token, int* code) {
                 *code = op_call_no_args;
                 return step_operator;
             }
-            pushback = int16_t(next);
+            lexer.pushback = int16_t(next);
             *code = op_call;
             p.last_operand = false;
             return step_operator;
@@ -444,7 +441,7 @@ step classify(parser& p, int* token, int* code) {
         return step_operator;
     case tk_dot:
     case tk_arrow:
-        name_space_request = ns_member;
+        lexer.name_space_request = ns_member;
         p.after_member = true;
         *code = tok;
         break;
@@ -500,11 +497,11 @@ node* parse_expr(int mode) {
     p.mode = mode;
     p.ops[0] = marker_end;
     p.precs[0] = marker_precedence;
-    int saved_base = operand_base;
-    operand_base = operand_sp;
+    int saved_base = expr.operand_base;
+    expr.operand_base = expr.operand_sp;
     node* result = run_parser(p);
-    operand_sp = operand_base;
-    operand_base = saved_base;
+    expr.operand_sp = expr.operand_base;
+    expr.operand_base = saved_base;
     return result;
 }
 
@@ -516,18 +513,6 @@ int32_t const_expr() {
     else report(msg::constant_required);
     release_tree(n);
     return value;
-}
-
-void reset_expression_state() {
-    operand_sp = 0;
-    operand_base = 0;
-    in_initialiser = 0;
-    unevaluated_depth = 0;
-    ellipsis_record = symbol{};
-    ellipsis_record.kind = kind_extern;
-    ellipsis_record.name = "...";
-    set_type_word(ellipsis_record.type, tw_void_pointer);
-    reset_expression_counts();
 }
 
 }  // namespace pass1

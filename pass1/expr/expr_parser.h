@@ -24,6 +24,5 @@ node* parse_expr(int mode);
 // "constant required".
 int32_t const_expr();
 
-void reset_expression_state();  // a fresh run
 
 }  // namespace pass1

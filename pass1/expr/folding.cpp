@@ -12,6 +12,7 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/conversions.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/node.h"
 
 namespace pass1 {
@@ -38,8 +39,6 @@ const int8_t cantab[18][10] = {
     {0, 12, 0, 0, 0, 0, 15, 0, 0, 0},    // unsigned >=
     {0, 14, 0, 0, 0, 0, 13, 0, 0, 0},    // unsigned >
 };
-
-int unevaluated_depth;
 
 namespace {
 
@@ -196,7 +195,7 @@ int apply_one_constant(node* n, node* l, node* r, int cost) {
         store_int(n, action == fa_const_one ? 1 : 0, cost);
         return 1;
     case fa_runtime_div_zero:
-        if (unevaluated_depth == 0) report(msg::runtime_division_by_zero);
+        if (expr.unevaluated_depth == 0) report(msg::runtime_division_by_zero);
         return 0;
     default:
         return 0;
@@ -215,7 +214,7 @@ int fold_floating(node* n, node* l, node* r, int cost) {
     case op_mul: store_double(n, a * b, cost); return 1;
     case op_div:
         if (b == 0.0) {
-            if (unevaluated_depth == 0) report(msg::division_by_zero);
+            if (expr.unevaluated_depth == 0) report(msg::division_by_zero);
             store_double(n, 0.0, cost);
         } else {
             store_double(n, a / b, cost);
@@ -251,7 +250,7 @@ int fold_integers(node* n, node* l, node* r, int cost) {
     case op_mod: case op_mod_assign: {
         bool div = n->op == op_div || n->op == op_div_assign;
         if (b == 0) {
-            if (unevaluated_depth == 0) report(msg::division_by_zero);
+            if (expr.unevaluated_depth == 0) report(msg::division_by_zero);
             v = 0;
         } else if (uns && wide) {
             v = s(div ? u(a) / u(b) : u(a) % u(b));

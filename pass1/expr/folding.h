@@ -18,11 +18,6 @@ int const_class(const node* n);
 int cantab_row(const node* n);
 extern const int8_t cantab[18][10];
 
-// Above 0 while simplify walks an operand that is never evaluated (the
-// right side of 0 && x or 1 || x, the alternative a constant condition does
-// not choose): a division by zero there is folded without a report.
-extern int unevaluated_depth;
-
 // Folds node n with simplified operands l and r; 1 when n was replaced.
 int bin_fold_node(node* n, node* l, node* r, int cost);
 

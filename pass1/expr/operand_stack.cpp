@@ -6,21 +6,17 @@
 
 namespace pass1 {
 
-node* operand_stack[operand_room];
-int operand_sp;
-int operand_base;
-
 void push_operand(node* n) {
-    if (operand_sp >= operand_room) {
+    if (expr.operand_sp >= operand_room) {
         report(msg::expression_too_complex);
         preprocess_fatal_exit(1);
     }
-    operand_stack[operand_sp++] = n;
+    expr.operand_stack[expr.operand_sp++] = n;
 }
 
 node* pop_operand() {
-    if (operand_sp <= operand_base) return nullptr;
-    return operand_stack[--operand_sp];
+    if (expr.operand_sp <= expr.operand_base) return nullptr;
+    return expr.operand_stack[--expr.operand_sp];
 }
 
 }  // namespace pass1

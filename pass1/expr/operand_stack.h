@@ -6,20 +6,15 @@
 // operands above the outer ones.
 #pragma once
 
+#include "pass1/expr/expr_state.h"
+
 namespace pass1 {
 
 struct node;
 
-constexpr int operand_limit = 40;  // slots of one expression
-constexpr int operand_room = 2048;
-
-extern node* operand_stack[operand_room];
-extern int operand_sp;    // entries in use
-extern int operand_base;  // first entry of the current expression
-
 void push_operand(node* n);
 // Null when the current expression has no operand left.
 node* pop_operand();
-inline int operand_count() { return operand_sp - operand_base; }
+inline int operand_count() { return expr.operand_sp - expr.operand_base; }
 
 }  // namespace pass1

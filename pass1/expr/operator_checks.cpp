@@ -17,8 +17,6 @@
 
 namespace pass1 {
 
-uint8_t in_initialiser;
-
 namespace {
 
 bool is_int_constant(const node* n) { return n && (n->op == op_icon || n->op == op_lcon); }
@@ -116,7 +114,7 @@ void pointer_pair_checks(int op, const node* l, const node* r, const type_desc& 
 }
 
 void const_checks(int op, const type_desc& lt, const type_desc& rt) {
-    if (in_initialiser) return;
+    if (expr.in_initialiser) return;
     if (!(op >= op_pre_inc && op <= op_post_dec) && !is_assignment(op)) return;
     bool derived = (type_word(lt) & tw_deriv) != 0;
     if ((!derived && (lt.bytes[0] & 0xF0) == tq_const) ||

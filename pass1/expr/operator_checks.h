@@ -9,10 +9,6 @@ namespace pass1 {
 
 struct node;
 
-// Set while an initializer (or a call argument's assignment check) is
-// built: the const checks are off.
-extern uint8_t in_initialiser;
-
 void build_op(int op);
 
 // Array to pointer and function to pointer, applied to operands.

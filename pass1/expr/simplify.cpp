@@ -17,6 +17,7 @@
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
+#include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 
 namespace pass1 {
@@ -75,8 +76,8 @@ void simplify_name(node* n, int cost) {
                 s->flags &= ~sf_transient;
             } else {
                 if (!(s->flags & (sf_defined | sf_used | sf_assigned))) {
-                    s->line = token_line;
-                    s->file = current_file ? current_file->text : s->file;
+                    s->line = lexer.token_line;
+                    s->file = src.current_file ? src.current_file->text : s->file;
                 }
                 s->flags |= sf_used;
             }
@@ -268,21 +269,21 @@ void simplify_second(node* n, node* l) {
     bool constant = is_int_constant(l);
     if (n->op == op_question && constant && r->op == op_colon) {
         bool yes = l->Ntr1.ival != 0;
-        if (!yes) unevaluated_depth++;
+        if (!yes) expr.unevaluated_depth++;
         simplify(r->Ntr1.tn, 1);
-        if (!yes) unevaluated_depth--;
-        if (yes) unevaluated_depth++;
+        if (!yes) expr.unevaluated_depth--;
+        if (yes) expr.unevaluated_depth++;
         simplify(r->Ntr2.tn, 0);
-        if (yes) unevaluated_depth--;
+        if (yes) expr.unevaluated_depth--;
         if (!bin_fold_node(r, r->Ntr1.tn, r->Ntr2.tn, 0) && r->Ntr1.tn && r->Ntr2.tn)
             r->cost = int16_t(combine_costs(r->Ntr1.tn->cost, r->Ntr2.tn->cost));
         return;
     }
     bool skipped = constant && ((n->op == op_andand && l->Ntr1.ival == 0) ||
                                 (n->op == op_oror && l->Ntr1.ival != 0));
-    if (skipped) unevaluated_depth++;
+    if (skipped) expr.unevaluated_depth++;
     simplify(r, 0);
-    if (skipped) unevaluated_depth--;
+    if (skipped) expr.unevaluated_depth--;
 }
 
 int simplify_binary(node* n, int cost) {
