@@ -8,8 +8,7 @@
 #include "pass1/decl/symbols.h"
 
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "common/pools.h"
 #include "pass1/decl/record_pools.h"
@@ -45,33 +44,71 @@ namespace {
 // bucket of the 1021 holds a hundred names and more in a large unit; the
 // index finds a name's records without comparing it with all of them.  A
 // name has one record per name space and perhaps a keyword entry, so four
-// places suffice; a name found with more falls back to its bucket.
+// places suffice; a name found with more falls back to its bucket.  The
+// index is an open-addressed table keyed by the name's text (the string
+// pool keeps every name for the run); a name stays in it once entered.
 struct name_records {
+    const char* name = nullptr;
+    uint32_t hash = 0;
     symbol* records[4] = {};
     int8_t count = 0;
     bool overflow = false;
 };
-std::unordered_map<std::string_view, name_records> names;
+
+struct name_index {
+    std::vector<name_records> slots;
+    size_t used = 0;
+};
+name_index names;
+
+uint32_t text_hash(const char* name) {
+    uint32_t h = 2166136261u;
+    for (const char* p = name; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+// The slot of the name, or the empty slot where it would go.
+name_records* slot_of(const char* name, uint32_t hash) {
+    if (names.slots.empty()) return nullptr;
+    size_t mask = names.slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        name_records& e = names.slots[i];
+        if (!e.name || (e.hash == hash && std::strcmp(e.name, name) == 0)) return &e;
+    }
+}
+
+void grow_index() {
+    std::vector<name_records> old = std::move(names.slots);
+    names.slots.assign(old.empty() ? 4096 : old.size() * 2, name_records{});
+    for (name_records& e : old)
+        if (e.name) *slot_of(e.name, e.hash) = e;
+}
 
 void index_insert(symbol* s) {
-    name_records& e = names[std::string_view(s->name)];
-    if (e.count == 4) {
-        e.overflow = true;
+    if ((names.used + 1) * 4 > names.slots.size() * 3) grow_index();  // 75% full
+    uint32_t hash = text_hash(s->name);
+    name_records* e = slot_of(s->name, hash);
+    if (!e->name) {
+        e->name = s->name;
+        e->hash = hash;
+        names.used++;
+    }
+    if (e->count == 4) {
+        e->overflow = true;
         return;
     }
-    std::memmove(e.records + 1, e.records, sizeof(symbol*) * size_t(e.count));
-    e.records[0] = s;
-    e.count++;
+    std::memmove(e->records + 1, e->records, sizeof(symbol*) * size_t(e->count));
+    e->records[0] = s;
+    e->count++;
 }
 
 void index_remove(symbol* s) {
-    auto it = names.find(std::string_view(s->name));
-    if (it == names.end()) return;
-    name_records& e = it->second;
-    for (int i = 0; i < e.count; i++) {
-        if (e.records[i] != s) continue;
-        std::memmove(e.records + i, e.records + i + 1, sizeof(symbol*) * size_t(e.count - i - 1));
-        e.count--;
+    name_records* e = slot_of(s->name, text_hash(s->name));
+    if (!e || !e->name) return;
+    for (int i = 0; i < e->count; i++) {
+        if (e->records[i] != s) continue;
+        std::memmove(e->records + i, e->records + i + 1, sizeof(symbol*) * size_t(e->count - i - 1));
+        e->count--;
         return;
     }
 }
@@ -98,10 +135,10 @@ symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords
 }
 
 symbol* find_record(const char* name, int bucket, int name_space, bool keywords) {
-    auto it = names.find(std::string_view(name));
-    if (it == names.end()) return nullptr;
-    if (it->second.overflow) return bucket_match(name, bucket, name_space, keywords);
-    return first_match(it->second.records, it->second.count, name_space, keywords);
+    name_records* e = slot_of(name, text_hash(name));
+    if (!e || !e->name) return nullptr;
+    if (e->overflow) return bucket_match(name, bucket, name_space, keywords);
+    return first_match(e->records, e->count, name_space, keywords);
 }
 
 }  // namespace
@@ -185,7 +222,7 @@ symbol* shadow(symbol* s) {
 
 void reset_symbol_table() {
     syms = symbol_table_state{};
-    names.clear();
+    names = name_index{};
 }
 
 }  // namespace pass1
