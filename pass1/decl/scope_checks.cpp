@@ -130,6 +130,10 @@ void close_scope(bool without_warnings, bool keep_file_level) {
         end_of_scope(r, without_warnings);
         r = next;
     }
+    // A name the parser pushed back whose record the closing removed is
+    // looked up again, as reading the token afresh would.
+    if (lexer.pushback == tk_ident && lexer.current_symbol && lexer.current_symbol->freed)
+        lookup(lexer.ident_text);
 }
 
 }  // namespace pass1
