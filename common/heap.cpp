@@ -229,6 +229,8 @@ void heap_init(uint32_t arena_bytes) {
 }
 
 void heap_reset() {
+    heap_flags = 0;
+    heap_error_callback = nullptr;
     if (!heap.base) return;
     uint8_t* base = heap.base;
     uint32_t units = heap.units;
@@ -245,9 +247,19 @@ void heap_reset() {
 int heap_fatal_error() { return heap.fatal_error; }
 
 void* heap_alloc(uint32_t n) {
+    if (n >= 0xFFFE) {
+        ensure_arena();
+        return allocation_failed();
+    }
+    return heap_alloc_large(n);
+}
+
+void* heap_alloc_large(uint32_t n) {
     if (n == 0) return nullptr;
     ensure_arena();
-    if (n >= 0xFFFE) return allocation_failed();
+    // Units of the block; a request the arena cannot hold at all fails here
+    // before the count could wrap.
+    if (n / unit + 2 > heap.units) return allocation_failed();
     uint32_t u = n / unit + 2;
     uint32_t b = take_from_free_list(u);
     if (!b) {
@@ -329,12 +341,14 @@ void heap_free_if(void* p) {
     if (p) heap_free(p);
 }
 
-void* heap_realloc(void* p, uint32_t n) {
+namespace {
+
+void* reallocate(void* p, uint32_t n, void* (*take)(uint32_t)) {
     if (n == 0) {
         heap_free(p);
         return nullptr;
     }
-    void* q = heap_alloc(n);
+    void* q = take(n);
     if (!p || !q) return q;
     // The old block is verified before its header is trusted for the copy.
     if (heap_check(p, false) <= 0) {
@@ -346,6 +360,11 @@ void* heap_realloc(void* p, uint32_t n) {
     heap_free(p);
     return q;
 }
+
+}  // namespace
+
+void* heap_realloc(void* p, uint32_t n) { return reallocate(p, n, heap_alloc); }
+void* heap_realloc_large(void* p, uint32_t n) { return reallocate(p, n, heap_alloc_large); }
 
 int16_t heap_live_blocks() { return heap.live_blocks; }
 int32_t heap_live_bytes() { return heap.live_bytes; }

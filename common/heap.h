@@ -32,7 +32,8 @@ void heap_init(uint32_t arena_bytes);
 // Empties the heap but keeps the arena it has (a run that starts afresh in
 // the same process, as the fuzz target does, reuses the pages it touched
 // rather than mapping a new arena each time); the memory taken so far is
-// zeroed again.  Without an arena: nothing.
+// zeroed again.  heap_flags and heap_error_callback go back to none, with
+// an arena or without.
 void heap_reset();
 // The heap error that went to the error routine since the heap was last
 // set up or emptied, or 0: lets a harness tell corruption from other exits.
@@ -41,6 +42,11 @@ int heap_fatal_error();
 void* heap_alloc(uint32_t n);
 void* heap_calloc(uint16_t count, uint16_t size);
 void* heap_realloc(void* p, uint32_t n);
+// The same without the 0xFFFE limit, for the preprocessor's working text
+// (logical lines, macro bodies and expansions), which is bounded only by
+// the arena.  The blocks are checked and released like any other.
+void* heap_alloc_large(uint32_t n);
+void* heap_realloc_large(void* p, uint32_t n);
 int heap_free(void* p);                 // 0 done, -1 failure returned by the flags
 void heap_free_if(void* p);
 int heap_check(void* p, bool unlink);   // 1 live block, 0 nothing (null), -1 failure

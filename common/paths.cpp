@@ -50,14 +50,7 @@ void replace_char(char* s, char from, char to) {
         if (*s == from) *s = to;
 }
 
-int hex_digit_value(int c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
-
-static bool is_absolute(const char* name) {
+bool is_absolute_path(const char* name) {
     return name[0] == '\\' || name[0] == '/' ||
            (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
 }
@@ -65,7 +58,7 @@ static bool is_absolute(const char* name) {
 std::string merge_path(const char* dir, const char* name, const char* ext) {
     std::string dest = dir ? dir : "";
     if (name && *name) {
-        if (is_absolute(name))
+        if (is_absolute_path(name))
             dest.clear();
         else if (!dest.empty() && !is_separator(dest.back()))
             dest += '\\';

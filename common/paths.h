@@ -14,7 +14,8 @@ std::string merge_path(const char* dir, const char* name, const char* ext);
 const char* find_extension(const char* name);       // the dot, or null
 const char* find_last_separator(const char* name);  // last \ / or :, or null
 void replace_char(char* s, char from, char to);
-int hex_digit_value(int c);
+// A name that starts at a root: '\', '/' or a drive letter and ':'.
+bool is_absolute_path(const char* name);
 
 // open(2) for a DOS name: '\' becomes '/', and when the exact name does not
 // exist each path component is matched case-insensitively.  Output keeps the

@@ -20,12 +20,10 @@ constexpr int sbs_block_cells = 512;
 constexpr int sbs_cell_bytes = 4;
 constexpr int string_block_bytes = 2048;
 
-// Bump state of the SBS and string blocks, reset by pools_reset.
+// The SBS and string blocks, reset by pools_reset.
 struct bump_state {
-    uint8_t* sbs_next = nullptr;
-    int sbs_left = 0;           // cells left in the current SBS block
-    char* string_next = nullptr;
-    int string_left = 0;        // bytes left in the current string block
+    bump_block sbs;
+    bump_block strings;
 };
 bump_state bump;
 
@@ -38,6 +36,23 @@ void pools_reset() {
     bump = bump_state{};
     pool_stats = pool_counters{};
     heap_extra_bytes = 0;
+}
+
+bool bump_new_block(bump_block* b, int32_t block_bytes, bool zeroed, int16_t* blocks) {
+    void* block = zeroed ? heap_calloc(uint16_t(block_bytes), 1) : heap_alloc(uint32_t(block_bytes));
+    b->next = static_cast<char*>(block);
+    b->left = block ? block_bytes : 0;
+    if (!block) return false;
+    ++*blocks;
+    return true;
+}
+
+char* bump_take(bump_block* b, int32_t bytes, int32_t block_bytes, bool zeroed, int16_t* blocks) {
+    if (b->left < bytes && !bump_new_block(b, block_bytes, zeroed, blocks)) return nullptr;
+    char* p = b->next;
+    b->next += bytes;
+    b->left -= bytes;
+    return p;
 }
 
 void* chunk_take(void** free_chain, uint16_t record_size, uint16_t per_chunk) {
@@ -71,19 +86,8 @@ void* sbs_take(int cells) {
         if (p) std::memset(p, 0, size_t(bytes));
         return p;
     }
-    if (bump.sbs_left < cells) {
-        bump.sbs_next = static_cast<uint8_t*>(heap_calloc(sbs_block_cells, sbs_cell_bytes));
-        if (!bump.sbs_next) {
-            bump.sbs_left = 0;
-            return nullptr;
-        }
-        bump.sbs_left = sbs_block_cells;
-        pool_stats.sbs_blocks++;
-    }
-    void* p = bump.sbs_next;
-    bump.sbs_next += cells * sbs_cell_bytes;
-    bump.sbs_left -= cells;
-    return p;
+    return bump_take(&bump.sbs, cells * sbs_cell_bytes, sbs_block_cells * sbs_cell_bytes, true,
+                     &pool_stats.sbs_blocks);
 }
 
 char* string_save(const char* s) {
@@ -98,18 +102,7 @@ char* string_save(const char* s) {
         if (p) std::memcpy(p, s, need);
         return p;
     }
-    if (size_t(bump.string_left) < need) {
-        bump.string_next = static_cast<char*>(heap_alloc(string_block_bytes));
-        if (!bump.string_next) {
-            bump.string_left = 0;
-            return nullptr;
-        }
-        bump.string_left = string_block_bytes;
-        pool_stats.string_blocks++;
-    }
-    char* p = bump.string_next;
-    std::memcpy(p, s, need);
-    bump.string_next += need;
-    bump.string_left -= int(need);
+    char* p = bump_take(&bump.strings, int32_t(need), string_block_bytes, false, &pool_stats.string_blocks);
+    if (p) std::memcpy(p, s, need);
     return p;
 }

@@ -9,6 +9,20 @@
 // chunks tests *free_chain for null before the call).  While a record is on a
 // chain its first pointer-sized bytes hold the link to the next one.
 void* chunk_take(void** free_chain, uint16_t record_size, uint16_t per_chunk);
+// A bump block: pieces cut one behind the other from a block of the heap,
+// never given back one by one.  SBS cells, saved strings and pass1's macro
+// strings are each cut from one.
+struct bump_block {
+    char* next = nullptr;
+    int32_t left = 0;  // bytes left in the current block
+};
+// Takes a new block of block_bytes from the heap (zeroed when asked) and
+// counts it in *blocks; false, with nothing left, when the heap has none.
+bool bump_new_block(bump_block* b, int32_t block_bytes, bool zeroed, int16_t* blocks);
+// Cuts `bytes` (at most block_bytes) from b's block, first taking a new one
+// when they do not fit.  Null when the heap has no block.
+char* bump_take(bump_block* b, int32_t bytes, int32_t block_bytes, bool zeroed, int16_t* blocks);
+
 void* sbs_take(int cells);          // k consecutive zeroed 4-byte cells (k <= 512)
 char* string_save(const char* s);   // copy kept for the run (length < 2048)
 

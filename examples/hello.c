@@ -1,5 +1,6 @@
 /* A small program with a few things worth a second look. */
-#include "hello.h"
+#include <stdio.h>
+#include <dos.h>
 
 #define SQUARE(x) ((x) * (x))
 #define GREETING "hello"
@@ -8,7 +9,11 @@ static int unused_counter;
 
 int main(void)
 {
+    union REGS regs;
     int n = SQUARE(3);
-    printf("%s, %d\n", GREETING, n);
+
+    regs.h.ah = 0x30;           /* get the DOS version */
+    intdos(&regs, &regs);
+    printf("%s, %d, DOS %d.%d\n", GREETING, n, regs.h.al, regs.h.ah);
     return 0;
 }

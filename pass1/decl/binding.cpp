@@ -194,7 +194,7 @@ void allocate_auto(symbol* s) {
 int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target, node** head,
                 node** tail, int prototype_param) {
     // 1. No declarator, or an unnamed bit field.
-    name_space_request = int16_t(code == ctx_member ? ns_member : ns_ordinary);
+    lexer.name_space_request = int16_t(code == ctx_member ? ns_member : ns_ordinary);
     int t = peek_token();
     if ((t == tk_semi || t == tk_rparen) && !abstract_target) return 0;
     if (t == tk_colon && code == ctx_member) {
@@ -214,11 +214,11 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     if (code == ctx_member && s->owner) s = member_record(s);
     // 5. A name of an outer scope is shadowed (members have no scope).
     if (s != &ellipsis_marker && s != abstract_target && code != ctx_member &&
-        s->level < scope_level)
+        s->level < syms.scope_level)
         shadow(s);
     decl.declared_symbol = s;
     // 6. Dimensions and prototypes against the earlier declaration.
-    bool defining = scope_level == 0 && outer_kind(buffer.type) == d_function &&
+    bool defining = syms.scope_level == 0 && outer_kind(buffer.type) == d_function &&
                     outer_kind(s->type) == d_function && starts_function_body(peek_token());
     bool reported = merge_cells(s, buffer, defining);
     // 7. Functions: block-scope ones are extern; some classes hold none.
@@ -247,7 +247,7 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
         s->kind = kind_typedef;
         int base = base_of(s->type);
         strct* st = s->strct;
-        if (outer_kind(s->type) == d_none && st && st->tag && scope_level == 0 &&
+        if (outer_kind(s->type) == d_none && st && st->tag && syms.scope_level == 0 &&
             (base == bt_struct || base == bt_union || base == bt_enum) &&
             (st->tag->kind == kind_struct_tag || st->tag->kind == kind_enum_tag))
             st->tag = s;
@@ -263,7 +263,7 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     switch (code) {
     case kind_declarator_param:
     case kind_old_register:
-        if (code == kind_declarator_param || !in_function) {
+        if (code == kind_declarator_param || !fdef.in_function) {
             s->kind = uint8_t(code == kind_old_register ? kind_register : kind_declarator_param);
             // An unnamed parameter has no symbol to list.
             if (s != abstract_target) append_parameter(s);
@@ -306,7 +306,7 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
             get_token();
             read_initializer(s, 1, kind_auto, head, tail, 0);
         }
-    } else if (code == kind_static && scope_level > 0) {
+    } else if (code == kind_static && syms.scope_level > 0) {
         s->value = int16_t(++decl.static_counter);
         s->kind = kind_block_static;
         if (initialised) {

@@ -70,7 +70,7 @@ void read_dimension(declarator_reader& r, int distance) {
         report(msg::too_many_dimensions);
         b->cell_count = max_dimension_cells - 1;
     }
-    name_space_request = ns_ordinary;
+    lexer.name_space_request = ns_ordinary;
     int32_t dimension = 0;
     if (peek_token() == tk_rbracket) {
         get_token();
@@ -80,7 +80,7 @@ void read_dimension(declarator_reader& r, int distance) {
         int t = get_token();
         if (t != tk_rbracket) {
             report(msg::missing_bracket);
-            pushback = int16_t(t);
+            lexer.pushback = int16_t(t);
         }
     }
     add_cell(b, dimension);
@@ -122,7 +122,7 @@ void release_nodes(node* head) {
 
 void unlist_marker() {
     if (!decl.marker_listed) return;
-    for (symbol** link = &scope_list; *link; link = &(*link)->scope_next) {
+    for (symbol** link = &syms.scope_list; *link; link = &(*link)->scope_next) {
         if (*link == &ellipsis_marker) {
             *link = ellipsis_marker.scope_next;
             break;
@@ -134,20 +134,20 @@ void unlist_marker() {
 
 // ( parameter-list ) | ( identifier-list ) | ( )
 void read_function_postfix(declarator_reader& r, int distance, bool interrupt, bool name_here) {
-    scope_level++;
-    bool prototype_scope = scope_level > 1 || decl.struct_body;
+    syms.scope_level++;
+    bool prototype_scope = syms.scope_level > 1 || decl.struct_body;
     symbol* aside = nullptr;
     if (prototype_scope) {
-        aside = scope_list;
-        scope_list = nullptr;
+        aside = syms.scope_list;
+        syms.scope_list = nullptr;
     }
     symbol* function = decl.declared_symbol;
     param_list* list = nullptr;
-    name_space_request = ns_ordinary;
+    lexer.name_space_request = ns_ordinary;
     if (peek_token() == tk_rparen) {
         get_token();
     } else {
-        int context = scope_level == 1 && name_here && !decl.struct_body ? ctx_file_params
+        int context = syms.scope_level == 1 && name_here && !decl.struct_body ? ctx_file_params
                                                                          : ctx_proto_params;
         node* head = nullptr;
         node* tail = nullptr;
@@ -167,7 +167,7 @@ void read_function_postfix(declarator_reader& r, int distance, bool interrupt, b
     // A parameter named like the function (`int f(int f)`) has shadowed the
     // function's record; until the parameters go out of scope the function
     // is bound in the saved copy, which the scope's end puts back.
-    if (!prototype_scope && function && function->outer && function->level == scope_level &&
+    if (!prototype_scope && function && function->outer && function->level == syms.scope_level &&
         function->kind != kind_none && function->level != function->outer->level)
         decl.declared_symbol = function->outer;
     if (prototype_scope) {
@@ -178,12 +178,12 @@ void read_function_postfix(declarator_reader& r, int distance, bool interrupt, b
             symbol* last = carried;
             while (last->scope_next) last = last->scope_next;
             last->scope_next = aside;
-            scope_list = carried;
+            syms.scope_list = carried;
         } else {
-            scope_list = aside;
+            syms.scope_list = aside;
         }
     } else {
-        scope_level--;
+        syms.scope_level--;
     }
     deriv_cell cell{};
     set_cell_params(&cell, list);
@@ -200,7 +200,7 @@ void read_postfix(declarator_reader& r, int distance, bool interrupt, bool name_
         } else if (t == tk_lparen) {
             read_function_postfix(r, distance, interrupt, name_here);
         } else {
-            pushback = int16_t(t);
+            lexer.pushback = int16_t(t);
             return;
         }
     }
@@ -217,9 +217,9 @@ bool starts_abstract_function(int prototype_param) {
     }
     int t = peek_token();
     if (t == tk_rparen) return true;
-    if (t == tk_ident) return current_symbol && current_symbol->kind == kind_typedef;
+    if (t == tk_ident) return lexer.current_symbol && lexer.current_symbol->kind == kind_typedef;
     if (t != tk_keyword) return false;
-    switch (token_value) {
+    switch (lexer.token_value) {
     case kw_int: case kw_unsigned: case kw_char: case kw_short: case kw_long: case kw_float:
     case kw_double: case kw_struct: case kw_union: case kw_void: case kw_enum: case kw_register:
     case kw_const: case kw_volatile: case kw_signed:
@@ -234,12 +234,12 @@ uint8_t read_pointer_qualifiers() {
     uint8_t q = 0;
     for (;;) {
         int t = get_token();
-        if (t == tk_keyword && token_value == kw_const && !(q & tq_const)) {
+        if (t == tk_keyword && lexer.token_value == kw_const && !(q & tq_const)) {
             q |= tq_const;
-        } else if (t == tk_keyword && token_value == kw_volatile && !(q & tq_volatile)) {
+        } else if (t == tk_keyword && lexer.token_value == kw_volatile && !(q & tq_volatile)) {
             q |= tq_volatile;
         } else {
-            pushback = int16_t(t);
+            lexer.pushback = int16_t(t);
             return q;
         }
     }
@@ -264,7 +264,7 @@ bool read_level(declarator_reader& r) {
     for (;;) {
         int t = get_token();
         if (t == tk_keyword) {
-            switch (token_value) {
+            switch (lexer.token_value) {
             case kw_near: distance = dist_near; continue;
             case kw_far: distance = dist_far; continue;
             case kw_huge: distance = dist_huge; continue;
@@ -292,17 +292,17 @@ bool read_level(declarator_reader& r) {
             int close = get_token();
             if (close != tk_rparen) {
                 report(msg::missing_paren);
-                pushback = int16_t(close);
+                lexer.pushback = int16_t(close);
             }
             read_postfix(r, distance, interrupt, false);
             return true;
         }
-        if (t == tk_ident && current_symbol) {
-            decl.declared_symbol = current_symbol;
+        if (t == tk_ident && lexer.current_symbol) {
+            decl.declared_symbol = lexer.current_symbol;
             read_postfix(r, distance, interrupt, true);
             return true;
         }
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         if (!r.target) return false;
         decl.declared_symbol = r.target;
         read_postfix(r, distance, interrupt, false);
@@ -325,7 +325,7 @@ bool is_parameter_context(int context) {
 // lists); a `}` is left for the body and counts as `;`.
 void end_of_list(int context, int t) {
     if (t == tk_rbrace) {
-        pushback = tk_rbrace;
+        lexer.pushback = tk_rbrace;
         return;
     }
     bool parameters = is_parameter_context(context);
@@ -333,7 +333,7 @@ void end_of_list(int context, int t) {
     if (t == tk_rparen && (parameters || context == ctx_old_style_args ||
                            context == ctx_register_param))
         return;
-    pushback = int16_t(t);
+    lexer.pushback = int16_t(t);
     recover_list();
 }
 
@@ -378,7 +378,7 @@ int read_parameter_list(int context, node** head, node** tail) {
             else *head = n;
             *tail = n;
         }
-        name_space_request = ns_ordinary;
+        lexer.name_space_request = ns_ordinary;
         int t = get_token();
         if (t == tk_comma) continue;
         end_of_list(context, t);
@@ -415,7 +415,7 @@ int32_t read_declarator_list(int context, symbol* spec, int32_t offset, node** h
     bool in_union = context == ctx_union_member;
     int code = in_union ? ctx_member : context;
     if (in_union) {
-        name_space_request = ns_member;
+        lexer.name_space_request = ns_member;
         if (peek_token() == tk_semi) {
             int32_t size = type_size(spec);
             if (size > offset) offset = size;
@@ -431,10 +431,10 @@ int32_t read_declarator_list(int context, symbol* spec, int32_t offset, node** h
         } else {
             offset += step;
         }
-        if (code == ctx_member) name_space_request = ns_member;
+        if (code == ctx_member) lexer.name_space_request = ns_member;
         int t = get_token();
         if (t == tk_comma) {
-            if (code == ctx_member) name_space_request = ns_member;
+            if (code == ctx_member) lexer.name_space_request = ns_member;
             continue;
         }
         end_of_list(context, t);

@@ -35,7 +35,7 @@ void skip_stray_statement() {
     int t = get_token();
     if (t == tk_semi) return;
     if (t != tk_lbrace) {
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         return;
     }
     int depth = 1;
@@ -55,21 +55,21 @@ bool allowed_at_file_scope(int storage) {
 
 void end_declaration() {
     close_scope(true, false);
-    current_function = nullptr;
+    fdef.current_function = nullptr;
 }
 
 // A declarator of a function or object, after declare has bound it.
 // False when the declaration has ended (a function definition).
 bool finish_declarator(symbol* s, int storage) {
     bool places = storage == kind_external || storage == kind_static ||
-                  (storage == kind_extern && report_mode == 2);
+                  (storage == kind_extern && settings.report_mode == 2);
     if (places) {
-        s->line = token_line;
-        s->file = current_file ? current_file->text : nullptr;
+        s->line = lexer.token_line;
+        s->file = src.current_file ? src.current_file->text : nullptr;
     }
     // Library mode marks the declarations of the library's own files as
     // definitions, once the checks against an earlier definition are done.
-    bool library = report_mode == 2 && file_kind != 2 &&
+    bool library = settings.report_mode == 2 && src.file_kind != 2 &&
                    (storage == kind_external || storage == kind_static || storage == kind_extern);
     auto mark_library = [&] {
         if (!library) return;
@@ -81,10 +81,10 @@ bool finish_declarator(symbol* s, int storage) {
             if (s->flags & sf_defined) report(msg::function_multiply_defined, s->name);
             s->flags |= sf_defined;
             mark_library();
-            in_function = 1;
+            fdef.in_function = 1;
             function_definition();
-            in_function = 0;
-            current_function = nullptr;
+            fdef.in_function = 0;
+            fdef.current_function = nullptr;
             return false;
         }
         if (s->flags & sf_old_style) report(msg::function_requires_compound_statement);
@@ -93,7 +93,7 @@ bool finish_declarator(symbol* s, int storage) {
     }
     int t = get_token();
     if (t == tk_comma || t == tk_semi || t == tk_eof) {
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         if (storage == kind_static) {
             if (s->flags & sf_defined) report(msg::redeclaration, s->name);
             s->flags |= sf_defined;
@@ -114,13 +114,13 @@ bool finish_declarator(symbol* s, int storage) {
 
 bool starts_function_body(int t) {
     return t == tk_lbrace || t == tk_keyword ||
-           (t == tk_ident && current_symbol && current_symbol->kind == kind_typedef);
+           (t == tk_ident && lexer.current_symbol && lexer.current_symbol->kind == kind_typedef);
 }
 
 void skip_to_separator(int token) {
     for (int t = token;; t = get_token()) {
         if (t == tk_eof || t == tk_semi || t == tk_lbrace || t == tk_rbrace) {
-            pushback = int16_t(t);
+            lexer.pushback = int16_t(t);
             return;
         }
         if (t == tk_string) read_string_through();
@@ -130,13 +130,13 @@ void skip_to_separator(int token) {
 // external-declaration: function-definition | declaration
 // declaration: [ specifiers ] declarator [ = initializer ] { , ... } ;
 void external_declaration() {
-    scope_level = 0;
-    scope_list = nullptr;
+    syms.scope_level = 0;
+    syms.scope_list = nullptr;
     decl.marker_listed = false;
-    name_space_request = ns_ordinary;
+    lexer.name_space_request = ns_ordinary;
     int t = get_token();
     if (t == tk_eof || t == tk_semi) return;
-    pushback = int16_t(t);
+    lexer.pushback = int16_t(t);
     symbol spec{};
     int16_t storage = 0;
     if (!read_specifiers(storage, &spec)) {
@@ -152,7 +152,7 @@ void external_declaration() {
             skip_stray_statement();
             return;
         }
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
     }
     if (!allowed_at_file_scope(storage)) report(msg::illegal_storage_class);
     for (;;) {
@@ -167,7 +167,7 @@ void external_declaration() {
                 end_declaration();
                 return;
             }
-            current_function = s;
+            fdef.current_function = s;
             if (!finish_declarator(s, storage)) return;
         }
         t = get_token();
@@ -179,7 +179,7 @@ void external_declaration() {
         }
         if (t != tk_semi) {
             report(msg::missing_semicolon);
-            pushback = int16_t(t);
+            lexer.pushback = int16_t(t);
         }
         end_declaration();
         return;

@@ -33,11 +33,10 @@
 
 namespace pass1 {
 
-symbol* current_function;
-uint8_t in_function;
+function_def_state fdef;
 
 const char* current_function_name() {
-    return in_function && current_function ? current_function->name : nullptr;
+    return fdef.in_function && fdef.current_function ? fdef.current_function->name : nullptr;
 }
 
 node return_value;
@@ -64,12 +63,12 @@ const param_list* prototype_of(const symbol* f) {
 // of the hash table.
 void report_non_arguments() {
     std::vector<symbol*> strays;
-    for (symbol* s = scope_list; s; s = s->scope_next)
+    for (symbol* s = syms.scope_list; s; s = s->scope_next)
         if (s->kind == kind_undeclared_arg || s->kind == kind_old_register) strays.push_back(s);
     auto place = [](const symbol* s) {
         int bucket = symbol_bucket(symbol_hash(s->name));
         int position = 0;
-        for (const symbol* r = symbol_table[bucket]; r && r != s; r = r->hash_next) position++;
+        for (const symbol* r = syms.symbol_table[bucket]; r && r != s; r = r->hash_next) position++;
         return std::pair<int, int>(bucket, position);
     };
     std::sort(strays.begin(), strays.end(),
@@ -98,7 +97,7 @@ void skip_body() {
 
 int32_t set_up_arguments() {
     if (decl.params_last) decl.params_last->side_next = nullptr;
-    const param_list* prototype = prototype_of(current_function);
+    const param_list* prototype = prototype_of(fdef.current_function);
     int index = 0;
     int32_t offset = 4;
     for (symbol* p = decl.params_first; p; p = p->side_next, index++) {
@@ -115,7 +114,7 @@ int32_t set_up_arguments() {
         metrics.symbols++;
         offset += type_size_even(p);
         p->flags |= sf_argument | sf_assigned | sf_defined;
-        if (argsused_pending) p->flags |= sf_used;
+        if (pragmas.argsused_pending) p->flags |= sf_used;
         // A register parameter stays in a register whether it was declared
         // in the identifier list's declarations or in a prototype.
         p->kind = uint8_t(p->kind == kind_old_register || p->kind == kind_register ? kind_register
@@ -126,7 +125,7 @@ int32_t set_up_arguments() {
         if (index > prototype->count) report(msg::too_many_arguments);
         else if (index < prototype->count) report(msg::too_few_arguments);
     }
-    argsused_pending = 0;
+    pragmas.argsused_pending = 0;
     return offset;
 }
 
@@ -141,9 +140,9 @@ bool returns_plain_void(const symbol* f) {
 
 // { ... }  read by the statement parser and walked.
 void read_body() {
-    reachable = 1;
+    pragmas.reachable = 1;
     node* body = compound_statement();
-    if (reachable_above_zero() && !returns_plain_void(current_function))
+    if (reachable_above_zero() && !returns_plain_void(fdef.current_function))
         report(msg::value_should_be_returned);
     walk_stmts(body);
 }
@@ -151,13 +150,13 @@ void read_body() {
 }  // namespace
 
 void function_definition() {
-    set_up_return_value(current_function);
+    set_up_return_value(fdef.current_function);
     start_function_metrics();
     start_function_statements();
-    int start_line = token_line;
+    int start_line = lexer.token_line;
     decl.frame_offset = 0;
     decl.deepest_offset = 0;
-    scope_level = 1;
+    syms.scope_level = 1;
     // Old-style argument declarations, with the parameter list put aside.
     symbol* first = decl.params_first;
     symbol* last = decl.params_last;
@@ -166,27 +165,30 @@ void function_definition() {
     decl.params_first = first;
     decl.params_last = last;
     int32_t arguments = set_up_arguments();
-    write_prototype(current_function);
-    scope_level = 0;
+    write_prototype(fdef.current_function);
+    syms.scope_level = 0;
     int t = get_token();
     if (t != tk_lbrace) {
         report(msg::function_requires_compound_statement);
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         close_scope(true, false);
     } else {
-        if (proto_mode) skip_body();
+        if (settings.proto_mode) skip_body();
         else read_body();
-        reachable = 1;
+        pragmas.reachable = 1;
         close_scope(false, false);
     }
-    reachable = 1;
-    // The token read after the declarations may be a name whose record
-    // belonged to the scope just closed (and is gone): it is looked up again.
-    if (pushback == tk_ident) lookup(ident_text);
+    pragmas.reachable = 1;
+    // The token read after the declarations or the body may be a name whose
+    // record belonged to the scope just closed (and is gone): it is looked
+    // up again.
+    if (lexer.pushback == tk_ident) lookup(lexer.ident_text);
     decl.deepest_offset -= arguments;
     metrics.deepest_offset = decl.deepest_offset;
     report_metrics(start_line);
-    argsused_pending = 0;
+    pragmas.argsused_pending = 0;
 }
+
+void reset_function_def() { fdef = function_def_state{}; }
 
 }  // namespace pass1

@@ -11,6 +11,7 @@
 #include "pass1/expr/expr_state.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/report_context.h"
+#include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
 #include "pass1/stmt/stmt_state.h"
 
@@ -57,22 +58,23 @@ void start_function_metrics() {
 void report_metrics(int start_line) {
     const report_context& where = report_hooks();
     int lines = where.token_line() - start_line;
-    if (metrics_on) {
+    int handle = outputs.diagnostics ? outputs.diagnostics : 2;
+    if (settings.metrics_on) {
         double effort = metrics_effort(distinct_operators(),
                                        expr.counts.distinct_operands + metrics.symbols,
                                        expr.counts.operators, expr.counts.operands);
-        if (effort >= metrics_threshold) {
-            if (metrics_header_pending) hputs(metrics_header, diag_handle);
+        if (effort >= settings.metrics_threshold) {
+            if (metrics_header_pending) hputs(metrics_header, handle);
             metrics_header_pending = false;
             const char* function = where.function_name();
-            hprintf(diag_handle, "%-16.16s%4d%18.18s() %5d%5lds %4dl %4dg %4dc  %7.2f\r\n",
+            hprintf(handle, "%-16.16s%4d%18.18s() %5d%5lds %4dl %4dg %4dc  %7.2f\r\n",
                     file_name_tail(where.file_name()), start_line, function ? function : "",
                     lines, long(-metrics.deepest_offset), int(stmt.loops),
                     int(stmt.gotos), int(stmt.continues), effort / 1000.0);
             return;
         }
     }
-    if (lines > body_length_limit) report(msg::body_too_long, lines);
+    if (lines > settings.body_length_limit) report(msg::body_too_long, lines);
 }
 
 void reset_metrics() {

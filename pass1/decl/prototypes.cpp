@@ -11,6 +11,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
 #include "pass1/driver/symbol_records.h"
+#include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
 
 namespace pass1 {
@@ -48,7 +49,7 @@ int type_name_entry(int base) {
 std::string type_name(int base, const struct strct* st) {
     int entry = type_name_entry(base);
     if (entry >= 0) {
-        if (type_names[entry]) return type_names[entry];
+        if (settings.type_names[entry]) return settings.type_names[entry];
         return entry < 11 ? standard_type_names[entry] : "void";
     }
     if (base == bt_void) return "void";
@@ -95,10 +96,10 @@ void append_params(std::string& out, const param_list* list) {
     }
 }
 
-const char* open_list() { return proto_dollar ? "((" : "("; }
-const char* close_list() { return proto_dollar ? "))" : ")"; }
+const char* open_list() { return settings.proto_dollar ? "((" : "("; }
+const char* close_list() { return settings.proto_dollar ? "))" : ")"; }
 std::string macro_name() {
-    return std::string(" ") + (type_names[macro_entry] ? type_names[macro_entry] : "P");
+    return std::string(" ") + (settings.type_names[macro_entry] ? settings.type_names[macro_entry] : "P");
 }
 
 }  // namespace
@@ -146,7 +147,7 @@ void print_declaration(std::string& out, std::string d, const uint8_t* bytes, in
             const param_list* list = cells ? cell_params(cells) : nullptr;
             if (list) {
                 if (b & td_interrupt) qual = "interrupt ";
-                d = qual + dist + d + (proto_dollar ? macro_name() : "") + open_list();
+                d = qual + dist + d + (settings.proto_dollar ? macro_name() : "") + open_list();
                 append_params(d, list);
                 d += close_list();
             } else {
@@ -165,7 +166,7 @@ std::string prototype_text(const symbol* f, const symbol* first_param) {
     std::string d;
     if (f->type.bytes[1] & td_interrupt) d = "interrupt ";
     d += f->name ? f->name : "";
-    d += proto_dollar ? macro_name() + "((" : "(";
+    d += settings.proto_dollar ? macro_name() + "((" : "(";
     if (!first_param) d += "void";
     bool old_style = !(f->deriv && cell_params(f->deriv));
     int listed = 0;
@@ -193,7 +194,7 @@ std::string prototype_text(const symbol* f, const symbol* first_param) {
 namespace pass1 {
 
 void write_prototype(symbol* f) {
-    if (!record_handle || !f || outer_kind(f->type) != d_function) return;
+    if (!outputs.records || !f || outer_kind(f->type) != d_function) return;
     std::string line = "#" + prototype_text(f, decl.params_first) + ";\n";
     record_write(line.data());
 }

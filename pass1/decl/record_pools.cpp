@@ -11,6 +11,7 @@
 #include "common/pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/expr/node.h"
+#include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 
 namespace pass1 {
@@ -52,7 +53,7 @@ node* node_new() {
     auto* p = static_cast<node*>(take(&chains.nodes, sizeof(node), nodes_per_chunk,
                                       pool_stats.node_chunks, pool_stats.node_chunk_bytes));
     if (!p) return nullptr;
-    p->line = token_line;
+    p->line = lexer.token_line;
     pool_stats.nodes_in_use++;
     if (pool_stats.nodes_in_use > pool_stats.nodes_high)
         pool_stats.nodes_high = pool_stats.nodes_in_use;
@@ -71,8 +72,8 @@ symbol* symbol_new() {
                                         pool_stats.symbol_chunks,
                                         pool_stats.symbol_chunk_bytes));
     if (!p) return nullptr;
-    p->line = token_line;
-    p->file = current_file ? current_file->text : nullptr;
+    p->line = lexer.token_line;
+    p->file = src.current_file ? src.current_file->text : nullptr;
     pool_stats.symbols_in_use++;
     if (pool_stats.symbols_in_use > pool_stats.symbols_high)
         pool_stats.symbols_high = pool_stats.symbols_in_use;

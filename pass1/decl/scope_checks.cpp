@@ -17,13 +17,13 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
 void final_static_checks(symbol* s) {
-    if (!warn_on(sw_nus) || report_mode == 1 || s->kind != kind_static) return;
+    if (!warn_on(sw_nus) || current_report_mode() == 1 || s->kind != kind_static) return;
     // What a skipped function body used is not known.
     if (decl.body_skipped) return;
     if (s->flags & sf_used) return;
@@ -66,7 +66,7 @@ void usage_warnings(const symbol* r) {
 
 void end_of_scope(symbol* r, bool without_warnings) {
     // A record of a scope that is still open.
-    if (r->level <= scope_level) return;
+    if (r->level <= syms.scope_level) return;
     // An inner extern against the outer declarations of the name.
     if (r->outer && external_kind(r->kind)) {
         for (const symbol* o = r->outer; o; o = o->outer) {
@@ -77,10 +77,10 @@ void end_of_scope(symbol* r, bool without_warnings) {
             return;
         }
     }
-    if (scope_level == 0 && r->kind == kind_static && (r->flags & (sf_label | sf_used)) == sf_label)
+    if (syms.scope_level == 0 && r->kind == kind_static && (r->flags & (sf_label | sf_used)) == sf_label)
         report_at(r->line, msg::label_not_used, r->name);
     // Names that outlive the scope climb one level.
-    if (external_kind(r->kind) || ((r->flags & sf_label) && scope_level > 0)) {
+    if (external_kind(r->kind) || ((r->flags & sf_label) && syms.scope_level > 0)) {
         if (r->level > 1 || (r->level == 1 && external_kind(r->kind))) {
             r->level--;
             r->scope_next = carry_out;
@@ -95,20 +95,25 @@ void end_of_scope(symbol* r, bool without_warnings) {
         return;
     }
     if (r->kind == kind_struct_tag || r->kind == kind_enum_tag || name_space_of(r) == ns_member) {
-        r->level = uint8_t(scope_level);
+        r->level = uint8_t(syms.scope_level);
         r->scope_next = nullptr;
         return;
     }
     // The name of an identifier the parser has pushed back stays: the
     // token is read again after the scope has closed.
-    if (pushback == tk_ident && current_symbol == r && r->kind == kind_none) {
-        r->level = uint8_t(scope_level);
+    if (lexer.pushback == tk_ident && lexer.current_symbol == r && r->kind == kind_none) {
+        r->level = uint8_t(syms.scope_level);
         r->scope_next = nullptr;
         return;
     }
-    bool quiet = without_warnings || proto_mode || !warn_on(sw_nus) ||
+    bool quiet = without_warnings || settings.proto_mode || !warn_on(sw_nus) ||
                  (r->name && std::strcmp(r->name, "...") == 0);
-    if (!quiet) usage_warnings(r);
+    // A name that was only looked up (read while recovering from an error)
+    // declares nothing to report; neither does a name that the expression
+    // parser made a static after reporting it undefined (kind 45 inside a
+    // function, not a label).
+    bool undeclared = r->kind == kind_none || (r->kind == kind_static && !(r->flags & sf_label));
+    if (!quiet && !undeclared) usage_warnings(r);
     // An enumerator stays referred to by its enum's member array: it leaves
     // the table but keeps its record.
     if (r->owner) unlink_symbol(r);
@@ -116,17 +121,21 @@ void end_of_scope(symbol* r, bool without_warnings) {
 }
 
 void close_scope(bool without_warnings, bool keep_file_level) {
-    scope_level--;
-    if (scope_level == 0 && keep_file_level) return;
-    if (scope_level < 0) scope_level = 0;
-    symbol* r = scope_list;
-    scope_list = nullptr;
+    syms.scope_level--;
+    if (syms.scope_level == 0 && keep_file_level) return;
+    if (syms.scope_level < 0) syms.scope_level = 0;
+    symbol* r = syms.scope_list;
+    syms.scope_list = nullptr;
     while (r) {
         symbol* next = r->scope_next;
         metrics.symbols++;  // a distinct operand of the function's metrics
         end_of_scope(r, without_warnings);
         r = next;
     }
+    // A name the parser pushed back whose record the closing removed is
+    // looked up again, as reading the token afresh would.
+    if (lexer.pushback == tk_ident && lexer.current_symbol && lexer.current_symbol->freed)
+        lookup(lexer.ident_text);
 }
 
 }  // namespace pass1

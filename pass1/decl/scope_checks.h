@@ -5,6 +5,7 @@
 namespace pass1 {
 
 struct symbol;
+
 // End of unit: unused file-scope statics.
 void final_static_checks(symbol* s);
 

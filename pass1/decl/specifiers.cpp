@@ -51,7 +51,7 @@ void note_word(bool& flag, const char* word) {
 // storage class-specifier: auto | extern | typedef | static | register
 void storage_class(specifier_flags& f, int16_t& context, int k) {
     if (k == kw_register && f.storage == kw_extern) {
-        if (extern_register) {
+        if (settings.extern_register) {
             f.storage = kind_extern_register;
             return;
         }
@@ -85,7 +85,7 @@ void skip_based() {
     int first = get_token();
     if (first != tk_lparen) {
         report(msg::misuse_of_based);
-        pushback = int16_t(first);
+        lexer.pushback = int16_t(first);
         return;
     }
     int depth = 1;
@@ -111,8 +111,8 @@ void read_ellipsis() {
         scope_push(&ellipsis_marker);
         decl.marker_listed = true;
     }
-    current_symbol = &ellipsis_marker;
-    pushback = tk_ident;
+    lexer.current_symbol = &ellipsis_marker;
+    lexer.pushback = tk_ident;
 }
 
 // The base type and qualifiers once the specifiers have ended.
@@ -162,15 +162,15 @@ int read_specifiers(int16_t& context, symbol* spec) {
     int16_t working = context;
     specifier_flags f;
     for (;;) {
-        name_space_request = int16_t(member_context(context) && f.seen ? ns_member : ns_ordinary);
+        lexer.name_space_request = int16_t(member_context(context) && f.seen ? ns_member : ns_ordinary);
         int t = get_token();
         if (t == tk_ident) {
-            if (!current_symbol || current_symbol->kind != kind_typedef || f.type_code != no_type ||
+            if (!lexer.current_symbol || lexer.current_symbol->kind != kind_typedef || f.type_code != no_type ||
                 redeclares_typedef(f)) {
-                pushback = int16_t(t);
+                lexer.pushback = int16_t(t);
                 break;
             }
-            symbol* td = current_symbol;
+            symbol* td = lexer.current_symbol;
             spec->type = td->type;
             spec->deriv = td->deriv;
             spec->strct = td->strct;
@@ -179,10 +179,10 @@ int read_specifiers(int16_t& context, symbol* spec) {
             continue;
         }
         if (t != tk_keyword) {
-            pushback = int16_t(t);
+            lexer.pushback = int16_t(t);
             break;
         }
-        int k = int(token_value);
+        int k = int(lexer.token_value);
         switch (k) {
         case kw_int:
             if (f.type_code != bt_short) set_type_code(f, bt_int);
@@ -217,13 +217,13 @@ int read_specifiers(int16_t& context, symbol* spec) {
             continue;
         case kw_ellipsis:
             if (context != ctx_file_params && context != ctx_proto_params) {
-                pushback = int16_t(t);
+                lexer.pushback = int16_t(t);
                 goto done;
             }
             read_ellipsis();
             return 1;
         default:
-            pushback = int16_t(t);
+            lexer.pushback = int16_t(t);
             goto done;
         }
         f.seen = true;
@@ -231,7 +231,7 @@ int read_specifiers(int16_t& context, symbol* spec) {
 done:
     if (!f.seen) return 0;
     int storage = f.storage;
-    if (storage == -1) storage = working != 0 ? working : scope_level > 0 ? kind_auto : kind_external;
+    if (storage == -1) storage = working != 0 ? working : syms.scope_level > 0 ? kind_auto : kind_external;
     // In a member declaration the const may belong to what a pointer
     // member points to; the declarator decides (see declare).
     if (f.is_const && !member_context(context)) {

@@ -8,8 +8,7 @@
 #include "pass1/decl/symbols.h"
 
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "common/pools.h"
 #include "pass1/decl/record_pools.h"
@@ -18,9 +17,7 @@
 
 namespace pass1 {
 
-symbol* symbol_table[symbol_buckets];
-int16_t scope_level;
-symbol* scope_list;
+symbol_table_state syms;
 symbol gap_marker_record;
 
 symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
@@ -28,12 +25,12 @@ symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
 uint16_t symbol_hash(const char* name) { return table_hash(name); }
 
 void scope_push(symbol* s) {
-    s->scope_next = scope_list;
-    scope_list = s;
+    s->scope_next = syms.scope_list;
+    syms.scope_list = s;
 }
 
 void scope_unlink(symbol* s) {
-    for (symbol** link = &scope_list; *link; link = &(*link)->scope_next) {
+    for (symbol** link = &syms.scope_list; *link; link = &(*link)->scope_next) {
         if (*link == s) {
             *link = s->scope_next;
             return;
@@ -47,33 +44,71 @@ namespace {
 // bucket of the 1021 holds a hundred names and more in a large unit; the
 // index finds a name's records without comparing it with all of them.  A
 // name has one record per name space and perhaps a keyword entry, so four
-// places suffice; a name found with more falls back to its bucket.
+// places suffice; a name found with more falls back to its bucket.  The
+// index is an open-addressed table keyed by the name's text (the string
+// pool keeps every name for the run); a name stays in it once entered.
 struct name_records {
+    const char* name = nullptr;
+    uint32_t hash = 0;
     symbol* records[4] = {};
     int8_t count = 0;
     bool overflow = false;
 };
-std::unordered_map<std::string_view, name_records> names;
+
+struct name_index {
+    std::vector<name_records> slots;
+    size_t used = 0;
+};
+name_index names;
+
+uint32_t text_hash(const char* name) {
+    uint32_t h = 2166136261u;
+    for (const char* p = name; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+// The slot of the name, or the empty slot where it would go.
+name_records* slot_of(const char* name, uint32_t hash) {
+    if (names.slots.empty()) return nullptr;
+    size_t mask = names.slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        name_records& e = names.slots[i];
+        if (!e.name || (e.hash == hash && std::strcmp(e.name, name) == 0)) return &e;
+    }
+}
+
+void grow_index() {
+    std::vector<name_records> old = std::move(names.slots);
+    names.slots.assign(old.empty() ? 4096 : old.size() * 2, name_records{});
+    for (name_records& e : old)
+        if (e.name) *slot_of(e.name, e.hash) = e;
+}
 
 void index_insert(symbol* s) {
-    name_records& e = names[std::string_view(s->name)];
-    if (e.count == 4) {
-        e.overflow = true;
+    if ((names.used + 1) * 4 > names.slots.size() * 3) grow_index();  // 75% full
+    uint32_t hash = text_hash(s->name);
+    name_records* e = slot_of(s->name, hash);
+    if (!e->name) {
+        e->name = s->name;
+        e->hash = hash;
+        names.used++;
+    }
+    if (e->count == 4) {
+        e->overflow = true;
         return;
     }
-    std::memmove(e.records + 1, e.records, sizeof(symbol*) * size_t(e.count));
-    e.records[0] = s;
-    e.count++;
+    std::memmove(e->records + 1, e->records, sizeof(symbol*) * size_t(e->count));
+    e->records[0] = s;
+    e->count++;
 }
 
 void index_remove(symbol* s) {
-    auto it = names.find(std::string_view(s->name));
-    if (it == names.end()) return;
-    name_records& e = it->second;
-    for (int i = 0; i < e.count; i++) {
-        if (e.records[i] != s) continue;
-        std::memmove(e.records + i, e.records + i + 1, sizeof(symbol*) * size_t(e.count - i - 1));
-        e.count--;
+    name_records* e = slot_of(s->name, text_hash(s->name));
+    if (!e || !e->name) return;
+    for (int i = 0; i < e->count; i++) {
+        if (e->records[i] != s) continue;
+        std::memmove(e->records + i, e->records + i + 1, sizeof(symbol*) * size_t(e->count - i - 1));
+        e->count--;
         return;
     }
 }
@@ -90,7 +125,7 @@ symbol* first_match(symbol* const* records, int count, int name_space, bool keyw
 }
 
 symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords) {
-    for (symbol* s = symbol_table[bucket]; s; s = s->hash_next) {
+    for (symbol* s = syms.symbol_table[bucket]; s; s = s->hash_next) {
         if (std::strcmp(s->name, name) != 0) continue;
         if ((keywords && (s->flags & sf_keyword)) ||
             (!(s->flags & sf_keyword) && name_space_of(s) == name_space))
@@ -100,10 +135,10 @@ symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords
 }
 
 symbol* find_record(const char* name, int bucket, int name_space, bool keywords) {
-    auto it = names.find(std::string_view(name));
-    if (it == names.end()) return nullptr;
-    if (it->second.overflow) return bucket_match(name, bucket, name_space, keywords);
-    return first_match(it->second.records, it->second.count, name_space, keywords);
+    name_records* e = slot_of(name, text_hash(name));
+    if (!e || !e->name) return nullptr;
+    if (e->overflow) return bucket_match(name, bucket, name_space, keywords);
+    return first_match(e->records, e->count, name_space, keywords);
 }
 
 }  // namespace
@@ -112,23 +147,23 @@ int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
     int bucket = symbol_bucket(hash);
-    if (symbol* found = find_record(name, bucket, name_space_request, true)) {
+    if (symbol* found = find_record(name, bucket, lexer.name_space_request, true)) {
         if (found->flags & sf_keyword) {
-            token_value = type_word(found->type);
+            lexer.token_value = type_word(found->type);
             return tk_keyword;
         }
-        current_symbol = found;
+        lexer.current_symbol = found;
         return tk_ident;
     }
     symbol* s = symbol_new();
-    s->hash_next = symbol_table[bucket];
-    symbol_table[bucket] = s;
+    s->hash_next = syms.symbol_table[bucket];
+    syms.symbol_table[bucket] = s;
     s->name = string_save(name);
     index_insert(s);
-    s->flags = uint16_t(name_space_request & ns_mask);
-    s->level = uint8_t(scope_level);
+    s->flags = uint16_t(lexer.name_space_request & ns_mask);
+    s->level = uint8_t(syms.scope_level);
     scope_push(s);
-    current_symbol = s;
+    lexer.current_symbol = s;
     return tk_ident;
 }
 
@@ -139,7 +174,7 @@ symbol* find_symbol(const char* name, int name_space) {
 namespace {
 
 bool unlink_from_bucket(symbol* s) {
-    for (symbol** link = &symbol_table[symbol_bucket(symbol_hash(s->name))]; *link;
+    for (symbol** link = &syms.symbol_table[symbol_bucket(symbol_hash(s->name))]; *link;
          link = &(*link)->hash_next) {
         if (*link == s) {
             *link = s->hash_next;
@@ -177,19 +212,17 @@ symbol* shadow(symbol* s) {
     s->strct = nullptr;
     s->value = 0;
     s->scope_next = nullptr;
-    s->line = token_line;
-    s->file = current_file ? current_file->text : nullptr;
-    s->level = uint8_t(scope_level);
+    s->line = lexer.token_line;
+    s->file = src.current_file ? src.current_file->text : nullptr;
+    s->level = uint8_t(syms.scope_level);
     s->outer = copy;
     if (s->name) scope_push(s);
     return copy;
 }
 
 void reset_symbol_table() {
-    std::memset(symbol_table, 0, sizeof symbol_table);
-    names.clear();
-    scope_level = 0;
-    scope_list = nullptr;
+    syms = symbol_table_state{};
+    names = name_index{};
 }
 
 }  // namespace pass1

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "common/hashes.h"
-
 #include "pass1/decl/types.h"
 
 namespace pass1 {
@@ -31,6 +30,9 @@ constexpr int kind_typedef = 35;
 constexpr int kind_extern_register = 38;  // extern register with -Y; treated as extern
 constexpr int kind_static = 45;  // file-scope static, defined label, string literal
 constexpr int kind_proto_param = 47;  // parameter of a prototype not being defined
+// A storage-class keyword's code is stored as the kind.
+static_assert(kind_register == kw_register && kind_auto == kw_auto && kind_extern == kw_extern &&
+              kind_typedef == kw_typedef && kind_static == kw_static);
 
 // Flag bits (symbol::flags).  Bits 0-1 are the name space.
 constexpr int ns_ordinary = 0;
@@ -95,11 +97,15 @@ inline symbol* const gap_marker = &gap_marker_record;
 
 // The hash table, newest record first in each bucket.
 constexpr int symbol_buckets = 1021;
-extern symbol* symbol_table[symbol_buckets];
 symbol* next_in_bucket(const symbol* s);  // the record's hash_next
 
-extern int16_t scope_level;  // 0 file scope
-extern symbol* scope_list;   // records created or redeclared, newest first
+// The symbol table and the scope being declared into.
+struct symbol_table_state {
+    symbol* symbol_table[symbol_buckets];
+    int16_t scope_level;                  // 0 file scope
+    symbol* scope_list;                   // records created or redeclared, newest first
+};
+extern symbol_table_state syms;
 
 // h = h * 4 + c (c a signed char) in 16 bits, masked with 0x7FFF; the macro
 // table uses the same function.  symbol_bucket is that value modulo 1021.

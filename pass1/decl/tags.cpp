@@ -85,13 +85,13 @@ void enter_member(symbol* s, bool after_gap) {
 symbol* anonymous_tag(int keyword) {
     char name[48];
     char letter = keyword == kw_struct ? 'S' : keyword == kw_union ? 'U' : 'E';
-    std::snprintf(name, sizeof name, "%%anon%c%d_%d", letter, int(module_number),
+    std::snprintf(name, sizeof name, "%%anon%c%d_%d", letter, int(settings.module_number),
                   int(++decl.anonymous_bodies));
-    int16_t saved = name_space_request;
-    name_space_request = ns_tag;
+    int16_t saved = lexer.name_space_request;
+    lexer.name_space_request = ns_tag;
     lookup(name);
-    name_space_request = saved;
-    return current_symbol;
+    lexer.name_space_request = saved;
+    return lexer.current_symbol;
 }
 
 // Members after a broken member declaration: the rest of the declaration
@@ -103,7 +103,7 @@ bool recover_in_body() {
     skip_to_separator(get_token());
     int t = get_token();
     if (t == tk_semi) return true;
-    pushback = int16_t(t);
+    lexer.pushback = int16_t(t);
     return false;
 }
 
@@ -164,16 +164,16 @@ void read_body(strct* st, symbol* tag, int keyword) {
 //     (struct | union | enum) [ identifier ] [ { body } ]
 strct* read_tag_specifier(int member_context, int keyword) {
     int tag_kind = keyword == kw_enum ? kind_enum_tag : kind_struct_tag;
-    name_space_request = ns_tag;
+    lexer.name_space_request = ns_tag;
     int t = get_token();
     symbol* tag = nullptr;
     strct* st = nullptr;
     bool other_kind = false;
-    if (t == tk_ident && current_symbol) {
-        tag = current_symbol;
-        name_space_request = int16_t(member_context);
+    if (t == tk_ident && lexer.current_symbol) {
+        tag = lexer.current_symbol;
+        lexer.name_space_request = int16_t(member_context);
         t = get_token();
-        if (t == tk_lbrace && tag->level < scope_level) shadow(tag);
+        if (t == tk_lbrace && tag->level < syms.scope_level) shadow(tag);
         if (tag->kind == kind_none) {
             tag->kind = uint8_t(tag_kind);
             st = strct_new();
@@ -189,9 +189,9 @@ strct* read_tag_specifier(int member_context, int keyword) {
     } else {
         st = strct_new();
     }
-    name_space_request = ns_ordinary;
+    lexer.name_space_request = ns_ordinary;
     if (t != tk_lbrace) {
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         if (!tag) {
             report(msg::declaration_syntax);
             skip_to_separator(get_token());
@@ -218,7 +218,7 @@ strct* read_tag_specifier(int member_context, int keyword) {
     t = get_token();
     if (t != tk_rbrace) {
         report(msg::declaration_syntax);
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         return st;
     }
     set_type_word(tag->type, uint16_t(keyword));
@@ -291,7 +291,7 @@ symbol* member_record(symbol* s) {
     fresh->outer = nullptr;
     fresh->line = line;
     fresh->file = file;
-    fresh->level = uint8_t(scope_level);
+    fresh->level = uint8_t(syms.scope_level);
     fresh->freed = 0;
     s->side_next = fresh;
     return fresh;

@@ -71,7 +71,7 @@ const char* word(msg m) { return message_catalogue[int(m)].text; }
 
 void check_arithmetic(const char* name, int base) {
     const arithmetic_name& a = arithmetic_names[base];
-    const char* substitute = type_names[a.substitute];
+    const char* substitute = settings.type_names[a.substitute];
     if (substitute) {
         if (std::strcmp(name, substitute) != 0)
             report_switched(sw_tyb, msg::typedefed_case, a.printed, name, substitute);
@@ -82,7 +82,7 @@ void check_arithmetic(const char* name, int base) {
 
 void check_structure(const char* name, int base) {
     const char* what = base == bt_struct ? "structure" : "union";
-    if (typedef_style == 'U') {
+    if (settings.typedef_style == 'U') {
         if (has_lower(name))
             report_switched(sw_tys, msg::typedefed_case, what, name, word(msg::word_upper_case));
     } else if (!(name[0] == '_' || (name[0] >= 'A' && name[0] <= 'Z'))) {

@@ -12,8 +12,8 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/expr/node.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 

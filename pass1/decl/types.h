@@ -8,31 +8,14 @@
 #pragma once
 #include <cstdint>
 
+#include "pass1/preproc/codes.h"
+
 namespace pass1 {
 
 struct strct;
 struct symbol;
 struct node;
 struct param_list;
-
-// Base codes (bits 0-3 of the base byte); they equal the type keyword codes.
-constexpr int bt_int = 0;
-constexpr int bt_unsigned = 1;
-constexpr int bt_char = 2;
-constexpr int bt_uchar = 3;
-constexpr int bt_short = 4;
-constexpr int bt_ushort = 5;
-constexpr int bt_long = 6;
-constexpr int bt_ulong = 7;
-constexpr int bt_float = 8;
-constexpr int bt_double = 9;
-constexpr int bt_struct = 10;
-constexpr int bt_union = 11;
-constexpr int bt_void = 12;
-constexpr int bt_enum = 13;
-constexpr int bt_long_double = 14;
-constexpr int bt_invalid = 15;
-constexpr int bt_mask = 0x0F;
 
 // Qualifier and distance bits of the base byte and of derivation bytes.
 constexpr int tq_volatile = 0x10;

@@ -5,9 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "pass1/report/settings.h"
-
 namespace pass1 {
+
+volatile uint8_t interrupted;
 
 namespace {
 
@@ -42,5 +42,7 @@ void install_break_handlers() {
     sigaction(SIGQUIT, &action, &saved_quit);
     std::atexit(restore_break_handlers);
 }
+
+void reset_break_flag() { interrupted = 0; }
 
 }  // namespace pass1

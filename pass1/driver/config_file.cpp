@@ -1,7 +1,10 @@
 // The configuration file: a text file of option lines shared with pass2.  It
 // is searched as named, then in the directory of $HOME, then in that of
 // $NERAK.  A line is used when it starts with '-' and a letter that pass1
-// accepts from a file; a '#' after white space starts a comment.
+// accepts from a file; a '#' after white space starts a comment.  The byte
+// 0x1A ends the file.
+#include "pass1/driver/config_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +19,8 @@
 namespace pass1 {
 
 namespace {
+
+constexpr char dos_end_of_file = 0x1A;
 
 int open_config(const char* name) {
     int fd = dos_open(name, O_RDONLY);
@@ -49,14 +54,21 @@ void read_config_file(const char* name) {
     static line_reader state;
     state.count = 0;
     char line[128];
-    reading_config = true;
-    while (read_handle_line(line, sizeof line, fd, &state)) {
+    opts.reading_config = true;
+    bool at_end = false;
+    while (!at_end && read_handle_line(line, sizeof line, fd, &state)) {
+        // The file is DOS text: the byte 0x1A ends it, as it ends pass2's
+        // reading of the same file.
+        if (char* eof = std::strchr(line, dos_end_of_file)) {
+            *eof = 0;
+            at_end = true;
+        }
         if (line[0] != '-' || !line[1] || !std::strchr(config_option_letters, line[1])) continue;
         trim_config_line(line);
         char* args[2] = {line, nullptr};
         pass1_option(1, args, line[1], "Nerak");
     }
-    reading_config = false;
+    opts.reading_config = false;
     close(fd);
 }
 

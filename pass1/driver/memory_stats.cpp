@@ -73,7 +73,7 @@ void print_memory_stats() {
 int pass1_heap_error(int /*value*/, int code) {
     char text[32];
     std::snprintf(text, sizeof text, "[H] 0x%x", code);
-    if (memory_report) print_memory_stats();
+    if (settings.memory_report) print_memory_stats();
     if (code == heap_no_memory) process_exit(170);
     diag_internal("%s", text);
 }

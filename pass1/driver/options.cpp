@@ -9,26 +9,30 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "common/handle_io.h"
 #include "common/heap.h"
 #include "common/paths.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
 #include "pass1/decl/typedef_names.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/option_values.h"
-#include "pass1/report/settings.h"
 #include "pass1/expr/special_functions.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/option_values.h"
+#include "pass1/report/output_handles.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
 const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFf";
 const char config_option_letters[] = "YIiDdUuWwNnRrSeFf";
-bool reading_config;
+option_reading_state opts;
 
 namespace {
+
+char no_argument[] = "";  // argument 1 once read, so that the option scan skips it
 
 // A copy of an option text that outlives the argument (configuration lines
 // are read into one reused buffer).
@@ -61,33 +65,33 @@ void include_option(char* arg) {
     if (arg[2] == '-') {
         // From the configuration file this empties the list being collected,
         // which becomes config_include_dirs once the file is read.
-        if (reading_config) include_dirs = nullptr;
-        else config_include_dirs = nullptr;
+        if (opts.reading_config) src.include_dirs = nullptr;
+        else src.config_include_dirs = nullptr;
         return;
     }
-    if (arg[2]) add_name(&include_dirs, arg + 2);
+    if (arg[2]) add_name(&src.include_dirs, arg + 2);
 }
 
 void type_name_option(const char* text, const char* prog) {
     uint16_t index = 0;
-    while (is_decimal_digit(*text)) index = static_cast<uint16_t>(index * 10 + (*text++ - '0'));
+    while (is_digit(*text)) index = static_cast<uint16_t>(index * 10 + (*text++ - '0'));
     if (!*text) return;
     if (index > 12) {
         hprintf(2, "%s: -S takes 0 to 12 only", prog);
         process_exit(1);
     }
-    type_names[index] = saved_copy(text);
+    settings.type_names[index] = saved_copy(text);
 }
 
 void metrics_option(const char* text) {
-    metrics_on = 1;
+    settings.metrics_on = 1;
     if (*text == 'w') {
-        report_mode = 1;
+        settings.report_mode = 1;
         text++;
     }
-    if (is_decimal_digit(*text)) {
+    if (is_digit(*text)) {
         int16_t n = decimal_value(text);
-        if (n > 0) metrics_threshold = n * 1000.0;
+        if (n > 0) settings.metrics_threshold = n * 1000.0;
     }
 }
 
@@ -113,39 +117,39 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         type_name_option(rest, prog);
         return 1;
     case 'F': case 'f':
-        if (is_decimal_digit(rest[0]) && rest[1]) add_special_function(rest[0] - '0', saved_copy(rest + 1));
+        if (is_digit(rest[0]) && rest[1]) add_special_function(rest[0] - '0', saved_copy(rest + 1));
         return 1;
     case 'W': case 'w':
         warning_option(rest, prog);
         return 1;
     case 'e':
-        if (is_decimal_digit(*rest)) error_limit = decimal_value(rest);
+        if (is_digit(*rest)) settings.error_limit = decimal_value(rest);
         return 1;
     case 'E':
-        preprocess_handle = 1;
+        settings.preprocess_handle = 1;
         return 1;
     case 'M': case 'm':
-        make_deps = rest[0] == '1' ? 2 : 1;
+        settings.make_deps = rest[0] == '1' ? 2 : 1;
         return 1;
     case 'L':
-        report_mode = 2;
+        settings.report_mode = 2;
         return 1;
     case 'P':
-        proto_mode = 1;
-        report_mode = 1;
-        proto_dollar = rest[0] == '$';
+        settings.proto_mode = 1;
+        settings.report_mode = 1;
+        settings.proto_dollar = rest[0] == '$';
         return 1;
     case 'R': case 'r':
         metrics_option(rest);
         return 1;
     case 'X':
-        memory_report = 1;
+        settings.memory_report = 1;
         return 1;
     case 'Y':
-        extern_register = 1;
+        settings.extern_register = 1;
         return 1;
     case 'Z':
-        no_wrap = 1;
+        settings.no_wrap = 1;
         return 1;
     case 'o': case 'a': {
         int used = 1;
@@ -155,19 +159,29 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
             name = arg[1];
             used = 2;
         }
-        close_if_file(diag_handle);
-        diag_handle = static_cast<int16_t>(open_output(name, letter == 'a', prog));
+        close_if_file(outputs.diagnostics);
+        outputs.diagnostics = static_cast<int16_t>(open_output(name, letter == 'a', prog));
         return used;
     }
     case 's': {
         const char* name = std::strlen(text) >= 3 ? text + 3 : "";
-        close_if_file(record_handle);
-        record_handle = static_cast<int16_t>(open_output(name, text[2] != 'w', prog));
+        close_if_file(outputs.records);
+        outputs.records = static_cast<int16_t>(open_output(name, text[2] != 'w', prog));
         return 1;
     }
     default:  // '-' and anything else in the letter set
         process_exit(169);
     }
 }
+
+bool read_fixed_arguments(int argc, char** argv) {
+    if (argc < 3 || std::strncmp(argv[1], "~conf~", 6) != 0 || !is_digit(argv[2][0])) return false;
+    settings.config_file_name = argv[1] + 6;
+    argv[1] = no_argument;
+    settings.module_number = decimal_value(argv[2]);
+    return true;
+}
+
+void reset_options() { opts = option_reading_state{}; }
 
 }  // namespace pass1

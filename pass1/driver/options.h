@@ -6,12 +6,21 @@ namespace pass1 {
 
 extern const char pass1_option_letters[];   // command line
 extern const char config_option_letters[];  // second character of a used configuration line
-extern bool reading_config;                 // set while configuration lines are handled
+
+// Where the option being handled comes from.
+struct option_reading_state {
+    bool reading_config;                  // set while configuration lines are handled
+};
+extern option_reading_state opts;
+
+void reset_options();
+
+// The fixed arguments "~conf~<config file>" and the module number: false
+// when they are missing or malformed (exit 169), else they are in the
+// settings and argument 1 is emptied.
+bool read_fixed_arguments(int argc, char** argv);
 
 int pass1_option(int remaining, char** arg, char letter, const char* prog);
 
-// Searches the configuration file (as given, then joined to $HOME, then to
-// $NERAK) and hands each option line to pass1_option.  No file: silently nothing.
-void read_config_file(const char* name);
 
 }  // namespace pass1

@@ -5,6 +5,7 @@
 
 #include "pass1/decl/function_def.h"
 #include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/lexer.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/report_context.h"
@@ -13,10 +14,10 @@ namespace pass1 {
 
 namespace {
 
-int line_of_token() { return token_line; }
-const char* name_of_file() { return current_file ? current_file->text : nullptr; }
-int kind_of_file() { return file_kind; }
-int mode_of_condition() { return if_mode; }
+int line_of_token() { return lexer.token_line; }
+const char* name_of_file() { return src.current_file ? src.current_file->text : nullptr; }
+int kind_of_file() { return src.file_kind; }
+int mode_of_condition() { return if_eval.if_mode; }
 
 }  // namespace
 

@@ -28,17 +28,23 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/break_handler.h"
-#include "pass1/report/diagnostics.h"
+#include "pass1/driver/config_file.h"
 #include "pass1/driver/memory_stats.h"
-#include "pass1/report/option_values.h"
 #include "pass1/driver/options.h"
-#include "pass1/report/settings.h"
+#include "pass1/driver/state_reset.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/lexer_tables.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/special_macros.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/option_values.h"
+#include "pass1/report/output_handles.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
@@ -47,13 +53,8 @@ namespace {
 char no_name[] = "";
 name_entry no_file = {nullptr, no_name};
 
-
 void exit_if_interrupted() {
     if (interrupted) process_exit(255);
-}
-
-bool fixed_arguments_valid(int argc, char** argv) {
-    return argc >= 3 && std::strncmp(argv[1], "~conf~", 6) == 0 && is_decimal_digit(argv[2][0]);
 }
 
 void initialise_tables() {
@@ -66,15 +67,16 @@ void initialise_tables() {
 }
 
 void choose_output_handles() {
-    if (make_deps && diag_handle) {
-        deps_handle = diag_handle;
-        diag_handle = 0;
+    if (settings.preprocess_handle) outputs.preprocessed = settings.preprocess_handle;
+    if (settings.make_deps && outputs.diagnostics) {
+        outputs.deps = outputs.diagnostics;
+        outputs.diagnostics = 0;
     }
-    if (preprocess_handle && diag_handle) {
-        preprocess_handle = diag_handle;
-        diag_handle = 0;
+    if (settings.preprocess_handle && outputs.diagnostics) {
+        outputs.preprocessed = outputs.diagnostics;
+        outputs.diagnostics = 0;
     }
-    if (diag_handle == 0) diag_handle = no_wrap ? 1 : 2;
+    if (outputs.diagnostics == 0) outputs.diagnostics = settings.no_wrap ? 1 : 2;
 }
 
 void write_header_record(const char* source) {
@@ -83,12 +85,12 @@ void write_header_record(const char* source) {
 }
 
 void preprocess_only() {
-    if (make_deps) report_mode = 1;
-    while (!end_of_input) {
+    if (settings.make_deps) silence_reports();
+    while (!src.end_of_input) {
         exit_if_interrupted();
         next_line();
     }
-    if (make_deps) write_dependencies();
+    if (settings.make_deps) write_dependencies();
 }
 
 void check_unit() {
@@ -97,36 +99,32 @@ void check_unit() {
         external_declaration();
     }
     for (int bucket = 0; bucket < symbol_buckets; bucket++) {
-        for (symbol* s = symbol_table[bucket]; s; s = next_in_bucket(s)) {
+        for (symbol* s = syms.symbol_table[bucket]; s; s = next_in_bucket(s)) {
             final_static_checks(s);
-            if (record_handle) record_symbol(s);
+            if (outputs.records) record_symbol(s);
         }
     }
 }
 
 void print_summaries() {
-    if (report_mode != 1 || make_deps) return;
-    if (error_count && !no_wrap) {
-        hprintf(2, "There were %d errors detected.\r\n", error_count);
+    if (current_report_mode() != 1 || settings.make_deps) return;
+    if (diag.error_count && !settings.no_wrap) {
+        hprintf(2, "There were %d errors detected.\r\n", diag.error_count);
         exit_if_interrupted();
     }
-    int warnings = report_count - error_count;
-    if (warnings > 0 && !no_wrap) {
+    int warnings = diag.report_count - diag.error_count;
+    if (warnings > 0 && !settings.no_wrap) {
         hprintf(2, "There were %d warnings detected.\r\n", warnings);
         exit_if_interrupted();
     }
 }
 
 void end_of_run() {
-    if (record_handle) {
-        hwrite(record_handle, "\r\n", 2);
-        close(record_handle);
-        record_handle = 0;
-    }
-    if (preprocess_handle > 2) close(preprocess_handle);
-    if (diag_handle != 2) hwrite(diag_handle, "\r\n", 2);
-    if (memory_report) print_memory_stats();
-    if (!no_wrap) hprintf(2, "Available memory %ld\r\n", static_cast<long>(heap_available()));
+    end_record_file();
+    if (outputs.preprocessed > 2) close(outputs.preprocessed);
+    if (outputs.diagnostics != 2) hwrite(outputs.diagnostics, "\r\n", 2);
+    if (settings.memory_report) print_memory_stats();
+    if (!settings.no_wrap) hprintf(2, "Available memory %ld\r\n", static_cast<long>(heap_available()));
     exit_if_interrupted();
 }
 
@@ -138,19 +136,16 @@ int pass1_main(int argc, char** argv) {
     heap_error_callback = pass1_heap_error;
     install_break_handlers();
 
-    if (!fixed_arguments_valid(argc, argv)) return 169;
-    config_file_name = argv[1] + 6;
-    argv[1] = no_name;
-    module_number = decimal_value(argv[2]);
-    current_file = &no_file;
+    if (!read_fixed_arguments(argc, argv)) return 169;
+    src.current_file = &no_file;
 
-    lexer_text = static_cast<char*>(heap_calloc(2048, 1));
+    lexer.lexer_text = static_cast<char*>(heap_calloc(2048, 1));
     heap_extra_bytes += 2048;
     initialise_tables();
 
-    read_config_file(config_file_name);
-    config_include_dirs = include_dirs;
-    include_dirs = nullptr;
+    read_config_file(settings.config_file_name);
+    src.config_include_dirs = src.include_dirs;
+    src.include_dirs = nullptr;
     scan_options(&argc, argv, pass1_option_letters, pass1_option);
 
     exit_if_interrupted();
@@ -163,15 +158,15 @@ int pass1_main(int argc, char** argv) {
         hprintf(2, "Nerak: can't find source '%s'\r\n", source);
         return 1;
     }
-    opened_handle = handle;
-    hprintf(diag_handle, "%s:\r\n", source);
-    push_source(handle, add_name(&included_files, source), 0);
+    src.opened_handle = handle;
+    hprintf(outputs.diagnostics, "%s:\r\n", source);
+    push_source(handle, add_name(&src.included_files, source), 0);
 
-    bool preprocessing = preprocess_handle || make_deps;
+    bool preprocessing = settings.preprocess_handle || settings.make_deps;
     if (preprocessing) {
-        if (record_handle) close(record_handle);
-        record_handle = 0;
-    } else if (record_handle) {
+        if (outputs.records) close(outputs.records);
+        outputs.records = 0;
+    } else if (outputs.records) {
         write_header_record(source);
     }
     next_line();
@@ -179,7 +174,7 @@ int pass1_main(int argc, char** argv) {
     else check_unit();
     print_summaries();
     end_of_run();
-    return error_count ? 12 : 0;
+    return diag.error_count ? 12 : 0;
 }
 
 }  // namespace pass1

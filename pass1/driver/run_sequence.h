@@ -10,11 +10,4 @@ namespace pass1 {
 // and changed.
 int pass1_main(int argc, char** argv);
 
-// Puts the global state of every part of pass1 back to its start: settings,
-// diagnostics, the heap (keeping its arena), pools, records, symbol table,
-// types, lexer, macros, source input (files still open on the include stack
-// are closed), conditionals, the -E output and the record writer.
-// pass1_main calls it first.
-void reset_pass1_state();
-
 }  // namespace pass1

@@ -17,26 +17,30 @@
 #include "common/handle_io.h"
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/report/settings.h"
+#include "pass1/report/output_handles.h"
 
 namespace pass1 {
 
 // Mask position of the next scrambled byte; runs on across lines.
-static int record_position;
+// Position of the next scrambled byte in the mask stream.
+struct record_writer_state {
+    int record_position;
+};
+record_writer_state writer;
 
 static bool is_end_of_module(const char* line) { return std::strcmp(line, "\r\n") == 0; }
 
 void record_write(char* line) {
-    if (record_handle == 0 || !line) return;
+    if (outputs.records == 0 || !line) return;
     // The end-of-module line stays readable, and the next module (should one
     // follow in this run) starts again at position 0, as the reader expects.
     if (is_end_of_module(line)) {
-        hputs(line, record_handle);
-        record_position = 0;
+        hputs(line, outputs.records);
+        writer.record_position = 0;
         return;
     }
-    scramble_line(line, &record_position);
-    hputs(line, record_handle);
+    scramble_line(line, &writer.record_position);
+    hputs(line, outputs.records);
 }
 
 // Bytes 4k..4k+3 of the type descriptor as a little-endian signed 32-bit value.
@@ -67,6 +71,6 @@ void record_symbol(symbol* s) {
     record_write(line.data());
 }
 
-void reset_record_position() { record_position = 0; }
+void reset_record_position() { writer = record_writer_state{}; }
 
 }  // namespace pass1

@@ -169,7 +169,7 @@ void special_function_checks(const char* name, node* const* argv, int nargs) {
         const special_function& f = special_functions.entries[i];
         if (f.name[0] != name[0] || std::strcmp(f.name, name) != 0) continue;
         if (f.index == 0) {
-            reachable = 0;
+            pragmas.reachable = 0;
             continue;
         }
         int first = f.index - 1;

@@ -145,7 +145,7 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
         bool lossy = cop == 138 || cop == 139 || cop == 140;
         bool lossy_plus = cop == 126 || cop == 132 || cop == 133 || cop == 154 || cop == 160 ||
                           cop == 161;
-        if (lossy || (lossy_plus && sig_plus)) report_switched(sw_sig, msg::conversion_loses_digits);
+        if (lossy || (lossy_plus && settings.sig_plus)) report_switched(sw_sig, msg::conversion_loses_digits);
     }
     if (plan.convert_left)
         l = make_conv(l, plan.result, plan.code, element_size(r));

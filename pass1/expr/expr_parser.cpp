@@ -94,7 +94,7 @@ node* read_string(int serial) {
             if (text.size() < size_t(max_string_bytes)) text.push_back(char(c));
         int next = get_token();
         if (next != tk_string) {
-            pushback = int16_t(next);
+            lexer.pushback = int16_t(next);
             break;
         }
     }
@@ -125,7 +125,7 @@ node* name_leaf(parser& p, symbol* s, bool member_name) {
             s->deriv = deriv_list_new(1);
         } else {
             report(msg::undefined_name, s->name ? s->name : "");
-            s->kind = p.mode == expr_statement && current_function ? kind_static : kind_extern;
+            s->kind = p.mode == expr_statement && fdef.current_function ? kind_static : kind_extern;
         }
     }
     return make_leaf(s);
@@ -212,7 +212,7 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
         p.last_operand = true;
         return reduced_read_next;
     case marker_end:
-        pushback = int16_t(token);
+        lexer.pushback = int16_t(token);
         *result = pop_operand();
         return finished;
     case marker_keyword_end:
@@ -294,7 +294,7 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
         abandon_from(token);
         return step_abandon;
     }
-    pushback = int16_t(token);
+    lexer.pushback = int16_t(token);
     node* type_name = read_type_name();
     push_operand(type_name);
     p.pushed_any = true;
@@ -302,7 +302,7 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
     int close = get_token();
     if (close != tk_rparen) {
         report(msg::missing_paren);
-        pushback = int16_t(close);
+        lexer.pushback = int16_t(close);
     }
     p.top--;  // the '('
     if (p.ops[p.top] == op_sizeof) {
@@ -323,38 +323,38 @@ step classify(parser& p, int* token, int* code) {
     if (p.after_member) {
         p.after_member = false;
         // Only an identifier uses up the member name space request.
-        if (tok != tk_ident) name_space_request = 0;
-        else if (current_symbol) return push_leaf(p, name_leaf(p, current_symbol, true));
+        if (tok != tk_ident) lexer.name_space_request = 0;
+        else if (lexer.current_symbol) return push_leaf(p, name_leaf(p, lexer.current_symbol, true));
     }
     switch (tok) {
     case tk_int:
-        return push_leaf(p, make_icon(token_value, bt_int));
+        return push_leaf(p, make_icon(lexer.token_value, bt_int));
     case tk_long:
-        return push_leaf(p, make_icon(token_value, bt_long));
+        return push_leaf(p, make_icon(lexer.token_value, bt_long));
     case tk_float:
-        if (if_mode) {
+        if (if_eval.if_mode) {
             diag_error_text("float values not allowed");
             abandon_from(tok);
             return step_abandon;
         }
-        return push_leaf(p, make_fcon(float_value, bt_double));
+        return push_leaf(p, make_fcon(lexer.float_value, bt_double));
     case tk_string: {
-        if (if_mode) {
+        if (if_eval.if_mode) {
             diag_error_text("string constants not allowed");
             abandon_from(tok);
             return step_abandon;
         }
-        int serial = token_value;
+        int serial = lexer.token_value;
         return push_leaf(p, read_string(serial));
     }
     case tk_ident: {
-        symbol* s = current_symbol;
+        symbol* s = lexer.current_symbol;
         if (!s) return push_leaf(p, make_icon(0, bt_int));
         if (s->kind == kind_typedef) return read_cast_or_sizeof_type(p, tok, code);
         return push_leaf(p, name_leaf(p, s, false));
     }
     case tk_keyword: {
-        int kw = token_value;
+        int kw = lexer.token_value;
         if (kw == kw_ellipsis) return push_leaf(p, make_leaf(&expr.ellipsis));
         if (is_type_keyword(kw)) return read_cast_or_sizeof_type(p, tok, code);
         if (!p.pushed_any) {
@@ -362,14 +362,14 @@ step classify(parser& p, int* token, int* code) {
             abandon_from(tok);
             return step_abandon;
         }
-        pushback = int16_t(tok);
+        lexer.pushback = int16_t(tok);
         p.ops[0] = marker_keyword_end;
         *code = tk_semi;
         break;
     }
     case tk_lparen:
         if (p.last_operand) {
-            if (if_mode) {
+            if (if_eval.if_mode) {
                 diag_error_text("cast or sizeof not allowed");
                 abandon_from(tok);
                 return step_abandon;
@@ -379,7 +379,7 @@ step classify(parser& p, int* token, int* code) {
                 *code = op_call_no_args;
                 return step_operator;
             }
-            pushback = int16_t(next);
+            lexer.pushback = int16_t(next);
             *code = op_call;
             p.last_operand = false;
             return step_operator;
@@ -441,7 +441,7 @@ step classify(parser& p, int* token, int* code) {
         return step_operator;
     case tk_dot:
     case tk_arrow:
-        name_space_request = ns_member;
+        lexer.name_space_request = ns_member;
         p.after_member = true;
         *code = tok;
         break;

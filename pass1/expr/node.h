@@ -9,101 +9,12 @@
 #include <cstdint>
 
 #include "pass1/decl/types.h"
+#include "pass1/preproc/codes.h"
 
 namespace pass1 {
 
 struct symbol;
 struct node;
-
-// Expression operator codes; where a token exists the code is its token code.
-constexpr int op_subscript = 4;  // never kept
-constexpr int op_colon = 8;  // the two alternatives of ?:
-constexpr int op_arg = 9;  // argument separator
-constexpr int op_cast = 11;  // never kept
-constexpr int op_type_name = 12;  // op of a symbol travelling as a type name
-constexpr int op_ptr_diff = 13;  // pointer difference scaled by the element size
-constexpr int op_offset_char = 14;  // integer-to-offset conversions, scaled
-constexpr int op_offset_short = 15;
-constexpr int op_offset_int = 16;
-constexpr int op_offset_long = 17;
-constexpr int op_name = 20;
-constexpr int op_icon = 21;
-constexpr int op_string = 22;
-constexpr int op_fcon = 23;
-constexpr int op_lcon = 25;
-constexpr int op_released_name = 26;  // leaf whose symbol simplify releases
-constexpr int op_reg_name = 27;
-constexpr int op_simple_leaf = 28;  // after simplify
-constexpr int op_pre_inc = 30;
-constexpr int op_pre_dec = 31;
-constexpr int op_post_inc = 32;
-constexpr int op_post_dec = 33;
-constexpr int op_address = 35;
-constexpr int op_indirect = 36;
-constexpr int op_dot = 39;  // never kept
-constexpr int op_add = 40;
-constexpr int op_sub = 41;
-constexpr int op_mul = 42;
-constexpr int op_div = 43;
-constexpr int op_mod = 44;
-constexpr int op_shr = 45;
-constexpr int op_shl = 46;
-constexpr int op_and = 47;
-constexpr int op_or = 48;
-constexpr int op_xor = 49;
-constexpr int op_arrow = 52;  // never kept
-constexpr int op_andand = 53;
-constexpr int op_oror = 54;
-constexpr int op_eq = 60;
-constexpr int op_ne = 61;
-constexpr int op_le = 62;
-constexpr int op_lt = 63;
-constexpr int op_ge = 64;
-constexpr int op_gt = 65;
-constexpr int op_ule = 66;
-constexpr int op_ult = 67;
-constexpr int op_uge = 68;
-constexpr int op_ugt = 69;
-constexpr int op_add_assign = 70;
-constexpr int op_sub_assign = 71;
-constexpr int op_mul_assign = 72;
-constexpr int op_div_assign = 73;
-constexpr int op_mod_assign = 74;
-constexpr int op_shr_assign = 75;
-constexpr int op_shl_assign = 76;
-constexpr int op_and_assign = 77;
-constexpr int op_or_assign = 78;
-constexpr int op_xor_assign = 79;
-constexpr int op_assign = 82;
-constexpr int op_negate_self = 103;  // x *= -1 folded
-constexpr int op_complement_self = 104;  // x ^= -1 folded
-constexpr int op_comma = 114;
-constexpr int op_question = 115;
-constexpr int op_sizeof = 116;  // never kept
-constexpr int op_call = 117;
-constexpr int op_call_no_args = 118;  // parser-internal
-constexpr int op_conv_first = 120;  // arithmetic conversions 120-161
-constexpr int op_conv_last = 161;
-constexpr int op_not = 162;
-constexpr int op_neg = 163;
-constexpr int op_compl = 164;
-constexpr int op_bit_extract = 165;
-
-// Statement codes (keyword codes where a keyword exists).
-constexpr int st_empty = 0;
-constexpr int st_label = 58;
-constexpr int st_goto = 170;
-constexpr int st_return = 171;
-constexpr int st_if = 172;
-constexpr int st_while = 173;
-constexpr int st_switch = 175;
-constexpr int st_case = 176;
-constexpr int st_break = 177;
-constexpr int st_continue = 178;
-constexpr int st_do = 179;
-constexpr int st_default = 180;
-constexpr int st_for = 181;
-constexpr int st_asm = 182;
 
 // Bits of an op_attr word.
 constexpr int oa_binary = 0x0001;  // has Ntr2

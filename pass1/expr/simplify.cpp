@@ -17,6 +17,7 @@
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
+#include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 
 namespace pass1 {
@@ -75,8 +76,8 @@ void simplify_name(node* n, int cost) {
                 s->flags &= ~sf_transient;
             } else {
                 if (!(s->flags & (sf_defined | sf_used | sf_assigned))) {
-                    s->line = token_line;
-                    s->file = current_file ? current_file->text : s->file;
+                    s->line = lexer.token_line;
+                    s->file = src.current_file ? src.current_file->text : s->file;
                 }
                 s->flags |= sf_used;
             }

@@ -8,16 +8,15 @@
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
-int16_t skipping;
-cond_record* active_cond;
+conditional_state conds;
 
 namespace {
 
@@ -25,19 +24,19 @@ constexpr int16_t stage_if = 5;
 constexpr int16_t stage_elif = 8;
 constexpr int16_t stage_else = 6;
 
-cond_record*& file_conditionals() { return include_stack[include_depth].conditionals; }
+cond_record*& file_conditionals() { return src.include_stack[src.include_depth].conditionals; }
 
 void open_conditional(int16_t skip) {
     cond_record* c = static_cast<cond_record*>(heap_alloc(sizeof(cond_record)));
-    c->start_line = line_count;
+    c->start_line = src.line_count;
     c->stage = stage_if;
     c->skip = skip;
     c->taken = 0;
     c->outer = file_conditionals();
     file_conditionals() = c;
-    if (skipping) return;
-    active_cond = c;
-    skipping = skip;
+    if (conds.skipping) return;
+    conds.active_cond = c;
+    conds.skipping = skip;
     if (skip == 0) c->taken = 1;
 }
 
@@ -49,18 +48,15 @@ bool name_is_defined(char* argument, const char* directive) {
 }
 
 void check_text_after(const char* argument, const char* directive) {
-    if (argument[0]) report_at(line_count, msg::text_after_directive, directive);
+    if (argument[0]) report_at(src.line_count, msg::text_after_directive, directive);
 }
 
 }  // namespace
 
-void conditionals_reset() {
-    skipping = 0;
-    active_cond = nullptr;
-}
+void conditionals_reset() { conds = conditional_state{}; }
 
 int16_t if_directive(char* argument) {
-    open_conditional(skipping ? 0 : eval_condition(argument, 5));
+    open_conditional(conds.skipping ? 0 : eval_condition(argument, 5));
     return 0;
 }
 
@@ -75,55 +71,55 @@ int16_t ifndef_directive(char* argument) {
 }
 
 int16_t elif_directive(char* argument) {
-    if (!active_cond) {
-        diag_error_text_at(line_count, "#elif not within a conditional");
+    if (!conds.active_cond) {
+        diag_error_text_at(src.line_count, "#elif not within a conditional");
         return 0;
     }
     cond_record* c = file_conditionals();
     if (c->stage != stage_if && c->stage != stage_elif)
-        diag_error_text_at(line_count, "#elif after #else (matches %d)", int(c->start_line));
+        diag_error_text_at(src.line_count, "#elif after #else (matches %d)", int(c->start_line));
     c->stage = stage_elif;
-    if (c != active_cond) return 0;
+    if (c != conds.active_cond) return 0;
     if (c->taken) {
         c->skip = 1;
     } else {
-        skipping = 0;
+        conds.skipping = 0;
         c->skip = eval_condition(argument, 8);
     }
-    skipping = c->skip;
-    if (skipping == 0) c->taken = 1;
+    conds.skipping = c->skip;
+    if (conds.skipping == 0) c->taken = 1;
     return 0;
 }
 
 int16_t else_directive(char* argument) {
     check_text_after(argument, "else");
-    if (!active_cond) {
-        diag_error_text_at(line_count, "#else not within a conditional");
+    if (!conds.active_cond) {
+        diag_error_text_at(src.line_count, "#else not within a conditional");
         return 0;
     }
     cond_record* c = file_conditionals();
     if (c->stage != stage_if && c->stage != stage_elif)
-        diag_error_text_at(line_count, "#else after #else (matches %d)", int(c->start_line));
+        diag_error_text_at(src.line_count, "#else after #else (matches %d)", int(c->start_line));
     c->stage = stage_else;
-    if (c != active_cond) return 0;
+    if (c != conds.active_cond) return 0;
     c->skip = c->taken;
-    skipping = c->skip;
-    if (skipping == 0) c->taken = 1;
+    conds.skipping = c->skip;
+    if (conds.skipping == 0) c->taken = 1;
     return 0;
 }
 
 int16_t endif_directive(char* argument) {
     check_text_after(argument, "endif");
-    if (!active_cond) {
-        diag_error_text_at(line_count, "#endif not in conditional");
+    if (!conds.active_cond) {
+        diag_error_text_at(src.line_count, "#endif not in conditional");
         return 0;
     }
     cond_record* c = file_conditionals();
     if (!c) return 0;
     file_conditionals() = c->outer;
-    if (c == active_cond) {
-        active_cond = c->outer;
-        skipping = 0;
+    if (c == conds.active_cond) {
+        conds.active_cond = c->outer;
+        conds.skipping = 0;
     }
     heap_free(c);
     return 0;

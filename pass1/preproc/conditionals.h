@@ -16,8 +16,12 @@ struct cond_record {
     int16_t stage;       // 5 after #if/#ifdef/#ifndef, 8 after #elif, 6 after #else
 };
 
-extern int16_t skipping;          // 1 while lines are being skipped
-extern cond_record* active_cond;  // innermost conditional opened while not skipping
+// Whether lines are being skipped, and by which conditional.
+struct conditional_state {
+    int16_t skipping;                     // 1 while lines are being skipped
+    cond_record* active_cond;             // innermost conditional opened while not skipping
+};
+extern conditional_state conds;
 
 void conditionals_reset();
 

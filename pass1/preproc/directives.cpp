@@ -8,18 +8,21 @@
 
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
+#include "pass1/preproc/comments.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/include_files.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
-uint8_t argsused_pending;
-uint8_t reachable;
+pragma_state pragmas;
 
 const directive_entry directive_table[] = {
     {6, define_macro, "define", 1},
@@ -42,34 +45,24 @@ namespace {
 
 constexpr int16_t code_error = 11;
 
-// Blanks of the character classes: tab, vertical tab, form feed, carriage
-// return, 0x1A and space.
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Removes the comment that opens at offset i of b's text; it may run over
 // further physical lines, which are read in its place (each one an empty
 // line in the -E output).  Returns false when the input ended inside it.
 bool cut_comment(line_buffer* b, int32_t i) {
-    int16_t start_line = line_count;
+    int16_t start_line = src.line_count;
     int32_t s = i + 2;
     for (;;) {
         char* base = b->base;
         char* end = b->end;
-        for (char* q = base + s; q < end; q++) {
-            if (q[0] == '*' && q[1] == '/') {
-                base[i] = ' ';
-                std::memmove(base + i + 1, q + 2, size_t(end - (q + 2)) + 1);
-                b->end = end - (q + 2 - (base + i + 1));
-                return true;
-            }
-            if (q[0] == '/' && q[1] == '*')
-                report_at(line_count, msg::comment_in_comment, int(start_line));
+        if (char* q = find_comment_close(base + s, end, start_line)) {
+            base[i] = ' ';
+            std::memmove(base + i + 1, q + 2, size_t(end - (q + 2)) + 1);
+            b->end = end - (q + 2 - (base + i + 1));
+            return true;
         }
         if (file_ends_here()) {
-            report_at(line_count, msg::unterminated_comment, int(start_line));
+            report_at(src.line_count, msg::unterminated_comment, int(start_line));
             b->end = base + i;
             *b->end = 0;
             return false;
@@ -97,7 +90,7 @@ char* prepare_argument(line_buffer* b, bool raw) {
                     j++;
                 }
                 if (base + j >= b->end) {
-                    report_at(line_count, msg::newline_in, message_text(c == '"' ? msg::word_string : msg::word_character_constant));
+                    report_at(src.line_count, msg::newline_in, message_text(c == '"' ? msg::word_string : msg::word_character_constant));
                     break;  // "newline in %s"
                 }
                 i = j + 1;
@@ -131,7 +124,7 @@ int16_t dispatch_directive(line_buffer* b, char* name, int length) {
             return d->handler(argument);
         }
     }
-    report_at(line_count, msg::unknown_directive, length, name);
+    report_at(src.line_count, msg::unknown_directive, length, name);
     return directive_removed;
 }
 
@@ -140,21 +133,21 @@ bool check_name_argument(char* argument, const char* directive) {
     if (!cut) cut = std::strchr(argument, '\t');
     if (cut) {
         *cut = 0;
-        report_at(line_count, msg::text_after_argument, directive);
+        report_at(src.line_count, msg::text_after_argument, directive);
     }
     if (!argument[0]) {
-        report_at(line_count, msg::directive_without_argument, directive);
+        report_at(src.line_count, msg::directive_without_argument, directive);
         return false;
     }
     if (is_digit(argument[0])) {
-        report_at(line_count, msg::argument_starts_with_digit, directive);
+        report_at(src.line_count, msg::argument_starts_with_digit, directive);
         return false;
     }
     return true;
 }
 
 int16_t line_directive(char* argument) {
-    if (skipping) return directive_removed;
+    if (conds.skipping) return directive_removed;
     line_buffer text;
     buffer_open_text(&text, argument, int32_t(std::strlen(argument)), 128);
     process_line(&text, 0, 0);
@@ -162,50 +155,52 @@ int16_t line_directive(char* argument) {
     char* p = text.base;
     while (is_blank(*p)) p++;
     if (!is_digit(*p)) {
-        report_at(line_count, msg::line_number_expected);
+        report_at(src.line_count, msg::line_number_expected);
         buffer_close(&text);
         return result;
     }
     uint32_t value = 0;  // a 32-bit long, kept in 16 bits
     while (is_digit(*p)) value = value * 10 + uint32_t(*p++ - '0');
     int16_t n = int16_t(value);
-    if (n - 1 < 0) report_at(line_count, msg::line_number_below_one);
+    if (n - 1 < 0) report_at(src.line_count, msg::line_number_below_one);
     while (is_blank(*p)) p++;
     if (*p) {
         if (*p != '"') {
-            report_at(line_count, msg::line_filename_not_quoted);
+            report_at(src.line_count, msg::line_filename_not_quoted);
             buffer_close(&text);
             return result;
         }
         char* name = p + 1;
         char* close = std::strchr(name, '"');
         if (!close || close == name) {
-            report_at(line_count, msg::line_syntax);
+            report_at(src.line_count, msg::line_syntax);
             buffer_close(&text);
             return result;
         }
         *close = 0;
-        current_file->text = string_save(name);
+        src.current_file->text = string_save(name);
     }
-    line_count = int16_t(n - 1);
-    include_stack[include_depth].saved_line = line_count;
+    src.line_count = int16_t(n - 1);
+    src.include_stack[src.include_depth].saved_line = src.line_count;
     buffer_close(&text);
     return directive_kept;
 }
 
 int16_t error_directive(char* argument) {
-    if (skipping) return directive_removed;
-    report_at(line_count, msg::error_directive, argument);
+    if (conds.skipping) return directive_removed;
+    report_at(src.line_count, msg::error_directive, argument);
     preprocess_fatal_exit(1);
 }
 
 int16_t pragma_directive(char* argument) {
-    if (skipping) return directive_removed;
-    if (std::strcmp(argument, "argsused") == 0) argsused_pending = 1;
-    else if (std::strcmp(argument, "notreached") == 0) reachable = 255;
+    if (conds.skipping) return directive_removed;
+    if (std::strcmp(argument, "argsused") == 0) pragmas.argsused_pending = 1;
+    else if (std::strcmp(argument, "notreached") == 0) pragmas.reachable = 255;
     return directive_kept;
 }
 
 int16_t ident_directive(char*) { return directive_removed; }
+
+void reset_directives() { pragmas = pragma_state{}; }
 
 }  // namespace pass1

@@ -38,8 +38,14 @@ char* prepare_argument(line_buffer* b, bool raw);
 // digit (125).  True when a valid name is left in `argument`.
 bool check_name_argument(char* argument, const char* directive);
 
-extern uint8_t argsused_pending;  // #pragma argsused: the next function's parameters count as used
-extern uint8_t reachable;         // statement reachability; #pragma notreached sets 255
+// What #pragma asks of the parsers.
+struct pragma_state {
+    uint8_t argsused_pending;             // #pragma argsused: the next function's parameters count as used
+    uint8_t reachable;                    // statement reachability; #pragma notreached sets 255
+};
+extern pragma_state pragmas;
+
+void reset_directives();  // the #pragma state
 
 int16_t line_directive(char* argument);
 int16_t error_directive(char* argument);

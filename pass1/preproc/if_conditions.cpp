@@ -11,23 +11,22 @@
 
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/lexer.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/preproc/macros.h"
+#include "pass1/preproc/line_buffer.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/report/diagnostics.h"
+
 
 namespace pass1 {
 
-int16_t if_mode;
+if_condition_state if_eval;
 
 namespace {
 
-bool is_name_start(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
 // Every name outside a number, a character constant or a string literal
 // becomes "0" and blanks.
@@ -67,28 +66,30 @@ int16_t eval_condition(const char* text, int16_t code) {
     process_line(&expression, 0, 0);
     zero_names(expression.base);
 
-    char* saved_cursor = main_buffer.cursor;
-    char* saved_end = main_buffer.end;
-    int16_t saved_pushback = pushback;
-    main_buffer.cursor = expression.base;
-    main_buffer.end = expression.end;
-    pushback = -1;
-    if_mode = code;
-    cond_diag_seen = 0;
+    char* saved_cursor = src.main_buffer.cursor;
+    char* saved_end = src.main_buffer.end;
+    int16_t saved_pushback = lexer.pushback;
+    src.main_buffer.cursor = expression.base;
+    src.main_buffer.end = expression.end;
+    lexer.pushback = -1;
+    if_eval.if_mode = code;
+    diag.cond_diag_seen = 0;
     int32_t value = const_expr();
     // The expression must take the whole condition: a stray ')' or a
     // second expression after a ',' is no part of it.
     int rest = get_token();
     if (rest != tk_semi && rest != tk_eof) report(msg::expression_syntax);
-    if (cond_diag_seen) value = 0;
-    if_mode = 0;
-    main_buffer.cursor = saved_cursor;
-    main_buffer.end = saved_end;
-    pushback = saved_pushback;
+    if (diag.cond_diag_seen) value = 0;
+    if_eval.if_mode = 0;
+    src.main_buffer.cursor = saved_cursor;
+    src.main_buffer.end = saved_end;
+    lexer.pushback = saved_pushback;
 
     buffer_close(&expression);
     delete_macro(defined);
     return value == 0 ? 1 : 0;
 }
+
+void reset_if_conditions() { if_eval = if_condition_state{}; }
 
 }  // namespace pass1

@@ -5,7 +5,13 @@
 
 namespace pass1 {
 
-extern int16_t if_mode;
+// The directive whose condition is being evaluated.
+struct if_condition_state {
+    int16_t if_mode;  // 5 while a #if condition is evaluated, 8 for #elif, else 0
+};
+extern if_condition_state if_eval;
+
+void reset_if_conditions();
 
 // Macro-expands `text` (with `defined` available), turns every name left
 // into 0 and evaluates it.  1 when the group is to be skipped (the value is

@@ -2,29 +2,24 @@
 // expansion), the search through the current directory and the two
 // include-directory lists, the kind of the file found (which decides whether
 // its warnings are shown) and the push onto the include stack.
+#include "pass1/preproc/include_files.h"
+
 #include <fcntl.h>
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
+#include "common/char_classes.h"
 #include "common/paths.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
 namespace {
-
-bool is_absolute(const char* name) {
-    return name[0] == '/' || name[0] == '\\' ||
-           (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
-}
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
-}
 
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
@@ -34,30 +29,30 @@ int16_t open_include(const char* name, bool quoted) {
     if (quoted) {
         handle = dos_open(name, O_RDONLY);
         if (handle >= 0) {
-            path_buffer = name;
-        } else if (is_absolute(name)) {
-            report_at(line_count, msg::cant_find_file, name);
+            src.path_buffer = name;
+        } else if (is_absolute_path(name)) {
+            report_at(src.line_count, msg::cant_find_file, name);
             return 0;
         }
     }
-    if (handle < 0) handle = find_in_dirs(name, include_dirs);
+    if (handle < 0) handle = find_in_dirs(name, src.include_dirs);
     if (handle < 0) {
-        handle = find_in_dirs(name, config_include_dirs);
+        handle = find_in_dirs(name, src.config_include_dirs);
         through_config = handle >= 0;
     }
     if (handle < 0) {
-        report_at(line_count, msg::cant_find_file, name);
+        report_at(src.line_count, msg::cant_find_file, name);
         return 0;
     }
-    opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
+    src.opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
     int kind = 0;
-    name_entry* entry = included_files;
-    while (entry && std::strcmp(entry->text, path_buffer.c_str()) != 0) entry = entry->next_entry;
+    name_entry* entry = src.included_files;
+    while (entry && std::strcmp(entry->text, src.path_buffer.c_str()) != 0) entry = entry->next_entry;
     if (entry) {
-        report_at(line_count, msg::multiply_included, path_buffer.c_str());
+        report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
     } else {
-        entry = add_name(&included_files, path_buffer.c_str());
-        const char* dot = std::strrchr(path_buffer.c_str(), '.');
+        entry = add_name(&src.included_files, src.path_buffer.c_str());
+        const char* dot = std::strrchr(src.path_buffer.c_str(), '.');
         if (dot && std::strcmp(dot, ".h") == 0) kind = through_config ? 2 : 1;
     }
     push_source(handle, entry, kind);
@@ -67,16 +62,16 @@ int16_t open_include(const char* name, bool quoted) {
 }  // namespace
 
 int find_in_dirs(const char* name, name_entry* list) {
-    if (is_absolute(name)) {
+    if (is_absolute_path(name)) {
         int handle = dos_open(name, O_RDONLY);
-        if (handle >= 0) path_buffer = name;
+        if (handle >= 0) src.path_buffer = name;
         return handle;
     }
     for (name_entry* d = list; d; d = d->next_entry) {
         std::string path = merge_path(d->text, name, nullptr);
         int handle = dos_open(path.c_str(), O_RDONLY);
         if (handle >= 0) {
-            path_buffer = path;
+            src.path_buffer = path;
             return handle;
         }
     }
@@ -84,17 +79,17 @@ int find_in_dirs(const char* name, name_entry* list) {
 }
 
 int16_t include_directive(char* argument) {
-    if (skipping) return 0;
+    if (conds.skipping) return 0;
     char open = argument[0];
     if (open == '"' || open == '<') {
         char close = open == '"' ? '"' : '>';
         char* name = argument + 1;
         char* stop = std::strchr(name, close);
         if (!stop) {
-            report_at(line_count, msg::mismatched_include_quotes);
+            report_at(src.line_count, msg::mismatched_include_quotes);
             stop = name + std::strlen(name);
         } else if (stop[1] && stop[1] != '\r' && stop[1] != '\n') {
-            report_at(line_count, msg::text_after_include_filename);
+            report_at(src.line_count, msg::text_after_include_filename);
         }
         // The name is lower-cased and ended in place (the directive's text
         // is dropped afterwards): a std::string here would be skipped, not
@@ -114,7 +109,7 @@ int16_t include_directive(char* argument) {
     *e = 0;
     int16_t result = 0;
     if (*s == '"' || *s == '<') result = include_directive(s);
-    else report_at(line_count, msg::include_not_quoted);
+    else report_at(src.line_count, msg::include_not_quoted);
     buffer_close(&text);
     return result;
 }

@@ -11,40 +11,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/preproc/if_conditions.h"
-#include "pass1/report/diagnostics.h"
+#include "pass1/preproc/lexer_tables.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
-int32_t token_value;
-double float_value;
-symbol* current_symbol;
-char ident_text[ident_significant + 1];
-char number_text[64];
-int16_t string_serial = 1;
-int16_t name_space_request;
-int16_t asm_line_mode;
-int16_t pushback = -1;
-char* lexer_text;
+lexer_state lexer;
 
 namespace {
 
-bool unit_ended;  // next_token has returned end of input
-
 int class_of(int c) { return char_class[static_cast<unsigned char>(c)]; }
-unsigned char current() { return static_cast<unsigned char>(*main_buffer.cursor); }
-unsigned char ahead(int n) { return static_cast<unsigned char>(main_buffer.cursor[n]); }
+unsigned char current() { return static_cast<unsigned char>(*src.main_buffer.cursor); }
+unsigned char ahead(int n) { return static_cast<unsigned char>(src.main_buffer.cursor[n]); }
 
-bool is_hex_digit(int c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-int hex_value(int c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
 
 // "' ' advised after '%c'" when the next character is not one of the
 // harmless followers.
@@ -76,7 +60,7 @@ int pair_operator(int c) {
     int next = current();
     for (const pair_rule& r : rules) {
         if (r.first == c && r.second == next) {
-            main_buffer.cursor++;
+            src.main_buffer.cursor++;
             return r.token;
         }
     }
@@ -97,12 +81,12 @@ int scan_number(const char* start) {
     bool overflowed = false;  // the value wrapped past 32 bits
     int length = 0;
     auto consume = [&]() {
-        if (length < int(sizeof number_text) - 1) number_text[length++] = *p;
+        if (length < int(sizeof lexer.number_text) - 1) lexer.number_text[length++] = *p;
         p++;
     };
     for (;;) {
         int c = static_cast<unsigned char>(*p);
-        if ((c >= '0' && c <= '9') || (base == 16 && is_hex_digit(c))) {
+        if (is_digit(c) || (base == 16 && is_hex_digit(c))) {
             int digit = hex_value(c);
             uint64_t wide = uint64_t(value) * uint64_t(base) + uint64_t(digit);
             if (wide > 0xFFFFFFFFu) overflowed = true;
@@ -125,7 +109,7 @@ int scan_number(const char* start) {
             exponent = true;
             consume();
             int sign = static_cast<unsigned char>(*p);
-            if (sign != '+' && sign != '-' && !(sign >= '0' && sign <= '9')) break;
+            if (sign != '+' && sign != '-' && !is_digit(sign)) break;
             consume();
         } else if (c == 'x' || c == 'X') {
             if (!(base == 8 && value == 0 && result == tk_int)) report(msg::number_syntax);
@@ -156,22 +140,22 @@ int scan_number(const char* start) {
             break;
         }
     }
-    number_text[length] = 0;
-    main_buffer.cursor = const_cast<char*>(p);
-    token_value = int32_t(value);
+    lexer.number_text[length] = 0;
+    src.main_buffer.cursor = const_cast<char*>(p);
+    lexer.token_value = int32_t(value);
     if (largest_digit >= base) report(msg::number_syntax);
     if (result == tk_float) {
         // A hexadecimal prefix is not part of a floating constant ("0x1.5"
         // is a syntax error already); read it as its leading 0.
-        bool hex_prefix = number_text[0] == '0' && (number_text[1] == 'x' || number_text[1] == 'X');
-        float_value = hex_prefix ? 0.0 : std::strtod(number_text, nullptr);
+        bool hex_prefix = lexer.number_text[0] == '0' && (lexer.number_text[1] == 'x' || lexer.number_text[1] == 'X');
+        lexer.float_value = hex_prefix ? 0.0 : std::strtod(lexer.number_text, nullptr);
     } else if (result == tk_int) {
         bool is_long = (base == 10 && value > 32767) || value > 65535 ||
                        int32_t(value) < 0 || overflowed;
         if (is_long) {
             // #if conditions are computed in long arithmetic: a long
             // constant there is no finding.
-            if (if_mode == 0) report(msg::constant_is_long);
+            if (if_eval.if_mode == 0) report(msg::constant_is_long);
             result = tk_long;
         }
     }
@@ -190,7 +174,7 @@ int scan_char_constant() {
         count++;
     }
     if (count > 4) report(msg::character_constant_too_long);
-    token_value = count == 1 ? int32_t(static_cast<signed char>(last & 0xFF)) : int32_t(value);
+    lexer.token_value = count == 1 ? int32_t(static_cast<signed char>(last & 0xFF)) : int32_t(value);
     return tk_int;
 }
 
@@ -201,66 +185,66 @@ int scan_identifier(const char* start) {
     uint16_t hash = 0;
     while (class_of(*p) == cc_ident || class_of(*p) == cc_digit) {
         if (length < ident_significant) {
-            ident_text[length++] = *p;
+            lexer.ident_text[length++] = *p;
             hash = uint16_t(hash * 4 + static_cast<signed char>(*p));
         }
         p++;
     }
-    ident_text[length] = 0;
-    main_buffer.cursor = const_cast<char*>(p);
-    if (asm_line_mode != 0) {
-        current_symbol = nullptr;
-        name_space_request = 0;
+    lexer.ident_text[length] = 0;
+    src.main_buffer.cursor = const_cast<char*>(p);
+    if (lexer.asm_line_mode != 0) {
+        lexer.current_symbol = nullptr;
+        lexer.name_space_request = 0;
         return tk_ident;
     }
-    if (lookup_hashed(ident_text, hash) == tk_keyword) {
-        if (token_value == kw_sizeof) return tk_sizeof;
-        if (token_value >= kw_goto && warn_on(sw_spc)) {
+    if (lookup_hashed(lexer.ident_text, hash) == tk_keyword) {
+        if (lexer.token_value == kw_sizeof) return tk_sizeof;
+        if (lexer.token_value >= kw_goto && warn_on(sw_spc)) {
             int c = current();
             if (c != 0 && !std::strchr(" \t\r\n;:", c))
-                report(msg::space_advised_after_word, ident_text);
+                report(msg::space_advised_after_word, lexer.ident_text);
         }
         return tk_keyword;
     }
-    name_space_request = 0;
+    lexer.name_space_request = 0;
     return tk_ident;
 }
 
 }  // namespace
 
-bool end_of_unit() { return unit_ended; }
+bool end_of_unit() { return lexer.unit_ended; }
 
 int next_token() {
     for (;;) {
-        if (!main_buffer.cursor || current() == 0) {
+        if (!src.main_buffer.cursor || current() == 0) {
             // A #if condition ends with its text: the parser never reads
             // on into the lines after the directive.
-            if (main_buffer.cursor && if_mode != 0) return tk_eof;
+            if (src.main_buffer.cursor && if_eval.if_mode != 0) return tk_eof;
             // An asm line that is the last line of the input still ends
             // with its ';'.
-            if (main_buffer.cursor && asm_line_mode == 1) {
-                asm_line_mode = 2;
+            if (src.main_buffer.cursor && lexer.asm_line_mode == 1) {
+                lexer.asm_line_mode = 2;
                 return tk_semi;
             }
-            if (end_of_input || !main_buffer.cursor) {
-                unit_ended = true;
+            if (src.end_of_input || !src.main_buffer.cursor) {
+                lexer.unit_ended = true;
                 return tk_eof;
             }
         }
-        char* start = main_buffer.cursor;
-        int c = static_cast<unsigned char>(*main_buffer.cursor++);
+        char* start = src.main_buffer.cursor;
+        int c = static_cast<unsigned char>(*src.main_buffer.cursor++);
         int cls = class_of(c);
         switch (cls) {
         case cc_end:
-            main_buffer.cursor = start;  // stay on the NUL
-            if (asm_line_mode == 1) {
-                asm_line_mode = 2;
+            src.main_buffer.cursor = start;  // stay on the NUL
+            if (lexer.asm_line_mode == 1) {
+                lexer.asm_line_mode = 2;
                 return tk_semi;
             }
             next_line();
             continue;
         case cc_newline:
-            token_line++;
+            lexer.token_line++;
             continue;
         case cc_blank:
             continue;
@@ -279,8 +263,8 @@ int next_token() {
             return pair_operator(c);
         case cc_dot:
             if (current() == '.' && ahead(1) == '.') {
-                main_buffer.cursor += 2;
-                token_value = kw_ellipsis;
+                src.main_buffer.cursor += 2;
+                lexer.token_value = kw_ellipsis;
                 return tk_keyword;
             }
             if (class_of(current()) == cc_digit) return scan_number(start);
@@ -288,16 +272,16 @@ int next_token() {
         case cc_quote:
             return scan_char_constant();
         case cc_dquote:
-            token_value = string_serial++;
+            lexer.token_value = lexer.string_serial++;
             return tk_string;
         case cc_ident:
             if (c == 'L' && current() == '\'') {
-                main_buffer.cursor++;
+                src.main_buffer.cursor++;
                 return scan_char_constant();
             }
             if (c == 'L' && current() == '"') {
-                main_buffer.cursor++;
-                token_value = string_serial++;
+                src.main_buffer.cursor++;
+                lexer.token_value = lexer.string_serial++;
                 return tk_string;
             }
             return scan_identifier(start);
@@ -312,15 +296,15 @@ int next_token() {
 int literal_char(int terminator) {
     int c = current();
     if (c == terminator) {
-        main_buffer.cursor++;
+        src.main_buffer.cursor++;
         return -1;
     }
     if (c == 0 || c == '\n') return -1;
-    main_buffer.cursor++;
+    src.main_buffer.cursor++;
     if (c != '\\') return c;
     int e = current();
     if (e == 0) return '\\';  // nothing to escape: the line ends here
-    main_buffer.cursor++;
+    src.main_buffer.cursor++;
     switch (e) {
     case 'a': return 7;
     case 'b': return 8;
@@ -334,7 +318,7 @@ int literal_char(int terminator) {
         uint16_t value = 0;
         while (is_hex_digit(current())) {
             value = uint16_t(value * 16 + hex_value(current()));
-            main_buffer.cursor++;
+            src.main_buffer.cursor++;
         }
         return value;
     }
@@ -348,7 +332,7 @@ int literal_char(int terminator) {
         int value = e - '0';
         for (int i = 1; i < 3 && current() >= '0' && current() <= '7'; i++) {
             value = value * 8 + (current() - '0');
-            main_buffer.cursor++;
+            src.main_buffer.cursor++;
         }
         return value;
     }
@@ -357,13 +341,13 @@ int literal_char(int terminator) {
 
 int peek_char() {
     for (;;) {
-        if (!main_buffer.cursor) return 0;
+        if (!src.main_buffer.cursor) return 0;
         int c = current();
         int cls = class_of(c);
         if (cls == cc_blank || cls == cc_newline) {
-            main_buffer.cursor++;
+            src.main_buffer.cursor++;
         } else if (c == 0) {
-            if (end_of_input || if_mode != 0) return 0;
+            if (src.end_of_input || if_eval.if_mode != 0) return 0;
             next_line();
         } else {
             return c;
@@ -371,17 +355,6 @@ int peek_char() {
     }
 }
 
-void reset_lexer() {
-    token_value = 0;
-    float_value = 0;
-    current_symbol = nullptr;
-    ident_text[0] = 0;
-    number_text[0] = 0;
-    string_serial = 1;
-    name_space_request = 0;
-    asm_line_mode = 0;
-    pushback = -1;
-    unit_ended = false;
-}
+void reset_lexer() { lexer = lexer_state{}; }
 
 }  // namespace pass1

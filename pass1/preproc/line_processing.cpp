@@ -4,16 +4,21 @@
 // steps over literals and numbers, and hands every macro name to the
 // expander, which replaces the call in the buffer.  next_line drives it for
 // the lexer and for the -E output.
+#include "pass1/preproc/line_processing.h"
+
 #include <cstring>
 
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
+#include "common/char_classes.h"
+#include "pass1/preproc/comments.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
+#include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
@@ -36,11 +41,6 @@ struct scan_table {
 };
 constexpr scan_table scan;
 
-inline bool is_name_char(char c) {
-    uint8_t k = scan.table[static_cast<unsigned char>(c)];
-    return k == sc_name || k == sc_digit;
-}
-inline bool is_name_start(char c) { return scan.table[static_cast<unsigned char>(c)] == sc_name; }
 
 bool expandable(const macro* m) {
     switch (m->macro_kind) {
@@ -54,19 +54,18 @@ bool expandable(const macro* m) {
 
 // Only main_buffer holds source text that may go on in the next physical
 // line; a comment left open in other text ends with it.
-bool may_read_on(line_buffer* b) { return b == &main_buffer && !file_ends_here(); }
+bool may_read_on(line_buffer* b) { return b == &src.main_buffer && !file_ends_here(); }
 
-// Searches b's text from offset s for the end of a comment that started in
-// start_line, warning for each "/*" inside it.  Offset of the '*' of "*/",
-// or -1 when the text ends first.
+struct line_scan_state {
+    bool tail_painted;  // what scan_tail_painted reports
+};
+line_scan_state line_scan;
+
+// Offset of the '*' of the "*/" closing a comment that started in
+// start_line, searched from offset s of b's text; -1 when the text ends first.
 int32_t find_comment_end(line_buffer* b, int32_t s, int16_t start_line) {
-    char* end = b->end;
-    for (char* q = b->base + s; q < end; q++) {
-        if (q[0] == '*' && q[1] == '/') return int32_t(q - b->base);
-        if (q[0] == '/' && q[1] == '*')
-            report_at(line_count, msg::comment_in_comment, int(start_line));
-    }
-    return -1;
+    char* close = find_comment_close(b->base + s, b->end, start_line);
+    return close ? int32_t(close - b->base) : -1;
 }
 
 // Replaces [from, to) by one blank; the text behind moves down.
@@ -82,35 +81,51 @@ void end_text_at(line_buffer* b, int32_t at) {
     *b->end = 0;
 }
 
-// The comment opening at offset w: on one line it becomes a blank; over
-// several lines, each further physical line is read over the rest of the
-// comment behind a CR LF pair.  Returns the offset to go on scanning at.
-int32_t replace_comment(line_buffer* b, int32_t w) {
-    int16_t start_line = line_count;
-    int32_t s = w + 2;
+struct comment_cut {
+    int32_t next;  // offset behind the blank the comment became
+    bool closed;   // false: the text ended inside it (reported), and b with it
+};
+
+// The comment opening at offset at: it becomes one blank.  Over several
+// lines, each further physical line is read over the rest of the comment,
+// and the line break it leaves goes in as a CR LF pair, at the comment or,
+// with a name, in front of that name (whose offset moves behind the pair).
+comment_cut cut_comment(line_buffer* b, int32_t at, int32_t* name) {
+    int16_t start_line = src.line_count;
+    int32_t s = at + 2;
     for (;;) {
         int32_t close = find_comment_end(b, s, start_line);
         if (close >= 0) {
-            replace_by_blank(b, w, close + 2);
-            return w + 1;
+            replace_by_blank(b, at, close + 2);
+            return {at + 1, true};
         }
         if (!may_read_on(b)) {
-            report_at(line_count, msg::unterminated_comment, int(start_line));
-            b->base[w] = ' ';
-            end_text_at(b, w + 1);
-            return w + 1;
+            report_at(src.line_count, msg::unterminated_comment, int(start_line));
+            b->base[at] = ' ';
+            end_text_at(b, at + 1);
+            return {at + 1, false};
         }
-        // From the second line on, w is the start of a line just read,
-        // which may be empty and end at the last byte of the buffer: the
-        // CR LF pair needs room of its own.
-        buffer_reserve(b, 2);
-        b->base[w] = '\r';
-        b->base[w + 1] = '\n';
-        w += 2;
-        read_line(b, b->base + w);
-        s = w;
+        if (name) {
+            read_line(b, b->base + at);
+            buffer_replace(b, *name, *name, "\r\n", 2);
+            *name += 2;
+        } else {
+            // From the second line on, at is the start of a line just read,
+            // which may be empty and end at the last byte of the buffer:
+            // the CR LF pair needs room of its own.
+            buffer_reserve(b, 2);
+            b->base[at] = '\r';
+            b->base[at + 1] = '\n';
+            read_line(b, b->base + at + 2);
+        }
+        at += 2;
+        s = at;
     }
 }
+
+// A comment in the text: on one line it becomes a blank; over several, the
+// CR LF pairs it leaves stay where it was.  The offset to go on scanning at.
+int32_t replace_comment(line_buffer* b, int32_t w) { return cut_comment(b, w, nullptr).next; }
 
 // Steps over the literal opening at offset i; a literal left open at the
 // end of the line is reported and closed.  Offset behind it.
@@ -124,7 +139,7 @@ int32_t step_over_literal(line_buffer* b, int32_t i) {
         q++;
     }
     if (q < end) return int32_t(q + 1 - base);
-    report_at(line_count, msg::newline_in, message_text(quote == '"' ? msg::word_string : msg::word_character_constant));
+    report_at(src.line_count, msg::newline_in, message_text(quote == '"' ? msg::word_string : msg::word_character_constant));
     int32_t at = int32_t(q - base);
     buffer_reserve(b, 1);
     b->base[at] = quote;
@@ -135,8 +150,9 @@ int32_t step_over_literal(line_buffer* b, int32_t i) {
 // A macro with a parameter list named at [name, name_end): blanks and
 // comments up to a '(' are stepped over (a comment over several lines puts
 // its CR LF pairs in front of the name, ahead of the expansion).  Expands
-// the call when a '(' follows; returns the offset to go on scanning at.
-int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end) {
+// the call when a '(' follows (and sets *expanded); returns the offset to go
+// on scanning at.
+int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end, bool* expanded) {
     int32_t j = name_end;
     for (;;) {
         char* base = b->base;
@@ -145,6 +161,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
             b->mark = base + name;
             b->cursor = base + j;
             expand_macro(m, b);
+            *expanded = true;
             return int32_t(b->cursor - b->base);
         }
         if (base[j] != '/') return j;
@@ -154,32 +171,85 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end)
             return j + 1;
         }
         if (base[j + 1] != '*') return j;
-        int16_t start_line = line_count;
-        int32_t s = j + 2;
+        comment_cut cut = cut_comment(b, j, &name);
+        j = cut.next;
+        if (!cut.closed) return j;
+    }
+}
+
+// A line of a skipped group is dropped, but its comments still count: a
+// comment that opens on it hides the lines up to its end from directive
+// recognition, as the translation phases have it.  Literals are stepped
+// over (a "/*" inside one opens nothing); one left open, such as the
+// apostrophe of skipped prose, runs to the end of the line, as C compilers
+// read it.  The physical lines read on are joined into this one and dropped
+// with it; -E gets a line marker before the next line.
+void skip_line(line_buffer* b, int32_t i) {
+    for (;;) {
+        char* base = b->base;
+        char c = base[i];
+        if (c == 0 && base + i >= b->end) return;
+        if (c == '"' || c == '\'') {
+            char* q = base + i + 1;
+            while (q < b->end && *q != c) q += (*q == '\\' && q + 1 < b->end) ? 2 : 1;
+            if (q >= b->end) return;
+            i = int32_t(q + 1 - base);
+            continue;
+        }
+        if (c != '/' || (base[i + 1] != '*' && base[i + 1] != '/')) {
+            i++;
+            continue;
+        }
+        if (base[i + 1] == '/') return;
+        int16_t start_line = src.line_count;
         for (;;) {
-            int32_t close = find_comment_end(b, s, start_line);
+            int32_t close = find_comment_end(b, i + 2, start_line);
             if (close >= 0) {
-                replace_by_blank(b, j, close + 2);
-                j++;
+                i = close + 2;
                 break;
             }
             if (!may_read_on(b)) {
-                report_at(line_count, msg::unterminated_comment, int(start_line));
-                b->base[j] = ' ';
-                end_text_at(b, j + 1);
-                return j + 1;
+                report_at(src.line_count, msg::unterminated_comment, int(start_line));
+                return;
             }
-            read_line(b, b->base + j);
-            buffer_replace(b, name, name, "\r\n", 2);
-            name += 2;
-            j += 2;
-            s = j;
+            // The comment's text so far is of no further use: the next
+            // physical line is read over it.
+            read_line(b, b->base + i + 2);
+            src.resync_pending = 1;
         }
     }
 }
 
-// The scan of step 3: from offset i to the end of b's text.
+// The name that ends the text [from, to), blanks and tabs after it
+// ignored: true with its offsets [*start, *end).
+bool trailing_name(const char* base, int32_t from, int32_t to, int32_t* start, int32_t* end) {
+    while (to > from && (base[to - 1] == ' ' || base[to - 1] == '\t')) to--;
+    int32_t s = to;
+    while (s > from && is_name_char(base[s - 1])) s--;
+    if (s == to || !is_name_start(base[s])) return false;
+    *start = s;
+    *end = to;
+    return true;
+}
+
+// After an expansion inserted at [b->mark, *i): a name of a function-like
+// macro at its end is scanned again with the text behind, unless it is
+// painted (then *painted_end records where it ends).
+void rescan_tail(line_buffer* b, int32_t* i, int32_t* painted_end) {
+    int32_t s, e;
+    if (!trailing_name(b->base, int32_t(b->mark - b->base), *i, &s, &e)) return;
+    if (expansion.tail_painted) {
+        *painted_end = e;
+        return;
+    }
+    macro* m = macro_lookup(b->base + s, int(e - s), false);
+    if (m && m->param_count >= 0 && expandable(m)) *i = s;
+}
+
+// The one scan of a logical line: from offset i to the end of b's text.
 void scan_text(line_buffer* b, int32_t i) {
+    int32_t begin = i;
+    int32_t painted_end = -1;  // end of the last name that may never expand
     for (;;) {
         char* base = b->base;
         char* p = base + i;
@@ -187,7 +257,11 @@ void scan_text(line_buffer* b, int32_t i) {
         i = int32_t(p - base);
         switch (scan.table[static_cast<unsigned char>(*p)]) {
         case sc_nul:
-            if (p >= b->end) return;
+            if (p >= b->end) {
+                int32_t s, e;
+                line_scan.tail_painted = trailing_name(b->base, begin, i, &s, &e) && e == painted_end;
+                return;
+            }
             i++;
             break;
         case sc_slash:
@@ -207,14 +281,18 @@ void scan_text(line_buffer* b, int32_t i) {
             int32_t name_end = int32_t(q - base);
             macro* m = macro_lookup(p, int(q - p), false);
             if (!m || !expandable(m)) {
+                if (m && m->macro_kind == macro_disabled) painted_end = name_end;
                 i = name_end;
             } else if (m->param_count < 0) {
                 b->mark = p;
                 b->cursor = q;
                 expand_macro(m, b);
                 i = int32_t(b->cursor - b->base);
+                rescan_tail(b, &i, &painted_end);
             } else {
-                i = try_macro_call(b, m, i, name_end);
+                bool expanded = false;
+                i = try_macro_call(b, m, i, name_end, &expanded);
+                if (expanded) rescan_tail(b, &i, &painted_end);
             }
             break;
         }
@@ -252,23 +330,25 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
                 int16_t result = dispatch_directive(b, name, int(q - name));
                 if (result == directive_new_file) {
                     // The line after the #include comes from the new file.
-                    if (resync_pending) emit_line_marker();
+                    if (src.resync_pending) emit_line_marker();
                     // A new line of its own: the #include may have been
                     // the main file's last line, without a line feed.
-                    token_line = int16_t(line_count + 1);
-                    input_end_in_line = 0;
+                    lexer.token_line = int16_t(src.line_count + 1);
+                    src.input_end_in_line = 0;
                     input_ended = read_line(b, b->line_start);
                     line_begin = int32_t(b->line_start - b->base);
                     continue;
                 }
-                if (result != directive_kept || !preprocess_handle) end_text_at(b, line_begin);
+                if (result != directive_kept || !settings.preprocess_handle) end_text_at(b, line_begin);
                 b->cursor = b->end;
                 return input_ended ? 0 : 1;
             }
         }
         break;
     }
-    if (skipping) {
+    line_scan.tail_painted = false;
+    if (conds.skipping) {
+        skip_line(b, line_begin);
         end_text_at(b, line_begin);
     } else {
         scan_text(b, line_begin);
@@ -278,26 +358,28 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
     return input_ended ? 0 : 1;
 }
 
+bool scan_tail_painted() { return line_scan.tail_painted; }
+
 void next_line() {
-    line_buffer* b = &main_buffer;
+    line_buffer* b = &src.main_buffer;
     for (;;) {
-        if (end_of_input) {
+        if (src.end_of_input) {
             b->line_start = b->mark = b->cursor = b->end = b->base;
             *b->base = 0;
             flush_preprocessed();
             return;
         }
-        if (resync_pending) emit_line_marker();
-        token_line = int16_t(line_count + 1);
-        if (!preprocess_handle) b->line_start = b->base;
-        input_end_in_line = 0;
+        if (src.resync_pending) emit_line_marker();
+        lexer.token_line = int16_t(src.line_count + 1);
+        if (!settings.preprocess_handle) b->line_start = b->base;
+        src.input_end_in_line = 0;
         int16_t ended = read_line(b, b->line_start);
         process_line(b, ended, 1);
         b->cursor = b->line_start;
         bool empty = b->end == b->line_start;
-        if (preprocess_handle) finish_output_line(!input_end_in_line);
-        if (!empty || end_of_input) {
-            if (end_of_input) flush_preprocessed();
+        if (settings.preprocess_handle) finish_output_line(!src.input_end_in_line);
+        if (!empty || src.end_of_input) {
+            if (src.end_of_input) flush_preprocessed();
             return;
         }
     }

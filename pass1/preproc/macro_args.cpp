@@ -7,13 +7,17 @@
 // CR LF is kept in the argument, so that the expansion keeps the line breaks.
 // A recorded argument is kept raw (for `#` and `##`) and macro-expanded (for
 // plain uses), each once, with the bound of its stringized length.
+#include "pass1/preproc/macro_args.h"
+
 #include <cstring>
 
 #include "common/heap.h"
-#include "pass1/report/diagnostics.h"
+#include "pass1/preproc/comments.h"
+#include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_expand.h"
-#include "pass1/preproc/macro_fatal.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/stringize.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
@@ -34,7 +38,7 @@ void put_line_break(line_buffer* a) {
 // Returns the new scan position, or null when the input has ended; a call
 // does not run on past the end of an included file either.
 char* next_physical_line(line_buffer* b, char* p) {
-    if (end_of_input || file_ends_here()) return nullptr;
+    if (src.end_of_input || file_ends_here()) return nullptr;
     int16_t ended = read_line(b, p);
     if (ended && b->cursor == b->end) return nullptr;
     return b->cursor;
@@ -61,25 +65,20 @@ char* copy_literal(char* p, line_buffer* a) {
 // Steps over the comment at p ("/*"), reading lines while it is open.
 // Returns the position behind it, or null when the input ended inside it.
 char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
-    int16_t start_line = line_count;
+    int16_t start_line = src.line_count;
     p += 2;
     for (;;) {
-        if (!*p) {
-            put_line_break(a);
-            p = next_physical_line(b, p);
-            if (!p) {
-                report(msg::unterminated_comment, start_line);
-                return nullptr;
-            }
-            continue;
+        if (char* close = find_comment_close(p, p + std::strlen(p), start_line)) {
+            put_char(a, ' ');
+            return close + 2;
         }
-        if (p[0] == '*' && p[1] == '/') break;
-        if (p[0] == '/' && p[1] == '*')
-            report_at(line_count, msg::comment_in_comment, start_line);
-        p++;
+        put_line_break(a);
+        p = next_physical_line(b, p + std::strlen(p));
+        if (!p) {
+            report(msg::unterminated_comment, start_line);
+            return nullptr;
+        }
     }
-    put_char(a, ' ');
-    return p + 2;
 }
 
 // Copies one argument from b->cursor into a; leaves b->cursor on the ',' or
@@ -125,7 +124,7 @@ void gather(line_buffer* b, line_buffer* a) {
 }
 
 char* heap_copy(const char* text, int32_t length) {
-    char* copy = static_cast<char*>(heap_alloc(uint32_t(length) + 1));
+    char* copy = static_cast<char*>(heap_alloc_large(uint32_t(length) + 1));
     std::memcpy(copy, text, size_t(length));
     copy[length] = 0;
     return copy;
@@ -140,13 +139,13 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
     if (entry) {
         int32_t raw_length = int32_t(a.end - a.base);
         entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
-        entry->raw_length = int16_t(raw_length);
+        entry->raw_length = raw_length;
         entry->stringified_length = stringized_bound(a.base, raw_length);
         a.cursor = a.base;
         process_line(&a, 1, 0);
         int32_t expanded_length = int32_t(a.end - a.base);
         entry->expanded_allocation = entry->expanded_text = heap_copy(a.base, expanded_length);
-        entry->expanded_length = int16_t(expanded_length);
+        entry->expanded_length = expanded_length;
     }
     buffer_close(&a);
 }

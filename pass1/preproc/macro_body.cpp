@@ -10,11 +10,12 @@
 
 #include <cstring>
 
+#include "common/char_classes.h"
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/stringize.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
@@ -36,7 +37,7 @@ body_piece* new_piece() {
 
 // `##` followed by at least one more character, after blanks.
 bool paste_follows(const char* s) {
-    while (macro_blank(*s)) s++;
+    while (is_blank(*s)) s++;
     return s[0] == '#' && s[1] == '#' && s[2] != 0;
 }
 
@@ -85,15 +86,15 @@ bool parse_body(const char* text, const param_span* params, int count, macro* m)
         }
         if (c == '#' && s[1] == '#') {
             s += 2;
-            while (w.used > w.last_piece_end && macro_blank(w.out[w.used - 1])) w.used--;
-            while (macro_blank(*s)) s++;
+            while (w.used > w.last_piece_end && is_blank(w.out[w.used - 1])) w.used--;
+            while (is_blank(*s)) s++;
             paste_target = s;
             continue;
         }
         if (c == '#') {
             s++;
-            while (macro_blank(*s)) s++;
-            if (count > 0 && macro_name_start(*s)) {
+            while (is_blank(*s)) s++;
+            if (count > 0 && is_name_start(*s)) {
                 stringify_target = s;
             } else {
                 diag_error_text(no_argument_name);
@@ -101,13 +102,13 @@ bool parse_body(const char* text, const param_span* params, int count, macro* m)
             }
             continue;
         }
-        if (count > 0 && macro_name_char(c)) {
+        if (count > 0 && is_name_char(c)) {
             const char* run = s;
-            while (macro_name_char(*s)) s++;
-            int k = macro_name_start(*run) ? find_param(run, int(s - run), params, count) : -1;
+            while (is_name_char(*s)) s++;
+            int k = is_name_start(*run) ? find_param(run, int(s - run), params, count) : -1;
             if (k >= 0) {
                 body_piece* p = new_piece();
-                p->literal_length = int16_t(w.used - w.last_piece_end);
+                p->literal_length = int32_t(w.used - w.last_piece_end);
                 p->param_index = int16_t(k);
                 p->stringify = run == stringify_target;
                 p->paste_before = run == paste_target;
@@ -130,7 +131,7 @@ bool parse_body(const char* text, const param_span* params, int count, macro* m)
     w.out[w.used] = 0;
     if (w.used + 1 > length + 3) diag_internal("#define length overflow");
     m->body = w.out;
-    m->body_length = int16_t(w.used);
+    m->body_length = int32_t(w.used);
     return ok;
 }
 

@@ -12,13 +12,17 @@ namespace pass1 {
 
 struct param_span {
     const char* name;
-    int16_t length;
+    int32_t length;
 };
 
 // Encodes `text` (NUL-terminated) for a macro with `count` parameters (-1 or
 // 0: none) into m->body, m->body_length and m->pieces.  Reports the misuse
 // of `#` and returns false when it did; the body is complete either way.
 bool parse_body(const char* text, const param_span* params, int count, macro* m);
+
+// True when two definitions are identical: same parameters in the same order,
+// same pieces, and bodies equal up to the length of runs of spaces.
+bool same_definition(const macro& fresh, const macro& old);
 
 // Gives back a piece list taken by parse_body.
 void free_pieces(body_piece* p);

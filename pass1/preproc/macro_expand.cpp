@@ -11,30 +11,27 @@
 
 #include <string>
 
+#include "common/char_classes.h"
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/preproc/macro_chars.h"
-#include "pass1/preproc/macro_fatal.h"
+#include "pass1/preproc/line_processing.h"
+#include "pass1/preproc/macro_args.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
+#include "pass1/preproc/stringize.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
-arg_entry* arg_stack;
-int16_t arg_stack_used;
-int16_t macro_depth;
+expansion_state expansion;
 
 namespace {
 
-// Expansions of user macros under one outermost call.  A few macros that
-// each call the next one twice expand 2^depth times without ever growing a
-// buffer; this cap ends such a run instead of letting it spin for hours.
+// The cap of expansion.expansions_in_call.
 constexpr int32_t expansions_per_call_limit = int32_t(1) << 20;
-int32_t expansions_in_call;
 
 char empty_text[] = "";
 
@@ -45,20 +42,48 @@ void put(line_buffer* t, const char* text, int32_t n) {
     *t->end = 0;
 }
 
+// True when a token ending in a, written right before one beginning with b,
+// would be read as one token (or open a comment): "+" "+", "-" ">", "/" "*",
+// "x" "1", "1" ".", "." "5", "1e" "+5".  Expansions and arguments are kept
+// apart by a blank at such a border, so the text means what the tokens did.
+bool tokens_would_join(char a, char b) {
+    if (is_name_char(a)) return is_name_char(b) || b == '"' || b == '\'' ||
+        (b == '.' && is_digit(a)) || ((b == '+' || b == '-') && (a == 'e' || a == 'E'));
+    if (a == '.') return b == '.' || is_digit(b);
+    switch (a) {
+    case '+': return b == '+' || b == '=';
+    case '-': return b == '-' || b == '=' || b == '>';
+    case '/': return b == '*' || b == '/' || b == '=';
+    case '<': return b == '<' || b == '=';
+    case '>': return b == '>' || b == '=';
+    case '&': return b == '&' || b == '=';
+    case '|': return b == '|' || b == '=';
+    case '#': return b == '#';
+    case '*': case '%': case '^': case '=': case '!': return b == '=';
+    default: return false;
+    }
+}
+
+// put, with a blank first when the text would join the token before it.
+void put_apart(line_buffer* t, const char* text, int32_t n) {
+    if (n > 0 && t->end > t->base && tokens_would_join(t->end[-1], text[0])) put(t, " ", 1);
+    put(t, text, n);
+}
+
 // Smallest power of two from 128 that holds n bytes, at most the buffer limit.
-int16_t capacity_for(int32_t n) {
+int32_t capacity_for(int32_t n) {
     int32_t c = 128;
     while (c < n && c < buffer_size_limit) c *= 2;
-    return int16_t(c);
+    return c;
 }
 
 bool only_blanks(const arg_entry& e) {
-    for (int16_t k = 0; k < e.raw_length; k++)
-        if (!macro_blank(e.raw_text[k])) return false;
+    for (int32_t k = 0; k < e.raw_length; k++)
+        if (!is_blank(e.raw_text[k])) return false;
     return true;
 }
 
-bool is_paste_blank(char c) { return macro_blank(c) || c == '\n'; }
+bool is_paste_blank(char c) { return is_blank(c) || c == '\n'; }
 
 void report_argument_count(const macro* m, int given) {
     const char* name = m->name_text;
@@ -81,8 +106,9 @@ void put_pasted(line_buffer* t, const arg_entry& e, bool cut_leading, bool cut_t
     if (cut_leading) while (p < end && is_paste_blank(*p)) p++;
     if (cut_trailing) while (end > p && is_paste_blank(end[-1])) end--;
     for (const char* q = e.raw_text; q < e.raw_text + e.raw_length; q++)
-        if ((q < p || q >= end) && *q == '\n') resync_pending = 1;
-    put(t, p, int32_t(end - p));
+        if ((q < p || q >= end) && *q == '\n') src.resync_pending = 1;
+    if (cut_leading) put(t, p, int32_t(end - p));
+    else put_apart(t, p, int32_t(end - p));
 }
 
 // Fills the body of m with the arguments into t.
@@ -90,22 +116,36 @@ void substitute(const macro* m, const arg_entry* args, line_buffer* t) {
     int32_t limit = m->body_length;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
         const arg_entry& e = args[p->param_index];
+        limit += 2;  // the blanks that may keep an argument apart
         if (p->stringify) limit += e.stringified_length;
         else if (p->paste_before || p->paste_after) limit += e.raw_length;
         else limit += e.expanded_length;
     }
     buffer_open(t, capacity_for(limit + 100));
     const char* body = m->body;
+    // An expanded argument is kept apart from the body text on both sides.
+    bool after_argument = false;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
-        put(t, body, p->literal_length);
+        if (after_argument) put_apart(t, body, p->literal_length);
+        else put(t, body, p->literal_length);
         body += p->literal_length;
         const arg_entry& e = args[p->param_index];
-        if (p->stringify) stringize(e.raw_text, e.raw_length, t);
-        else if (p->paste_before || p->paste_after) put_pasted(t, e, p->paste_before, p->paste_after);
-        else put(t, e.expanded_text, e.expanded_length);
+        after_argument = false;
+        if (p->stringify) {
+            stringize(e.raw_text, e.raw_length, t);
+        } else if (p->paste_before || p->paste_after) {
+            // Only the side that ## joins may join; the other stays apart.
+            put_pasted(t, e, p->paste_before, p->paste_after);
+            after_argument = !p->paste_after;
+        } else {
+            put_apart(t, e.expanded_text, e.expanded_length);
+            after_argument = true;
+        }
         if (t->end - t->base > limit) diag_internal("stringify length error");
     }
-    put(t, body, int32_t(m->body + m->body_length - body));
+    int32_t rest = int32_t(m->body + m->body_length - body);
+    if (after_argument) put_apart(t, body, rest);
+    else put(t, body, rest);
 }
 
 void free_arguments(arg_entry* args, int count) {
@@ -119,9 +159,9 @@ void free_arguments(arg_entry* args, int count) {
 // substituted text of m into t.
 void expand_call(macro* m, line_buffer* b, line_buffer* t) {
     int count = m->param_count;
-    if (arg_stack_used + count + 1 > arg_stack_size - 1) macro_calls_too_deep();
-    arg_entry* args = arg_stack + arg_stack_used;
-    arg_stack_used = int16_t(arg_stack_used + count + 1);
+    if (expansion.arg_stack_used + count + 1 > arg_stack_size - 1) macro_calls_too_deep();
+    arg_entry* args = expansion.arg_stack + expansion.arg_stack_used;
+    expansion.arg_stack_used = int16_t(expansion.arg_stack_used + count + 1);
     for (int k = 0; k <= count; k++)
         args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, nullptr, nullptr};
     int given = 0;
@@ -140,7 +180,7 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
         substitute(m, args, t);
     }
     free_arguments(args, count + 1);
-    arg_stack_used = int16_t(args - arg_stack);
+    expansion.arg_stack_used = int16_t(args - expansion.arg_stack);
 }
 
 // A call whose arguments ran over lines must leave the text as many line
@@ -149,33 +189,51 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
 // with the source; a line marker before the next line puts it back.  (The
 // last line of the input has no next line to mark.)
 void keep_lines_in_step(const line_buffer* b, const line_buffer* t, int lines_read) {
-    if (input_end_in_line) return;
+    if (src.input_end_in_line) return;
     int breaks = 0;
-    if (b == &main_buffer)
+    if (b == &src.main_buffer)
         for (const char* q = t->base; q < t->end; q++) breaks += *q == '\n';
-    if (breaks != lines_read) resync_pending = 1;
+    if (breaks != lines_read) src.resync_pending = 1;
+}
+
+// The expansion t is to replace b's text from mark to b->cursor: a blank
+// goes at either end where it would join the text around it (and in its
+// place when it is empty and the text on both sides would join).
+void keep_apart(const line_buffer* b, int32_t mark, line_buffer* t) {
+    char before = mark > 0 ? b->base[mark - 1] : 0;
+    char after = *b->cursor;
+    if (t->end == t->base) {
+        if (before && tokens_would_join(before, after)) buffer_replace(t, 0, 0, " ", 1);
+        return;
+    }
+    if (before && tokens_would_join(before, t->base[0])) buffer_replace(t, 0, 0, " ", 1);
+    if (after && tokens_would_join(t->end[-1], after)) {
+        int32_t n = int32_t(t->end - t->base);
+        buffer_replace(t, n, n, " ", 1);
+    }
 }
 
 void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
-    if (macro_depth == 0) expansions_in_call = 0;
-    if (++expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
-    if (++macro_depth > macro_depth_limit) macro_calls_too_deep();
+    if (expansion.macro_depth == 0) expansion.expansions_in_call = 0;
+    if (++expansion.expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
+    if (++expansion.macro_depth > macro_depth_limit) macro_calls_too_deep();
     if (m->param_count < 0) buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1));
     else expand_call(m, b, t);
     t->cursor = t->base;
     m->macro_kind = macro_disabled;
     process_line(t, 1, 0);
+    expansion.tail_painted = scan_tail_painted();
     m->macro_kind = macro_user;
-    if (macro_depth > 0) macro_depth--;
+    if (expansion.macro_depth > 0) expansion.macro_depth--;
 }
 
 }  // namespace
 
 void expand_macro(macro* m, line_buffer* b) {
-    bool outermost = macro_depth == 0;
-    int16_t first_line = line_count;
-    if (!arg_stack) {
-        arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
+    bool outermost = expansion.macro_depth == 0;
+    int16_t first_line = src.line_count;
+    if (!expansion.arg_stack) {
+        expansion.arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
         heap_extra_bytes += int32_t(arg_stack_size * sizeof(arg_entry));
     }
     int32_t mark = int32_t(b->mark - b->base);
@@ -183,20 +241,19 @@ void expand_macro(macro* m, line_buffer* b) {
     if (m->macro_kind == macro_user) {
         expand_user_macro(m, b, &t);
     } else {
+        expansion.tail_painted = false;
         std::string text = special_text(m, b);
         buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
     }
-    if (outermost) keep_lines_in_step(b, &t, line_count - first_line);
+    if (outermost) keep_lines_in_step(b, &t, src.line_count - first_line);
+    keep_apart(b, mark, &t);
     int32_t behind = buffer_replace(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
     b->cursor = b->base + behind;
     buffer_close(&t);
 }
 
 void reset_macro_expansion() {
-    arg_stack = nullptr;
-    arg_stack_used = 0;
-    macro_depth = 0;
-    expansions_in_call = 0;
+    expansion = expansion_state{};
     reset_special_time();
 }
 

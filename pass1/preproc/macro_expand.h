@@ -1,4 +1,4 @@
-// Macro expansion and the predefined macros.
+// Macro expansion.
 //
 // process_line meets a macro name and calls expand_macro, which replaces the
 // call (the name and, for a macro with parameters, the argument list, which
@@ -10,25 +10,28 @@
 
 namespace pass1 {
 
+struct arg_entry;
 struct line_buffer;
 struct macro;
 
-// One collected argument.
-struct arg_entry {
-    char* raw_text;       // as written: comments replaced, line breaks kept as CR LF
-    char* expanded_text;  // after macro expansion
-    int16_t raw_length;
-    int16_t expanded_length;
-    int32_t stringified_length;  // upper bound of the length after `#`
-    char* raw_allocation;        // freed when the call is finished
-    char* expanded_allocation;
-};
-
 constexpr int arg_stack_size = 128;
 constexpr int16_t macro_depth_limit = 49;
-extern arg_entry* arg_stack;  // allocated at the first expansion
-extern int16_t arg_stack_used;
-extern int16_t macro_depth;   // expansions of user macros in progress
+
+// The arguments and depth of the expansions in progress.
+struct expansion_state {
+    arg_entry* arg_stack;                 // allocated at the first expansion
+    int16_t arg_stack_used;
+    int16_t macro_depth;                  // expansions of user macros in progress
+    // Expansions of user macros under one outermost call.  A few macros that
+    // each call the next one twice expand 2^depth times without ever growing
+    // a buffer; expansions_per_call_limit ends such a run instead of letting
+    // it spin for hours.
+    int32_t expansions_in_call;
+    // The last expansion ends in a name that may never expand (see
+    // scan_tail_painted).
+    bool tail_painted;
+};
+extern expansion_state expansion;
 
 // Expands m in b.  b->mark is on the first character of the name; b->cursor
 // is behind the name (macros without parameter list and the special macros)
@@ -37,23 +40,24 @@ extern int16_t macro_depth;   // expansions of user macros in progress
 // with parameters process_line calls it only when a '(' follows the name;
 // line breaks of a comment between the two go ahead of the name (the name
 // moves behind them), so that a name without '(' stays intact.
+//
+// The expansion is rescanned together with the text that follows it: when
+// it ends in the name of a function-like macro that may still expand, the
+// caller's scan takes that name up again, so the '(' after the call can
+// start its argument list; expansion.tail_painted tells it when the name
+// may not expand.
 void expand_macro(macro* m, line_buffer* b);
-
-// Collects one argument from b->cursor (behind the '(' or ',') up to the ','
-// or ')' that ends it, reading further physical lines into b when the call
-// goes on; b->cursor is left on that ',' or ')'.  With an entry the argument
-// is recorded (raw copy, expanded text, stringified bound), else dropped.
-void collect_argument(line_buffer* b, arg_entry* entry);
-
-// Enters __LINE__, __DATE__, __FILE__ and __TIME__.
-void define_special_macros();
 
 // Forgets the argument stack, the depth and the time of __DATE__/__TIME__.
 void reset_macro_expansion();
 
-// The stringized form of an argument and the bound collect_argument records
-// for it: stringize never writes more than stringized_bound characters.
-int32_t stringized_bound(const char* raw, int32_t length);
-void stringize(const char* raw, int32_t length, line_buffer* out);
+// The two fatal ends of macro expansion.  Both first write out the -E text
+// processed so far.
+//
+// Error 128 "end of file in macro call"; the record file gets its
+// end-of-module line and the run ends with exit code 12.
+[[noreturn]] void end_of_file_in_macro_call();
+// Error 129 "macro calls nested too deep"; the run ends with exit code 1.
+[[noreturn]] void macro_calls_too_deep();
 
 }  // namespace pass1

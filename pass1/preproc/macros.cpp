@@ -12,27 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "common/char_classes.h"
 #include "common/hashes.h"
 #include "common/heap.h"
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/macro_body.h"
-#include "pass1/preproc/macro_chars.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
-macro** macro_table;
+macro_table_state macros;
 
 namespace {
 
-void* macro_free_chain;
 constexpr uint16_t macros_per_chunk = 512;
 
 macro* new_macro_record() {
-    return static_cast<macro*>(chunk_take(&macro_free_chain, sizeof(macro), macros_per_chunk));
+    return static_cast<macro*>(chunk_take(&macros.macro_free_chain, sizeof(macro), macros_per_chunk));
 }
 
 bool same_name(const macro* m, const char* name, int length) {
@@ -50,7 +49,7 @@ char* joined_param_names(const std::vector<param_span>& params) {
 }
 
 const char* skip_blanks(const char* p) {
-    while (macro_blank(*p)) p++;
+    while (is_blank(*p)) p++;
     return p;
 }
 
@@ -60,16 +59,16 @@ const char* parse_params(const char* p, std::vector<param_span>& params) {
     p = skip_blanks(p + 1);
     while (*p != ')') {
         // parameter name starts with a digit in #define
-        if (!macro_name_start(*p)) report_at(line_count, msg::parameter_starts_with_digit);
+        if (!is_name_start(*p)) report_at(src.line_count, msg::parameter_starts_with_digit);
         const char* run = p;
-        while (macro_name_char(*p)) p++;
+        while (is_name_char(*p)) p++;
         int length = int(p - run);
         p = skip_blanks(p);
         if (length == 0 || (*p != ',' && *p != ')')) {
             report(msg::bad_define_parameter_punctuation);
             return nullptr;
         }
-        params.push_back({run, int16_t(length)});
+        params.push_back({run, int32_t(length)});
         if (*p == ',') {
             p = skip_blanks(p + 1);
             if (!*p) {
@@ -99,21 +98,20 @@ void for_each_item(const char* text, F use) {
 int macro_bucket(const char* name, int length) { return table_bucket(table_hash(name, length)); }
 
 void macro_table_init() {
-    if (macro_table) return;
-    macro_table = static_cast<macro**>(heap_calloc(macro_buckets, sizeof(macro*)));
+    if (macros.macro_table) return;
+    macros.macro_table = static_cast<macro**>(heap_calloc(macro_buckets, sizeof(macro*)));
     heap_extra_bytes += int32_t(macro_buckets * sizeof(macro*));
     pool_stats.macro_records_bytes = int32_t(256 * sizeof(macro));
 }
 
 void reset_macros() {
-    macro_table = nullptr;
-    macro_free_chain = nullptr;
+    macros = macro_table_state{};
     pool_stats.macros = 0;
 }
 
 macro* macro_lookup(const char* name, int length, bool create) {
     macro_table_init();
-    macro** link = &macro_table[macro_bucket(name, length)];
+    macro** link = &macros.macro_table[macro_bucket(name, length)];
     for (; *link; link = &(*link)->chain_next)
         if (same_name(*link, name, length)) return *link;
     if (!create) return nullptr;
@@ -129,25 +127,25 @@ macro* macro_lookup(const char* name, int length, bool create) {
 
 void delete_macro(macro* m) {
     macro_table_init();
-    macro** link = &macro_table[macro_bucket(m->name_text, m->name_length)];
+    macro** link = &macros.macro_table[macro_bucket(m->name_text, m->name_length)];
     while (*link && !same_name(*link, m->name_text, m->name_length)) link = &(*link)->chain_next;
     if (!*link) diag_internal("delete_macro: can't find parent");
     macro* found = *link;
     *link = found->chain_next;
-    found->chain_next = static_cast<macro*>(macro_free_chain);
-    macro_free_chain = found;
+    found->chain_next = static_cast<macro*>(macros.macro_free_chain);
+    macros.macro_free_chain = found;
     pool_stats.macros--;
 }
 
 int16_t define_macro(char* text) {
-    if (skipping) return 0;
+    if (conds.skipping) return 0;
     if (!*text) {
         report(msg::missing_define_name);
         return 0;
     }
     int name_length = 0;
-    while (macro_name_char(text[name_length])) name_length++;
-    if (!macro_name_start(text[0])) {
+    while (is_name_char(text[name_length])) name_length++;
+    if (!is_name_start(text[0])) {
         report(msg::invalid_define_name, name_length, text);
         return 0;
     }
@@ -160,7 +158,7 @@ int16_t define_macro(char* text) {
         if (!p) return 0;
         fresh.param_count = int16_t(params.size());
     }
-    if (macro_blank(*p)) p++;
+    if (is_blank(*p)) p++;
     fresh.param_names = joined_param_names(params);
     bool body_ok = parse_body(p, params.data(), fresh.param_count, &fresh);
     if (!body_ok) {
@@ -184,7 +182,7 @@ int16_t define_macro(char* text) {
 }
 
 int16_t undef_directive(char* text) {
-    if (!check_name_argument(text, "undef") || skipping) return 0;
+    if (!check_name_argument(text, "undef") || conds.skipping) return 0;
     macro* m = macro_lookup(text, int(std::strlen(text)), false);
     if (!m) return 0;
     if (m->macro_kind == macro_user) delete_macro(m);

@@ -25,7 +25,7 @@ struct body_piece {
     uint8_t stringify;       // operand of #
     uint8_t paste_before;    // ## directly before the use
     uint8_t paste_after;     // ## follows the use
-    int16_t literal_length;  // body characters since the previous piece (or the start)
+    int32_t literal_length;  // body characters since the previous piece (or the start)
     int16_t param_index;     // 0 for the first declared parameter
 };
 
@@ -35,14 +35,20 @@ struct macro {
     int16_t name_length;
     int16_t macro_kind;
     int16_t param_count;  // -1 without parameter list, else the number of parameters
-    int16_t body_length;  // including the final blank
+    int32_t body_length;  // including the final blank
     char* body;           // encoded body, in macro_strings
     body_piece* pieces;
     char* param_names;    // "b, a" for f(a,b); "" without parameters
 };
 
 constexpr int macro_buckets = 1021;
-extern macro** macro_table;  // macro_buckets chains, allocated by macro_table_init
+
+// The macro table and its recycled records.
+struct macro_table_state {
+    macro** macro_table;                  // macro_buckets chains, allocated by macro_table_init
+    void* macro_free_chain;               // deleted records, taken again first
+};
+extern macro_table_state macros;
 
 // The bucket of a name: h = h * 4 + signed character in 16 bits over the
 // whole name, then (h & 0x7FFF) % 1021 (the symbol table hashes the same way).
@@ -60,9 +66,6 @@ macro* macro_lookup(const char* name, int length, bool create);
 // Unlinks m from its chain and puts the record back on the free list.
 void delete_macro(macro* m);
 
-// True when two definitions are identical: same parameters in the same order,
-// same pieces, and bodies equal up to the length of runs of spaces.
-bool same_definition(const macro& fresh, const macro& old);
 
 // The #define handler: text is the prepared directive argument or a -D
 // definition ("NAME body").  Does nothing while skipping.  Result 0.

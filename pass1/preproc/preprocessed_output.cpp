@@ -15,37 +15,41 @@
 #include "common/handle_io.h"
 #include "common/paths.h"
 #include "common/process_exit.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/output_handles.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
 namespace {
 
 constexpr size_t output_block = 64 * 1024;
-std::string pending;  // finished -E text not yet written
-bool writing;          // a write is in progress (a failing one must not recurse)
+struct output_state {
+    std::string pending;  // finished -E text not yet written
+    bool writing;          // a write is in progress (a failing one must not recurse)
+};
+output_state out;
 
 void write_pending() {
-    if (pending.empty() || writing) return;
-    writing = true;
-    int written = hwrite(preprocess_handle, pending.data(), unsigned(pending.size()));
-    bool failed = written != int(pending.size());
-    pending.clear();
+    if (out.pending.empty() || out.writing) return;
+    out.writing = true;
+    int written = hwrite(outputs.preprocessed, out.pending.data(), unsigned(out.pending.size()));
+    bool failed = written != int(out.pending.size());
+    out.pending.clear();
     if (failed) {
         report(msg::write_error);
         process_exit(1);
     }
-    writing = false;
+    out.writing = false;
 }
 
 // Moves the finished text in front of main_buffer's line_start to the output.
 void take_finished_text() {
-    line_buffer* b = &main_buffer;
+    line_buffer* b = &src.main_buffer;
     size_t n = size_t(b->line_start - b->base);
     if (n == 0) return;
-    pending.append(b->base, n);
+    out.pending.append(b->base, n);
     std::memmove(b->base, b->line_start, size_t(b->end - b->line_start) + 1);
     b->mark -= n;
     b->cursor -= n;
@@ -53,52 +57,44 @@ void take_finished_text() {
     b->line_start = b->base;
 }
 
-bool is_absolute(const char* name) {
-    return name[0] == '/' || name[0] == '\\' ||
-           (((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z') && name[1] == ':');
-}
-
 }  // namespace
 
-void preprocessed_output_reset() {
-    pending.clear();
-    writing = false;
-}
+void preprocessed_output_reset() { out = output_state{}; }
 
 void emit_line_marker() {
-    if (!preprocess_handle) return;
+    if (!settings.preprocess_handle) return;
     take_finished_text();
     char number[16];
-    std::snprintf(number, sizeof number, "%d", int(line_count + 1));
-    pending += "#line ";
-    pending += number;
-    pending += " \"";
-    pending += current_file && current_file->text ? current_file->text : "";
-    pending += "\"\r\n";
-    line_buffer* b = &main_buffer;
+    std::snprintf(number, sizeof number, "%d", int(src.line_count + 1));
+    out.pending += "#line ";
+    out.pending += number;
+    out.pending += " \"";
+    out.pending += src.current_file && src.current_file->text ? src.current_file->text : "";
+    out.pending += "\"\r\n";
+    line_buffer* b = &src.main_buffer;
     b->mark = b->cursor = b->end = b->line_start;
     *b->end = 0;
-    resync_pending = 0;
-    if (pending.size() >= output_block) write_pending();
+    src.resync_pending = 0;
+    if (out.pending.size() >= output_block) write_pending();
 }
 
 void output_text(const char* text, int32_t length) {
-    if (!preprocess_handle) return;
+    if (!settings.preprocess_handle) return;
     take_finished_text();
-    pending.append(text, size_t(length));
+    out.pending.append(text, size_t(length));
 }
 
 void finish_output_line(bool with_line_end) {
-    line_buffer* b = &main_buffer;
-    pending.append(b->base, size_t(b->end - b->base));
-    if (with_line_end) pending += "\r\n";
+    line_buffer* b = &src.main_buffer;
+    out.pending.append(b->base, size_t(b->end - b->base));
+    if (with_line_end) out.pending += "\r\n";
     b->line_start = b->mark = b->cursor = b->end = b->base;
     *b->base = 0;
-    if (pending.size() >= output_block) write_pending();
+    if (out.pending.size() >= output_block) write_pending();
 }
 
 void flush_preprocessed() {
-    if (!preprocess_handle || !main_buffer.base) return;
+    if (!settings.preprocess_handle || !src.main_buffer.base) return;
     take_finished_text();
     write_pending();
 }
@@ -109,15 +105,15 @@ void preprocess_fatal_exit(int code) {
 }
 
 void write_dependencies() {
-    int handle = deps_handle ? deps_handle : 1;
-    std::string source = main_source_name;
+    int handle = outputs.deps ? outputs.deps : 1;
+    std::string source = src.main_source_name;
     std::string parts = source;
     split_path(parts);
     std::string object = merge_path("", split_name.c_str(), ".obj");
     std::string line = object + ": " + source + " ";
-    if (included_files) {
-        for (name_entry* e = included_files->next_entry; e; e = e->next_entry) {
-            if (make_deps != 2 && is_absolute(e->text)) continue;
+    if (src.included_files) {
+        for (name_entry* e = src.included_files->next_entry; e; e = e->next_entry) {
+            if (settings.make_deps != 2 && is_absolute_path(e->text)) continue;
             if (line.size() + std::strlen(e->text) > 63 && e->next_entry) {
                 line += "\\\r\n";
                 hwrite(handle, line.data(), unsigned(line.size()));

@@ -9,46 +9,15 @@
 #include <cstdint>
 #include <string>
 
+#include "common/pools.h"
+#include "pass1/preproc/line_buffer.h"
+
 namespace pass1 {
 
 struct name_entry {
     name_entry* next_entry;
     char* text;  // in macro_strings (or the string pool after #line)
 };
-
-// A growable text buffer.  All five pointers point into one allocation and
-// move together when it grows; the text always ends with a NUL at `end`.
-struct line_buffer {
-    char* base;        // start of the allocation
-    char* line_start;  // where the current logical line begins
-    char* mark;        // start of the construct being replaced (a macro call)
-    char* cursor;      // scan position (the lexer's reading position in main_buffer)
-    char* end;         // the NUL that ends the text
-    int16_t capacity;  // bytes allocated
-};
-
-extern line_buffer main_buffer;  // the one global line buffer, 2048 bytes at start
-
-// Capacity at which a buffer may not double again ("working buffer too big").
-constexpr int16_t buffer_size_limit = 0x4000;
-
-// Sets b up over a fresh zeroed allocation of `capacity` bytes, every pointer
-// at base.
-void buffer_open(line_buffer* b, int16_t capacity);
-// Sets b up over a copy of `length` bytes of text (capacity at least
-// `capacity`, doubled as needed to hold the text); cursor at base, end behind
-// the text.
-void buffer_open_text(line_buffer* b, const char* text, int32_t length, int16_t capacity);
-void buffer_close(line_buffer* b);
-// Makes room for `more` bytes at b->end: while the text would come within
-// 4 bytes of the allocation's end, the capacity doubles and all five pointers
-// move.  Passing 16384 bytes ends the run with "working buffer too big".
-// Pointers a caller holds into the buffer must be re-derived afterwards.
-void buffer_reserve(line_buffer* b, int32_t more);
-// Replaces the bytes [from, to) of b's text by `length` bytes of text; `end`
-// moves and the NUL is kept.  Returns the position behind the inserted text.
-// from and to are offsets from b->base so that they survive growth.
-int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length);
 
 // One open file of the include stack.
 struct cond_record;
@@ -68,28 +37,34 @@ struct source_file {
 
 constexpr int include_stack_size = 10;
 constexpr int16_t read_block_size = 2048;
-extern source_file* include_stack;  // include_stack_size entries
-extern int16_t include_depth;       // index of the current entry, -1 before the main file
 
-extern name_entry* current_file;  // file being read; null or empty text before one is open
-extern int16_t line_count;        // physical lines read so far from the current file
-extern int16_t token_line;        // line reported by diagnostics at the current line
-extern int16_t file_kind;         // 0 main / other, 1 .h found locally or by -I, 2 .h by config -I
-extern uint8_t end_of_input;      // the main file has been read to its end
-extern uint8_t resync_pending;    // lines were joined: -E writes a line marker next
-// Set when the current logical line met the end of the input (or is the main
-// file's last line without a line feed): -E then ends it without CR LF.
-extern uint8_t input_end_in_line;
-// A file opened for the include stack but not yet pushed on it, -1 when
-// none: a diagnostic in between may end the run, and reset_source_input
-// must still find the handle to close it.
-extern int opened_handle;
-
-extern name_entry* included_files;       // every file opened, main source first
-extern name_entry* include_dirs;         // -I on the command line
-extern name_entry* config_include_dirs;  // -I from the configuration file
-extern std::string path_buffer;          // the path an #include file was opened under
-extern std::string main_source_name;     // the source path as the driver gave it
+// The state of source input: the include stack, the position diagnostics
+// report, the name lists.  reset_source_input closes what is open and then
+// assigns a fresh one.
+struct source_state {
+    line_buffer main_buffer;              // the one global line buffer, 2048 bytes at start
+    source_file* include_stack;           // include_stack_size entries
+    int16_t include_depth = -1;           // index of the current entry, -1 before the main file
+    name_entry* current_file;             // file being read; null or empty text before one is open
+    int16_t line_count;                   // physical lines read so far from the current file
+    int16_t file_kind;                    // 0 main / other, 1 .h found locally or by -I, 2 .h by config -I
+    uint8_t end_of_input;                 // the main file has been read to its end
+    uint8_t resync_pending;               // lines were joined: -E writes a line marker next
+    // Set when the current logical line met the end of the input (or is the
+    // main file's last line without a line feed): -E then ends it without CR LF.
+    uint8_t input_end_in_line;
+    // A file opened for the include stack but not yet pushed on it, -1 when
+    // none: a diagnostic in between may end the run, and reset_source_input
+    // must still find the handle to close it.
+    int opened_handle = -1;
+    name_entry* included_files;           // every file opened, main source first
+    name_entry* include_dirs;             // -I on the command line
+    name_entry* config_include_dirs;      // -I from the configuration file
+    std::string path_buffer;              // the path an #include file was opened under
+    std::string main_source_name;         // the source path as the driver gave it
+    bump_block macro_block;               // macro_strings: the block being cut
+};
+extern source_state src;
 
 // macro_strings: NUL-terminated strings kept for the run, cut from 2048-byte
 // blocks.  Stores `length` bytes of text (zero-padded where text is shorter,
@@ -111,12 +86,5 @@ int16_t read_line(line_buffer* b, char* where);
 // True when the current file has no byte left: a construct that would go on
 // in the next physical line stops at the end of an included file instead.
 bool file_ends_here();
-// Scans b's text from cursor to end once (comments, literals, numbers, macro
-// calls; directives when allowed).  Returns 1 when input_ended was 0, else 0.
-int16_t process_line(line_buffer* b, int input_ended, int directives_allowed);
-void next_line();
-
-int16_t include_directive(char* argument);  // 2 when a file was opened, else 0
-int find_in_dirs(const char* name, name_entry* list);  // handle or -1
 
 }  // namespace pass1

@@ -5,30 +5,34 @@
 #include "pass1/preproc/special_macros.h"
 
 #include <cstdio>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
-#include "pass1/report/diagnostics.h"
-#include "pass1/preproc/macro_chars.h"
+#include "common/char_classes.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
 namespace {
 
-bool time_read;
-std::tm run_time;
+// The moment __DATE__ and __TIME__ give, read once per run.
+struct run_time_state {
+    bool time_read;
+    std::tm run_time;
+};
+run_time_state moment;
 
 const std::tm& time_of_run() {
-    if (!time_read) {
+    if (!moment.time_read) {
         std::time_t now = std::time(nullptr);
         std::tm* local = std::localtime(&now);
-        if (local) run_time = *local;
-        time_read = true;
+        if (local) moment.run_time = *local;
+        moment.time_read = true;
     }
-    return run_time;
+    return moment.run_time;
 }
 
 const char* const month_names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -51,7 +55,7 @@ std::string clock_text() {
 }
 
 std::string file_text() {
-    const char* name = current_file && current_file->text ? current_file->text : "";
+    const char* name = src.current_file && src.current_file->text ? src.current_file->text : "";
     return std::string("\"") + name + "\"";
 }
 
@@ -59,22 +63,22 @@ std::string file_text() {
 // behind what was consumed.
 std::string defined_text(line_buffer* b) {
     const char* p = b->cursor;
-    while (macro_blank(*p)) p++;
+    while (is_blank(*p)) p++;
     bool parenthesised = *p == '(';
     if (parenthesised) {
         p++;
-        while (macro_blank(*p)) p++;
+        while (is_blank(*p)) p++;
     }
     const char* name = p;
-    if (macro_name_start(*p))
-        while (macro_name_char(*p)) p++;
+    if (is_name_start(*p))
+        while (is_name_char(*p)) p++;
     int length = int(p - name);
     bool well_formed = length > 0;
     bool is_defined = false;
     if (length > 0) {
         macro* m = macro_lookup(name, length, false);
         is_defined = m && (m->macro_kind == macro_user || m->macro_kind == macro_disabled);
-        while (macro_blank(*p)) p++;
+        while (is_blank(*p)) p++;
         if (parenthesised) {
             if (*p == ')') p++;
             else well_formed = false;
@@ -89,7 +93,7 @@ std::string defined_text(line_buffer* b) {
 
 std::string special_text(macro* m, line_buffer* b) {
     switch (m->macro_kind) {
-    case macro_line: return std::to_string(line_count);
+    case macro_line: return std::to_string(src.line_count);
     case macro_date: return date_text();
     case macro_file: return file_text();
     case macro_time: return clock_text();
@@ -98,7 +102,7 @@ std::string special_text(macro* m, line_buffer* b) {
     }
 }
 
-void reset_special_time() { time_read = false; }
+void reset_special_time() { moment = run_time_state{}; }
 
 void define_special_macros() {
     static const struct {

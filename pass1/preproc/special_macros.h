@@ -11,5 +11,7 @@ struct macro;
 // which consumes its operand from b->cursor on).
 std::string special_text(macro* m, line_buffer* b);
 void reset_special_time();
+// Enters __LINE__, __DATE__, __FILE__ and __TIME__.
+void define_special_macros();
 
 }  // namespace pass1

@@ -1,15 +1,18 @@
 // The `#` operator: a raw macro argument becomes a string literal.
 //
 // Blanks and line feeds at both ends are cut off; inside, each run of
-// spaces, tabs and line breaks becomes one space; a double quote gets a
+// spaces, tabs and line breaks between tokens becomes one space (inside a
+// string or character literal every byte is kept); a double quote gets a
 // backslash, and so does a backslash inside a string or character literal;
 // bytes outside 32..126 are written as a backslash and three octal digits.
 // stringized_bound counts by the same rules, so the bound that the expander
 // sizes its text by holds for every argument (a form feed or vertical tab,
 // which becomes four characters, counts four).
+#include "pass1/preproc/stringize.h"
+
 #include <cstdio>
 
-#include "pass1/preproc/macro_chars.h"
+#include "common/char_classes.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
 
@@ -17,7 +20,7 @@ namespace pass1 {
 
 namespace {
 
-bool is_end_blank(char c) { return macro_blank(c) || c == '\n'; }
+bool is_end_blank(char c) { return is_blank(c) || c == '\n'; }
 
 // Length of the run of spaces, tabs and line breaks (CR LF or LF) at p.
 int32_t fold_run(const char* p, const char* end) {
@@ -31,6 +34,21 @@ int32_t fold_run(const char* p, const char* end) {
 }
 
 bool is_printable(unsigned char c) { return c >= 32 && c <= 126; }
+
+// Whether the scan is inside a string or character literal of the argument.
+struct literal_state {
+    char quote = 0;  // the quote of the literal we are in, or 0
+    bool escaped = false;
+    void step(char c) {
+        if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if ((c == '"' || c == '\'') && (quote == 0 || quote == c)) {
+            quote = quote ? 0 : c;
+        }
+    }
+};
 
 void trim(const char*& p, const char*& end) {
     while (p < end && is_end_blank(*p)) p++;
@@ -50,13 +68,15 @@ int32_t stringized_bound(const char* raw, int32_t length) {
     const char* end = raw + length;
     trim(p, end);
     int32_t bound = 2;
+    literal_state lit;
     while (p < end) {
-        int32_t run = fold_run(p, end);
+        int32_t run = lit.quote ? 0 : fold_run(p, end);
         if (run > 0) {
             bound += 1;
             p += run;
             continue;
         }
+        lit.step(*p);
         unsigned char c = static_cast<unsigned char>(*p++);
         if (!is_printable(c)) bound += 4;
         else if (c == '"' || c == '\\') bound += 2;
@@ -69,31 +89,24 @@ void stringize(const char* raw, int32_t length, line_buffer* out) {
     const char* p = raw;
     const char* end = raw + length;
     for (const char* q = raw; q < end; q++)
-        if (*q == '\n') resync_pending = 1;  // the line break is lost
+        if (*q == '\n') src.resync_pending = 1;  // the line break is lost
     trim(p, end);
     put(out, "\"", 1);
-    char literal = 0;  // the quote of the literal we are in, or 0
-    bool escaped = false;
+    literal_state lit;
     while (p < end) {
-        int32_t run = fold_run(p, end);
+        int32_t run = lit.quote ? 0 : fold_run(p, end);
         if (run > 0) {
             put(out, " ", 1);
             p += run;
-            escaped = false;
             continue;
         }
         char c = *p++;
-        if (!escaped) {
-            if (c == '\\') escaped = true;
-            else if ((c == '"' || c == '\'') && (literal == 0 || literal == c))
-                literal = literal ? 0 : c;
-        } else {
-            escaped = false;
-        }
+        bool in_literal = lit.quote != 0;
+        lit.step(c);
         if (c == '"') {
             put(out, "\\\"", 2);
         } else if (c == '\\') {
-            put(out, "\\\\", literal ? 2 : 1);
+            put(out, "\\\\", in_literal ? 2 : 1);
         } else if (is_printable(static_cast<unsigned char>(c))) {
             put(out, &c, 1);
         } else {

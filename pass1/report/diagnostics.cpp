@@ -15,6 +15,7 @@
 
 #include "common/handle_io.h"
 #include "common/process_exit.h"
+#include "pass1/report/output_handles.h"
 #include "pass1/report/report_context.h"
 #include "pass1/report/settings.h"
 
@@ -24,24 +25,13 @@ const char kind_warning[] = "  Warning";
 const char kind_error[] = "Error";
 const char kind_internal[] = "Internal error: ";
 
-int16_t report_count;
-int16_t error_count;
-uint8_t cond_diag_seen;
+diagnostics_state diag;
 
-namespace {
+void reset_diagnostics() { diag = diagnostics_state{}; }
 
-// end_records_and_exit has begun (the -E text it writes out may fail and
-// end the run through it a second time).
-bool ending;
+int current_report_mode() { return diag.forced_mode >= 0 ? diag.forced_mode : settings.report_mode; }
 
-}  // namespace
-
-void reset_diagnostics() {
-    report_count = 0;
-    error_count = 0;
-    cond_diag_seen = 0;
-    ending = false;
-}
+void silence_reports() { diag.forced_mode = 1; }
 
 namespace {
 
@@ -89,26 +79,23 @@ bool warning_passes_file_kind() {
 void end_records_and_exit(int code) {
     // The -E text processed so far is written first; a write error there
     // reports and ends the run itself, so this is entered only once.
-    if (!ending) {
-        ending = true;
+    if (!diag.ending) {
+        diag.ending = true;
         report_hooks().before_fatal_exit();
     }
-    if (record_handle > 0) {
-        hwrite(record_handle, "\r\n", 2);
-        close(record_handle);
-        record_handle = 0;
-    }
+    end_record_file();
     process_exit(code);
 }
 
 void diag_emit(int line_number, const char* kind, const char* format, va_list args) {
-    report_count++;
+    diag.report_count++;
     // A condition that drew a diagnostic counts as false whether or not the
     // diagnostic is printed, so the value of #if never depends on -P, -M or -L.
     int if_mode = report_hooks().if_mode();
-    if (if_mode != 0) cond_diag_seen = 1;
-    if (report_mode == 1) return;
-    if (report_mode == 2 && kind == kind_warning) return;
+    if (if_mode != 0) diag.cond_diag_seen = 1;
+    int mode = current_report_mode();
+    if (mode == 1) return;
+    if (mode == 2 && kind == kind_warning) return;
 
     char message[line_room];
     std::vsnprintf(message, sizeof message, format, args);
@@ -131,13 +118,13 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     line[len++] = '\r';
     line[len++] = '\n';
     line[len] = 0;
-    if (!no_wrap) len = wrap_line(line, len);
+    if (!settings.no_wrap) len = wrap_line(line, len);
     // Before the output handles are chosen (a bad -D), diagnostics go to
     // standard error: handle 0 may be read-only on Linux.
-    hwrite(diag_handle ? diag_handle : 2, line, len);
+    hwrite(outputs.diagnostics ? outputs.diagnostics : 2, line, len);
 
-    if (error_limit != 0 && error_count >= error_limit) limit_exit(167);
-    if (warning_limit != 0 && report_count - error_count >= warning_limit) limit_exit(168);
+    if (settings.error_limit != 0 && diag.error_count >= settings.error_limit) limit_exit(167);
+    if (settings.warning_limit != 0 && diag.report_count - diag.error_count >= settings.warning_limit) limit_exit(168);
 }
 
 namespace {
@@ -152,7 +139,7 @@ void warning_va(int line_number, const char* format, va_list args) {
 }
 
 void error_va(int line_number, const char* format, va_list args) {
-    error_count++;
+    diag.error_count++;
     emit(line_number, kind_error, format, args);
 }
 
@@ -187,7 +174,7 @@ void diag_error_text_at(int line_number, const char* format, ...) {
 }
 
 void diag_internal(const char* format, ...) {
-    report_mode = 0;  // internal errors are always printed
+    diag.forced_mode = 0;  // internal errors are always printed
     va_list args;
     va_start(args, format);
     emit(report_hooks().token_line(), kind_internal, format, args);

@@ -18,9 +18,19 @@ extern const char kind_warning[];   // "  Warning"
 extern const char kind_error[];     // "Error"
 extern const char kind_internal[];  // "Internal error: "
 
-extern int16_t report_count;   // every diagnostic that reached the core
-extern int16_t error_count;
-extern uint8_t cond_diag_seen; // set while a #if/#elif condition is being evaluated
+// What the report core counts and where a run that is ending stands.
+struct diagnostics_state {
+    int16_t report_count;                 // every diagnostic that reached the core
+    int16_t error_count;
+    uint8_t cond_diag_seen;               // set while a #if/#elif condition is being evaluated
+    // end_records_and_exit has begun (the -E text it writes out may fail
+    // and end the run through it a second time).
+    bool ending;
+    // The report mode the run uses instead of the -P/-L/-M setting, -1 for
+    // none: an internal error is always printed, -M prints nothing.
+    int8_t forced_mode = -1;
+};
+extern diagnostics_state diag;
 
 // Catalogue entries by name, at the current token's line or at a given
 // line: the kind and the guarding switch come from the catalogue, so a
@@ -46,6 +56,10 @@ void diag_emit(int line, const char* kind, const char* format, va_list args);
 // and exits with code: the limit, internal-error and end-of-file-in-macro exits.
 [[noreturn]] void end_records_and_exit(int code);
 
-void reset_diagnostics();     // counters and the exit in progress
+void reset_diagnostics();
+// 0 all, 1 nothing printed, 2 errors only: the setting unless forced.
+int current_report_mode();
+// Nothing more is printed (diagnostics are still counted): -M runs.
+void silence_reports();     // counters and the exit in progress
 
 }  // namespace pass1

@@ -3,13 +3,13 @@
 #pragma once
 #include <cstdint>
 
-namespace pass1 {
+#include "common/char_classes.h"
 
-inline bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
+namespace pass1 {
 
 inline int16_t decimal_value(const char* text) {
     uint16_t v = 0;
-    for (; is_decimal_digit(*text); text++) v = static_cast<uint16_t>(v * 10 + (*text - '0'));
+    for (; is_digit(*text); text++) v = static_cast<uint16_t>(v * 10 + (*text - '0'));
     return static_cast<int16_t>(v);
 }
 

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include "common/char_classes.h"
 #include "common/handle_io.h"
 #include "common/process_exit.h"
 #include "pass1/report/option_values.h"
@@ -17,14 +18,14 @@ namespace pass1 {
 namespace {
 
 // Names and defaults, in table order.
-constexpr warning_switch default_switches[warning_switch_count + 1] = {
+constexpr warning_switch_table default_switches = {{
     {"fbr", 0}, {"ebr", 0}, {"wbr", 0}, {"ibr", 0}, {"iag", 1}, {"spc", 0},
     {"tri", 1}, {"com", 1}, {"inc", 1}, {"lfb", 0}, {"tye", 1}, {"tys", 1},
     {"tyb", 0}, {"typ", 1}, {"tyg", 1}, {"unr", 1}, {"stv", 1}, {"elb", 1},
     {"con", 1}, {"mxp", 1}, {"hdr", 1}, {"shd", 0}, {"prn", 1}, {"cil", 1},
     {"enu", 1}, {"nus", 1}, {"sig", 1}, {"pro", 1}, {"ret", 1}, {"lib", 0},
     {"", 0},
-};
+}};
 
 int find_switch(const char* name) {
     for (int i = 0; default_switches[i].name[0]; i++)
@@ -35,24 +36,22 @@ int find_switch(const char* name) {
 // What a switch turned on reads from the characters after its name.
 void switch_extras(int sw, const char* rest) {
     if (sw == sw_sig) {
-        sig_plus = rest[0] == '+';
+        settings.sig_plus = rest[0] == '+';
     } else if (sw == sw_lfb) {
-        if (is_decimal_digit(rest[0])) {
-            body_length_limit = decimal_value(rest);
-            if (body_length_limit < 1) body_length_limit = 120;
+        if (is_digit(rest[0])) {
+            settings.body_length_limit = decimal_value(rest);
+            if (settings.body_length_limit < 1) settings.body_length_limit = 120;
         }
     } else if (sw == sw_tys) {
-        if (rest[0]) typedef_style = rest[0];
+        if (rest[0]) settings.typedef_style = rest[0];
     }
 }
 
 }  // namespace
 
-warning_switch warning_switches[warning_switch_count + 1];
+warning_switch_table warning_switches;
 
-void reset_warning_switches() {
-    for (int i = 0; i <= warning_switch_count; i++) warning_switches[i] = default_switches[i];
-}
+void reset_warning_switches() { warning_switches = default_switches; }
 
 void warning_option(const char* text, const char* prog) {
     bool on = true;
@@ -60,13 +59,13 @@ void warning_option(const char* text, const char* prog) {
         on = false;
         text++;
     }
-    if (is_decimal_digit(text[0])) {
-        warning_limit = decimal_value(text);
+    if (is_digit(text[0])) {
+        settings.warning_limit = decimal_value(text);
         return;
     }
     if (strcasecmp(text, "all") == 0) {
         for (int i = 0; i < warning_switch_count; i++) warning_switches[i].enabled = on;
-        if (!on) report_mode = 1;
+        if (!on) settings.report_mode = 1;
         return;
     }
     int sw = find_switch(text);

@@ -2,6 +2,7 @@
 // warning names its switch in the catalogue (or, for the few shared by
 // several switches, at the call), and the report functions test it.
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace pass1 {
@@ -19,7 +20,10 @@ struct warning_switch {
     char name[4];
     int16_t enabled;
 };
-extern warning_switch warning_switches[warning_switch_count + 1];  // + empty end marker
+// The switches in table order and an empty end marker; reset_warning_switches
+// assigns the defaults to the whole table.
+using warning_switch_table = std::array<warning_switch, warning_switch_count + 1>;
+extern warning_switch_table warning_switches;
 inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
 
 // The -w option text after its letter; prog is used in the message for an

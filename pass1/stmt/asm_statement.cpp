@@ -21,11 +21,11 @@ void read_string_through() {
 }
 
 // The end of the asm line, returned by the lexer as ';'.
-bool line_end(int t) { return t == tk_semi && asm_line_mode == 2; }
+bool line_end(int t) { return t == tk_semi && lexer.asm_line_mode == 2; }
 
 // After the '{': tokens up to the matching '}', over any number of lines.
 void skip_asm_block() {
-    asm_line_mode = 2;
+    lexer.asm_line_mode = 2;
     int depth = 1;
     while (depth > 0) {
         int t = get_token();
@@ -54,7 +54,7 @@ bool asm_string_operand() {
 // asm-statement: asm { ... } | asm ( string ) ; | asm operands end-of-line
 node* asm_statement() {
     unreachable_check();
-    asm_line_mode = 1;
+    lexer.asm_line_mode = 1;
     int t = get_token();
     if (line_end(t)) {
         // A bare asm: its block may start on the next line.
@@ -68,7 +68,7 @@ node* asm_statement() {
         skip_asm_block();
     } else if (t == tk_lparen) {
         if (!asm_string_operand()) {
-            asm_line_mode = 0;
+            lexer.asm_line_mode = 0;
             return nullptr;
         }
         require_semicolon();
@@ -78,7 +78,7 @@ node* asm_statement() {
             t = get_token();
         }
     }
-    asm_line_mode = 0;
+    lexer.asm_line_mode = 0;
     return make_stmt(st_asm);
 }
 

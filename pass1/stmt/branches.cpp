@@ -36,7 +36,7 @@ void walk_branch(node* body) {
 // After a loop: reachable unless the condition is a constant that always
 // holds and no break left the loop.  -1 counts as a possible run-time value.
 void set_loop_exit(int c) {
-    reachable = (c == -1 || c == 0 || c == 1 || stmt.break_seen) ? 1 : 0;
+    pragmas.reachable = (c == -1 || c == 0 || c == 1 || stmt.break_seen) ? 1 : 0;
 }
 
 // Constant classes that make a condition suspicious: for if and for any
@@ -60,7 +60,7 @@ node* parse_cond(bool promote, const char* word) {
     int t = get_token();
     if (t != tk_lparen) {
         report(msg::missing_open_paren_after, word);
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
     }
     node* e = parse_expr(expr_statement);
     if (e && promote && !(op_attr[e->op] & oa_leaf) && type_class(e->type) == tc_char &&
@@ -72,7 +72,7 @@ node* parse_cond(bool promote, const char* word) {
         report(msg::missing_close_paren_after_condition, word);
         if (t == tk_lbrace) {
             // The body's block follows: read it as the body.
-            pushback = int16_t(t);
+            lexer.pushback = int16_t(t);
         } else {
             skip_to_separator(t);
             if (e) {
@@ -92,22 +92,22 @@ node* if_statement() {
     int c = condition_class(cond);
     if (constant_if(c)) report(msg::constant_condition, "if");
     brace_check(sw_ibr, "if", false, true);
-    reachable = c != 1;
+    pragmas.reachable = c != 1;
     node* then_part = parse_stmt();
     if (!then_part) report(msg::empty_if_clause, "then");
     walk_branch(then_part);
-    bool then_reachable = reachable != 0;
+    bool then_reachable = pragmas.reachable != 0;
     int t = get_token();
-    if (t == tk_keyword && token_value == kw_else) {
+    if (t == tk_keyword && lexer.token_value == kw_else) {
         brace_check(sw_ebr, "else", false, true);
-        reachable = c == -1 || c == 1;
+        pragmas.reachable = c == -1 || c == 1;
         node* else_part = parse_stmt();
         if (!else_part) report(msg::empty_if_clause, "else");
         walk_branch(else_part);
-        reachable = then_reachable || reachable != 0;
+        pragmas.reachable = then_reachable || pragmas.reachable != 0;
     } else {
-        pushback = int16_t(t);
-        reachable = 1;
+        lexer.pushback = int16_t(t);
+        pragmas.reachable = 1;
     }
     return make_stmt(st_if, cond);
 }
@@ -142,7 +142,7 @@ node* do_statement() {
     if (!body) report(msg::empty_loop_body, "do");
     walk_branch(body);
     int t = get_token();
-    if (t != tk_keyword || token_value != kw_while) {
+    if (t != tk_keyword || lexer.token_value != kw_while) {
         report(msg::while_must_follow_do);
         skip_to_separator(t);
         restore_context(saved);
@@ -164,7 +164,7 @@ node* for_statement() {
     int t = get_token();
     if (t != tk_lparen) {
         report(msg::missing_open_paren_after, "for");
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
     }
     static const int ends[3] = {tk_semi, tk_semi, tk_rparen};
     static const char end_chars[3] = {';', ';', ')'};
@@ -187,7 +187,7 @@ node* for_statement() {
         if (t == ends[i]) continue;
         report(msg::missing_in_for, end_chars[i]);
         if (t == tk_rparen) break;
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
         if (t == tk_lbrace || t == tk_rbrace || t == tk_eof) break;
     }
     int c = part[1] ? condition_class(part[1]) : 2;
@@ -197,7 +197,7 @@ node* for_statement() {
     stmt_context saved = save_context();
     stmt.in_loop = true;
     stmt.break_seen = false;
-    reachable = c != 1;
+    pragmas.reachable = c != 1;
     node* body = parse_stmt();
     if (!body && braced) report(msg::empty_loop_body, "for");
     walk_branch(body);
@@ -223,7 +223,7 @@ node* switch_statement() {
     bool has_default = stmt.default_seen;
     restore_context(saved);
     walk_switch(n);
-    if (left_by_break || !has_default) reachable = 1;
+    if (left_by_break || !has_default) pragmas.reachable = 1;
     return make_stmt(st_empty);
 }
 

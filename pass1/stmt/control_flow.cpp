@@ -1,4 +1,4 @@
-// Control flow.  One reachability state (reachable) describes the point of
+// Control flow.  One reachability state (pragmas.reachable) describes the point of
 // the body being read: 1 reachable, 0 not (after goto, return, break,
 // continue or a call that does not return), 255 after #pragma notreached,
 // which counts as reachable for reports but not for a break or the end of
@@ -72,7 +72,7 @@ void returned_value() {
 }  // namespace
 
 void unreachable_check() {
-    if (reachable != 0) {
+    if (pragmas.reachable != 0) {
         stmt.unreach_warned = false;
     } else if (!stmt.unreach_warned) {
         report(msg::unreachable_code);
@@ -82,7 +82,7 @@ void unreachable_check() {
 
 int condition_class(const node* cond) { return cond ? const_class(cond) : -1; }
 
-bool reachable_above_zero() { return static_cast<int8_t>(reachable) > 0; }
+bool reachable_above_zero() { return static_cast<int8_t>(pragmas.reachable) > 0; }
 
 // return-statement: return [ expression ] ;
 node* return_statement() {
@@ -91,7 +91,7 @@ node* return_statement() {
     if (stmt.plain_return_seen && stmt.value_return_seen)
         report(msg::return_and_return_value);
     require_semicolon();
-    reachable = 0;
+    pragmas.reachable = 0;
     return make_stmt(st_return);
 }
 

@@ -33,10 +33,11 @@ stmt_state stmt;
 
 namespace {
 
-// Statements nested deeper than this are skipped after one report: scope
-// levels are kept in a byte, and the parser's recursion must stay well
-// inside the stack.
-constexpr int nesting_limit = 200;
+// Statements nested deeper than this are skipped after a report: the
+// parser's recursion must stay well inside the stack.  Blocks have their
+// own, lower limit: scope levels are kept in a byte.
+constexpr int nesting_limit = 2000;
+constexpr int block_limit = 250;
 
 // Appends chain c (linked through next) to the list head/tail.
 void append_chain(node*& head, node*& tail, node* c) {
@@ -62,14 +63,31 @@ void skip_statement() {
             depth++;
         } else if (t == tk_rbrace) {
             if (depth == 0) {
-                pushback = int16_t(t);
+                lexer.pushback = int16_t(t);
                 return;
             }
-            if (--depth == 0) return;
+            if (--depth == 0) {
+                if (peek_token() == tk_keyword && lexer.token_value == kw_else) {
+                    get_token();
+                    continue;
+                }
+                return;
+            }
         } else if (t == tk_semi && depth == 0) {
+            // An else belongs to the statement skipped.
+            if (peek_token() == tk_keyword && lexer.token_value == kw_else) {
+                get_token();
+                continue;
+            }
             return;
         }
     }
+}
+
+// The rest of a block after its '{'.
+void skip_block() {
+    lexer.pushback = tk_lbrace;
+    skip_statement();
 }
 
 // "code has no effect": the operator at the root, looked through one
@@ -101,13 +119,13 @@ void no_effect_check(const node* e) {
 // expression-statement: expression ;
 node* expression_statement(int first) {
     unreachable_check();
-    pushback = int16_t(first);
+    lexer.pushback = int16_t(first);
     node* e = parse_expr(expr_statement);
     if (!e) {
         // The parser reported and skipped; a ';' it stopped at ends the
         // statement without a further message.
         int t = get_token();
-        if (t != tk_semi) pushback = int16_t(t);
+        if (t != tk_semi) lexer.pushback = int16_t(t);
         return nullptr;
     }
     no_effect_check(e);
@@ -120,14 +138,14 @@ node* expression_statement(int first) {
 node* goto_statement() {
     unreachable_check();
     int t = get_token();
-    if (t != tk_ident || !current_symbol || peek_char() != ';') {
+    if (t != tk_ident || !lexer.current_symbol || peek_char() != ';') {
         report(msg::missing_goto_label);
         skip_to_separator(t);
         t = get_token();
-        if (t != tk_semi) pushback = int16_t(t);
+        if (t != tk_semi) lexer.pushback = int16_t(t);
         return nullptr;
     }
-    symbol* s = current_symbol;
+    symbol* s = lexer.current_symbol;
     // Labels belong to the function: a file-scope name is shadowed.
     if (s->level == 0) shadow(s);
     if (s->kind == kind_none && type_word(s->type) == 0) {
@@ -145,7 +163,7 @@ node* goto_statement() {
         n->Ntr1.sym = s;
     }
     require_semicolon();
-    reachable = 0;
+    pragmas.reachable = 0;
     return n;
 }
 
@@ -154,9 +172,9 @@ node* break_statement() {
     unreachable_check();
     node* n = nullptr;
     if (stmt.in_loop || stmt.in_switch) {
-        if (reachable == 1) stmt.break_seen = true;
+        if (pragmas.reachable == 1) stmt.break_seen = true;
         n = make_stmt(st_break);
-        reachable = 0;
+        pragmas.reachable = 0;
     } else {
         report(msg::break_not_in_loop_or_switch);
     }
@@ -169,7 +187,7 @@ node* continue_statement() {
     node* n = nullptr;
     if (stmt.in_loop) {
         n = make_stmt(st_continue);
-        reachable = 0;
+        pragmas.reachable = 0;
     } else {
         report(msg::continue_not_in_loop);
     }
@@ -181,7 +199,7 @@ void require_colon() {
     int t = get_token();
     if (t != tk_colon) {
         report(msg::missing_colon);
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
     }
 }
 
@@ -232,7 +250,7 @@ node* statement_label(symbol* s) {
     s->flags |= sf_label;
     set_type_word(s->type, bt_char);
     if (s->value == 0) s->value = ++stmt.label_counter;
-    s->line = token_line;
+    s->line = lexer.token_line;
     node* n = make_stmt(st_label);
     set_type_low32(n->type, uint32_t(uint16_t(s->value)));
     n->Ntr1.sym = s;
@@ -248,7 +266,7 @@ node* unlabelled_statement(int t) {
     if (t == tk_semi) return nullptr;
     if (t == tk_lbrace) return compound_statement();
     if (t != tk_keyword) return expression_statement(t);
-    switch (token_value) {
+    switch (lexer.token_value) {
     case kw_if:
         return if_statement();
     case kw_while:
@@ -286,7 +304,7 @@ void require_semicolon() {
     int t = get_token();
     if (t != tk_semi) {
         report(msg::missing_semicolon);
-        pushback = int16_t(t);
+        lexer.pushback = int16_t(t);
     }
 }
 
@@ -307,20 +325,20 @@ node* parse_stmt() {
     for (;;) {
         int t = get_token();
         node* label = nullptr;
-        if (t == tk_ident && current_symbol && peek_char() == ':') {
-            label = statement_label(current_symbol);
+        if (t == tk_ident && lexer.current_symbol && peek_char() == ':') {
+            label = statement_label(lexer.current_symbol);
             if (!label) continue;
-        } else if (t == tk_keyword && token_value == kw_case) {
+        } else if (t == tk_keyword && lexer.token_value == kw_case) {
             label = case_label();
             if (!label) continue;
-        } else if (t == tk_keyword && token_value == kw_default) {
+        } else if (t == tk_keyword && lexer.token_value == kw_default) {
             label = default_label();
             if (!label) continue;
         } else {
             result = unlabelled_statement(t);
             break;
         }
-        reachable = 1;
+        pragmas.reachable = 1;
         if (!first) first = label;
         else last->Ntr2.tn = label;
         last = label;
@@ -333,9 +351,14 @@ node* parse_stmt() {
 
 // compound-statement: { declaration-list? statement-list? }
 node* compound_statement() {
-    scope_level++;
-    symbol* saved_list = scope_list;
-    scope_list = nullptr;
+    if (syms.scope_level >= block_limit) {
+        report(msg::expression_too_complex);
+        skip_block();
+        return nullptr;
+    }
+    syms.scope_level++;
+    symbol* saved_list = syms.scope_list;
+    syms.scope_list = nullptr;
     int32_t saved_frame = decl.frame_offset;
     node* head = nullptr;
     node* tail = nullptr;
@@ -353,17 +376,17 @@ node* compound_statement() {
         }
         append_chain(head, tail, parse_stmt());
     }
-    if (scope_level == 1) {
+    if (syms.scope_level == 1) {
         // The outermost block of a function: its names are closed with the
         // parameters when the function ends.
-        symbol** end = &scope_list;
+        symbol** end = &syms.scope_list;
         while (*end) end = &(*end)->scope_next;
         *end = saved_list;
         close_scope(false, true);
     } else {
         carry_out = saved_list;
         close_scope(false, true);
-        scope_list = carry_out;
+        syms.scope_list = carry_out;
         carry_out = nullptr;
     }
     decl.frame_offset = saved_frame;

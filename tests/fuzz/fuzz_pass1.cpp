@@ -46,6 +46,7 @@
 #include "common/heap.h"
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
+#include "pass1/driver/state_reset.h"
 
 using namespace pass1;
 

@@ -2,52 +2,42 @@
 // the lexer: fresh pools and tables, and the diagnostics captured in a
 // temporary file so that a test can compare what was reported.
 #pragma once
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 
 #include "common/pools.h"
+#include "pass1/decl/decl_reset.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "diag_capture.h"
 
 using namespace pass1;
 
-class DeclTest : public ::testing::Test {
+class DeclTest : public ReportedTest {
 protected:
-    diag_capture capture;
-
     void SetUp() override {
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
         pools_reset();
-        reset_record_pools();
-        reset_symbol_table();
-        reset_types();
+        reset_declarations();
         reset_lexer();
-        capture.start(7);
-        file_kind = 0;
+        ReportedTest::SetUp();
+        src.file_kind = 0;
     }
     void TearDown() override {
-        capture.stop();
-        reset_settings();
-        reset_diagnostics();
-        end_of_input = 0;
-        main_buffer = line_buffer{};
+        ReportedTest::TearDown();
+        src.end_of_input = 0;
+        src.main_buffer = line_buffer{};
         // Leave no records or counters behind for the tests that follow.
         reset_lexer();
-        reset_symbol_table();
-        reset_types();
-        reset_record_pools();
+        reset_declarations();
         pools_reset();
     }
     // Everything reported so far.

@@ -5,9 +5,8 @@
 // run in a forked child that first reserves a fresh arena.  The child exits
 // with 1 when any expectation in it failed, which fails the parent's check.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "common/heap.h"
 #include "common/pools.h"

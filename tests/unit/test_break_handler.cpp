@@ -1,10 +1,8 @@
 // Ctrl-C and Ctrl-\ set the polled flag instead of ending the process.
+#include <csignal>
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include "pass1/driver/break_handler.h"
-#include "pass1/report/settings.h"
 
 using namespace pass1;
 

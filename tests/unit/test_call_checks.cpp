@@ -156,11 +156,11 @@ TEST_F(CallChecks, SpecialFunctions) {
     EXPECT_EQ(call(fprint, {value(t_long_ptr)}),
               (lines{"Error too few arguments in call of 'fprintf'",
                      "  Warning fprintf: format string arg missing"}));
-    reachable = 1;
+    pragmas.reachable = 1;
     call(ab, {});
-    EXPECT_EQ(reachable, 1);  // only calls with arguments are looked up
+    EXPECT_EQ(pragmas.reachable, 1);  // only calls with arguments are looked up
     call(ex, {value(t_int)});
-    EXPECT_EQ(reachable, 0);
+    EXPECT_EQ(pragmas.reachable, 0);
 
     // registered names: a scanf-like one reads scanf conversions; a name
     // registered twice is handled twice
@@ -177,16 +177,16 @@ TEST_F(CallChecks, SpecialFunctions) {
               (lines{"  Warning call of 'log_msg' with no prototype",
                      "  Warning log_msg: %s requires 'char *' argument",
                      "  Warning log_msg: %s requires 'char *' argument"}));
-    reachable = 1;
+    pragmas.reachable = 1;
     call(die, {value(t_int)});
-    EXPECT_EQ(reachable, 0);
+    EXPECT_EQ(pragmas.reachable, 0);
 
     // without prn: neither format checks nor the no-return marking
     warning_option("-prn", "pass1");
-    reachable = 1;
+    pragmas.reachable = 1;
     EXPECT_EQ(call(ex, {value(t_int)}), lines{});
     EXPECT_EQ(call(print, {literal("%d")}), lines{});
-    EXPECT_EQ(reachable, 1);
+    EXPECT_EQ(pragmas.reachable, 1);
 }
 
 TEST_F(CallChecks, ThousandArguments) {

@@ -1,77 +1,67 @@
 // The report core: line layout, wrapping at 79 columns, report_mode and
 // file-kind filtering, the limits and their exit codes, and the -w syntax.
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/source_input.h"
-#include "diag_capture.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/report_context.h"
+#include "pass1/report/settings.h"
 #include "as_process.h"
+#include "diag_capture.h"
 
 using namespace pass1;
 
 namespace {
 
-class Diagnostics : public ::testing::Test {
+class Diagnostics : public ReportedTest {
 protected:
-    diag_capture capture;
     void SetUp() override {
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
-        capture.start(7);
-        file_kind = 0;
-        if_mode = 0;
+        ReportedTest::SetUp();
+        src.file_kind = 0;
+        if_eval.if_mode = 0;
     }
-    void TearDown() override {
-        capture.stop();
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
-    }
-    std::string written() { return capture.written(); }
 };
 
 TEST_F(Diagnostics, LineLayoutForEachKind) {
     report(msg::declared_but_not_used, "x");
     report_at(12, msg::missing_semicolon);
-    token_line = 0;
+    lexer.token_line = 0;
     report(msg::declaration_syntax);         // no line number when it is 0
-    current_file = nullptr;
+    src.current_file = nullptr;
     diag_warning_text_at(3, "plain %d", 5);  // no file name before a file is open
     EXPECT_EQ(written(),
               "  Warning t.c(7): 'x' declared but not used\r\n"
               "Error t.c(12): missing ';'\r\n"
               "Error t.c: declaration syntax\r\n"
               "  Warning (3): plain 5\r\n");
-    EXPECT_EQ(report_count, 4);
-    EXPECT_EQ(error_count, 2);
+    EXPECT_EQ(diag.report_count, 4);
+    EXPECT_EQ(diag.error_count, 2);
 }
 
 TEST_F(Diagnostics, ConditionSuffixAndFlag) {
-    if_mode = 8;
-    cond_diag_seen = 0;
+    if_eval.if_mode = 8;
+    diag.cond_diag_seen = 0;
     diag_error_text("cast or sizeof not allowed");
-    if_mode = 5;
+    if_eval.if_mode = 5;
     report(msg::expression_syntax);
     EXPECT_EQ(written(),
               "Error t.c(7): cast or sizeof not allowed in #elif\r\n"
               "Error t.c(7): expression syntax in #if\r\n");
-    EXPECT_EQ(cond_diag_seen, 1);
+    EXPECT_EQ(diag.cond_diag_seen, 1);
 }
 
 TEST_F(Diagnostics, ConditionFlagIsSetEvenWhenNothingIsPrinted) {
-    report_mode = 1;
-    if_mode = 5;
+    settings.report_mode = 1;
+    if_eval.if_mode = 5;
     report(msg::expression_syntax);
-    EXPECT_EQ(cond_diag_seen, 1);
+    EXPECT_EQ(diag.cond_diag_seen, 1);
     EXPECT_EQ(written(), "");
 }
 
@@ -107,14 +97,14 @@ TEST_F(Diagnostics, OnlyOneBreakIsMade) {
 }
 
 TEST_F(Diagnostics, NoWrapKeepsLongLines) {
-    no_wrap = 1;
+    settings.no_wrap = 1;
     std::string m = message_for_line_length(120);
     diag_error_text("%s", m.c_str());
     EXPECT_EQ(written(), "Error t.c(7): " + m + "\r\n");
 }
 
 TEST_F(Diagnostics, OverlongMessageIsCutAndStillEndsInCrLf) {
-    no_wrap = 1;
+    settings.no_wrap = 1;
     std::string m(1000, 'x');
     diag_error_text("%s", m.c_str());
     std::string w = written();
@@ -124,61 +114,103 @@ TEST_F(Diagnostics, OverlongMessageIsCutAndStillEndsInCrLf) {
 }
 
 TEST_F(Diagnostics, ReportModesFilterButStillCount) {
-    report_mode = 2;
+    settings.report_mode = 2;
     report(msg::declared_but_not_used, "x");
     report(msg::missing_semicolon);
-    report_mode = 1;
+    settings.report_mode = 1;
     report(msg::missing_semicolon);
     EXPECT_EQ(written(), "Error t.c(7): missing ';'\r\n");
-    EXPECT_EQ(report_count, 3);
-    EXPECT_EQ(error_count, 2);
+    EXPECT_EQ(diag.report_count, 3);
+    EXPECT_EQ(diag.error_count, 2);
 }
 
 TEST_F(Diagnostics, FileKindFilterDropsWithoutCounting) {
-    file_kind = 2;  // "shd" is off by default
+    src.file_kind = 2;  // "shd" is off by default
     report(msg::declared_but_not_used, "x");
-    EXPECT_EQ(report_count, 0);
-    file_kind = 1;  // "hdr" is on by default
+    EXPECT_EQ(diag.report_count, 0);
+    src.file_kind = 1;  // "hdr" is on by default
     report(msg::declared_but_not_used, "y");
     warning_option("-hdr", "pass1");
     report(msg::declared_but_not_used, "z");
-    file_kind = 2;
+    src.file_kind = 2;
     report(msg::missing_semicolon);  // errors are never filtered
-    EXPECT_EQ(report_count, 2);
+    EXPECT_EQ(diag.report_count, 2);
     EXPECT_EQ(written(), "  Warning t.c(7): 'y' declared but not used\r\nError t.c(7): missing ';'\r\n");
 }
 
+// Kind and guarding switch come from the catalogue; the caller names the
+// switch of a shared entry and the kind of an entry that can be either.
+TEST_F(Diagnostics, ReportsByNameTakeKindAndSwitchFromTheCatalogue) {
+    report(msg::struct_passed_by_value);  // guarded by stv, on by default
+    warning_option("-stv", "pass1");
+    report(msg::struct_passed_by_value);
+    report_switched(sw_fbr, msg::statement_needs_brace, "for");  // fbr is off by default
+    report_switched_at(9, sw_wbr, msg::statement_needs_brace, "while");
+    warning_option("wbr", "pass1");
+    report_switched_at(9, sw_wbr, msg::statement_needs_brace, "while");
+    report_as(msg_warning, msg::missing_brace);
+    report_as_at(4, msg_error, msg::missing_brace);
+    EXPECT_EQ(written(),
+              "  Warning t.c(7): struct/union passed by value\r\n"
+              "  Warning t.c(9): statement after 'while' should have '{'\r\n"
+              "  Warning t.c(7): missing '}'\r\n"
+              "Error t.c(4): missing '}'\r\n");
+    EXPECT_EQ(diag.report_count, 4);  // a switched-off warning is not counted
+    EXPECT_EQ(diag.error_count, 1);
+}
+
+// Before the driver installs its hooks the report layer stands alone: no
+// file, no line but the one given, no #if or function.
+TEST_F(Diagnostics, WithoutHooksALineNamesOnlyWhatItIsGiven) {
+    set_report_context({});
+    report(msg::missing_semicolon);
+    report_at(5, msg::missing_semicolon);
+    connect_report_context();
+    EXPECT_EQ(written(), "Error : missing ';'\r\nError (5): missing ';'\r\n");
+}
+
+// -M silences the run and an internal error forces its line out; both
+// override the setting without changing it.
+TEST_F(Diagnostics, ForcedModesOverrideTheSetting) {
+    silence_reports();
+    report(msg::missing_semicolon);
+    EXPECT_EQ(current_report_mode(), 1);
+    EXPECT_EQ(settings.report_mode, 0);
+    EXPECT_EQ(written(), "");
+    EXPECT_EQ(diag.error_count, 1);
+}
+
 TEST_F(Diagnostics, ErrorLimitExitsWith167AfterTheLine) {
-    error_limit = 2;
+    settings.error_limit = 2;
     EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); report(msg::missing_semicolon); std::exit(0); }),
                 ::testing::ExitedWithCode(167), "");
 }
 
 TEST_F(Diagnostics, WarningLimitExitsWith168) {
-    warning_limit = 3;
+    settings.warning_limit = 3;
     EXPECT_EXIT(as_process([&] { for (int i = 0; i < 3; i++) report(msg::declared_but_not_used, "x"); std::exit(0); }),
                 ::testing::ExitedWithCode(168), "");
 }
 
 TEST_F(Diagnostics, ZeroMeansNoLimit) {
-    error_limit = 0;
-    warning_limit = 0;
+    settings.error_limit = 0;
+    settings.warning_limit = 0;
     for (int i = 0; i < 100; i++) {
         report(msg::declared_but_not_used, "x");
         report(msg::missing_semicolon);
     }
-    EXPECT_EQ(report_count, 200);
+    EXPECT_EQ(diag.report_count, 200);
 }
 
 TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
-    report_mode = 2;
+    settings.report_mode = 2;
     for (int i = 0; i < 60; i++) report(msg::declared_but_not_used, "x");  // suppressed, counted, no test
-    EXPECT_EQ(report_count, 60);
+    EXPECT_EQ(diag.report_count, 60);
     EXPECT_EXIT(as_process([&] { report(msg::missing_semicolon); std::exit(0); }), ::testing::ExitedWithCode(168), "");
 }
 
 TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
-    report_mode = 1;
+    settings.report_mode = 1;
     EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
 }
 
@@ -192,8 +224,7 @@ TEST_F(Diagnostics, InternalErrorLine) {
 }
 
 TEST(WarningOption, SwitchNamesAndExtras) {
-    reset_settings();
-    reset_warning_switches();
+    reset_report_state();
     struct { const char* text; int sw; int16_t enabled; } cases[] = {
         {"-tri", sw_tri, 0}, {"TRI", sw_tri, 1}, {"trigraph", sw_tri, 1}, {"-nus", sw_nus, 0},
         {"shd", sw_shd, 1}, {"lib", sw_lib, 1}, {"-RET", sw_ret, 0},
@@ -203,36 +234,35 @@ TEST(WarningOption, SwitchNamesAndExtras) {
         EXPECT_EQ(warning_switches[c.sw].enabled, c.enabled) << c.text;
     }
     warning_option("sig+", "pass1");
-    EXPECT_EQ(sig_plus, 1);
+    EXPECT_EQ(settings.sig_plus, 1);
     warning_option("sig", "pass1");
-    EXPECT_EQ(sig_plus, 0);
+    EXPECT_EQ(settings.sig_plus, 0);
     warning_option("lfb50", "pass1");
-    EXPECT_EQ(body_length_limit, 50);
+    EXPECT_EQ(settings.body_length_limit, 50);
     EXPECT_TRUE(warn_on(sw_lfb));
     warning_option("-lfb5", "pass1");
-    EXPECT_EQ(body_length_limit, 50);
+    EXPECT_EQ(settings.body_length_limit, 50);
     EXPECT_FALSE(warn_on(sw_lfb));
     warning_option("lfb0", "pass1");
-    EXPECT_EQ(body_length_limit, 120);
+    EXPECT_EQ(settings.body_length_limit, 120);
     warning_option("tys", "pass1");
-    EXPECT_EQ(typedef_style, 0);
+    EXPECT_EQ(settings.typedef_style, 0);
     warning_option("tysU", "pass1");
-    EXPECT_EQ(typedef_style, 'U');
+    EXPECT_EQ(settings.typedef_style, 'U');
 }
 
 TEST(WarningOption, LimitAndAll) {
-    reset_settings();
-    reset_warning_switches();
+    reset_report_state();
     warning_option("25", "pass1");
-    EXPECT_EQ(warning_limit, 25);
+    EXPECT_EQ(settings.warning_limit, 25);
     warning_option("-0", "pass1");  // the sign has no effect on the limit
-    EXPECT_EQ(warning_limit, 0);
+    EXPECT_EQ(settings.warning_limit, 0);
     warning_option("ALL", "pass1");
     for (int i = 0; i < warning_switch_count; i++) EXPECT_TRUE(warn_on(i));
-    EXPECT_EQ(report_mode, 0);
+    EXPECT_EQ(settings.report_mode, 0);
     warning_option("-all", "pass1");
     for (int i = 0; i < warning_switch_count; i++) EXPECT_FALSE(warn_on(i));
-    EXPECT_EQ(report_mode, 1);
+    EXPECT_EQ(settings.report_mode, 1);
 }
 
 TEST(WarningOption, UnknownNameExits169) {

@@ -257,12 +257,12 @@ TEST_F(Expressions, ArithmeticConversionsAndTheirWarnings) {
         EXPECT_EQ(converted->op, c.converted_op ? c.converted_op : op_name);
         EXPECT_EQ(reported(), c.message);
     }
-    sig_plus = 1;
+    settings.sig_plus = 1;
     EXPECT_EQ(op2(op_assign, make_leaf(var("s", kind_auto, t_short)),
                   make_leaf(var("i", kind_auto, t_int)))->Ntr2.tn->op, 133);
     EXPECT_EQ(op2(op_assign, make_leaf(var("d", kind_auto, t_double)),
                   make_leaf(var("e", kind_auto, make_type(bt_long_double))))->Ntr2.tn->op, 161);
-    sig_plus = 0;
+    settings.sig_plus = 0;
     EXPECT_EQ(reported(), std::string(lose) + lose);
 }
 

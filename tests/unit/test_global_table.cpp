@@ -1,9 +1,8 @@
 // pass2's global table: the bucket hash that orders the reports, lookups
 // through the name index as the table grows, and the end of the run when
 // the heap is exhausted.
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,12 +1,11 @@
 // The checking heap: allocation in units, reuse and merging of freed blocks,
 // exhaustion, and each heap error both as a returned failure and as a raised
 // error that goes through the callback and ends the process.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -179,6 +178,25 @@ TEST(Heap, RequestsOf0xFFFEOrMoreFail) {
             heap_alloc(0xFFFE);
         }),
         ::testing::ExitedWithCode(254), "callback 254 261");
+}
+
+TEST(Heap, LargeBlocksAreCheckedLikeAnyOther) {
+    in_fresh_heap(1u << 20, [] {
+        auto* p = static_cast<char*>(heap_alloc_large(100000));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 'a', 100000);
+        EXPECT_EQ(heap_check(p, false), 1);
+        p = static_cast<char*>(heap_realloc_large(p, 200000));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[0], 'a');
+        EXPECT_EQ(p[99999], 'a');
+        EXPECT_EQ(heap_realloc(p, 300000), nullptr);  // the ordinary limit stays
+        heap_flags = heap_return_errors;
+        p[200000] = 0;  // the sentinel
+        EXPECT_EQ(heap_free(p), -1);
+        EXPECT_EQ(heap_alloc_large(2u << 20), nullptr);  // more than the arena
+        EXPECT_EQ(heap_alloc_large(0xFFFFFFFFu), nullptr);
+    });
 }
 
 TEST(Heap, ExhaustionOfASmallArena) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pass1/preproc/lexer_tables.h"
 #include "tests/unit/decl_test_support.h"
 
 namespace {
@@ -22,10 +23,10 @@ protected:
     void lex(const std::string& t) {
         text = t;
         text.push_back('\0');
-        main_buffer.base = main_buffer.line_start = main_buffer.mark = main_buffer.cursor = text.data();
-        main_buffer.end = text.data() + t.size();
-        main_buffer.capacity = int16_t(text.size());
-        end_of_input = 1;
+        src.main_buffer.base = src.main_buffer.line_start = src.main_buffer.mark = src.main_buffer.cursor = text.data();
+        src.main_buffer.end = text.data() + t.size();
+        src.main_buffer.capacity = int32_t(text.size());
+        src.end_of_input = 1;
     }
     // One word per token: the code, with its value where it has one.
     std::string describe(int token) {
@@ -34,15 +35,15 @@ protected:
         case tk_keyword:
         case tk_int:
         case tk_long:
-            std::snprintf(buf, sizeof buf, "%d:%ld", token, long(token_value));
+            std::snprintf(buf, sizeof buf, "%d:%ld", token, long(lexer.token_value));
             return buf;
         case tk_ident:
-            return std::string("id:") + ident_text;
+            return std::string("id:") + lexer.ident_text;
         case tk_float:
-            std::snprintf(buf, sizeof buf, "23:%g", float_value);
+            std::snprintf(buf, sizeof buf, "23:%g", lexer.float_value);
             return buf;
         case tk_string: {
-            std::string s = "str" + std::to_string(token_value) + ":";
+            std::string s = "str" + std::to_string(lexer.token_value) + ":";
             int c;
             while ((c = literal_char('"')) != -1) s.push_back(char(c));
             return s;
@@ -91,7 +92,7 @@ TEST_F(Lexer, KeywordsAndIdentifiers) {
     EXPECT_EQ(tokens("int sizeof x _asm _AX far"), "19:0 116 id:x 19:182 id:_AX 19:39");
     lex("_AL");
     ASSERT_EQ(next_token(), tk_ident);
-    EXPECT_EQ(current_symbol->kind, kind_register);
+    EXPECT_EQ(lexer.current_symbol->kind, kind_register);
     EXPECT_EQ(tokens("L Lx L'a' L\"b\""), "id:L id:Lx 21:97 str1:b");
 }
 
@@ -99,27 +100,27 @@ TEST_F(Lexer, IdentifiersAreSignificantToThirtyTwoCharacters) {
     std::string prefix(32, 'q');
     lex(prefix + "_first_tail " + prefix + "_second " + prefix);
     ASSERT_EQ(next_token(), tk_ident);
-    symbol* first = current_symbol;
-    EXPECT_EQ(std::string(ident_text), prefix);
+    symbol* first = lexer.current_symbol;
+    EXPECT_EQ(std::string(lexer.ident_text), prefix);
     ASSERT_EQ(next_token(), tk_ident);
-    EXPECT_EQ(current_symbol, first);
+    EXPECT_EQ(lexer.current_symbol, first);
     ASSERT_EQ(next_token(), tk_ident);
-    EXPECT_EQ(current_symbol, first);
+    EXPECT_EQ(lexer.current_symbol, first);
     EXPECT_EQ(next_token(), tk_eof);
 }
 
 TEST_F(Lexer, NameSpaceRequestIsResetAfterIdentifiersOnly) {
     lex("struct tag tag");
-    name_space_request = ns_tag;
+    lexer.name_space_request = ns_tag;
     EXPECT_EQ(next_token(), tk_keyword);
-    EXPECT_EQ(name_space_request, ns_tag);  // kept across the keyword
+    EXPECT_EQ(lexer.name_space_request, ns_tag);  // kept across the keyword
     EXPECT_EQ(next_token(), tk_ident);
-    symbol* tag = current_symbol;
+    symbol* tag = lexer.current_symbol;
     EXPECT_EQ(name_space_of(tag), ns_tag);
-    EXPECT_EQ(name_space_request, 0);
+    EXPECT_EQ(lexer.name_space_request, 0);
     EXPECT_EQ(next_token(), tk_ident);
-    EXPECT_NE(current_symbol, tag);  // the ordinary name
-    EXPECT_EQ(name_space_of(current_symbol), ns_ordinary);
+    EXPECT_NE(lexer.current_symbol, tag);  // the ordinary name
+    EXPECT_EQ(name_space_of(lexer.current_symbol), ns_ordinary);
 }
 
 TEST_F(Lexer, Numbers) {
@@ -172,7 +173,7 @@ TEST_F(Lexer, NumberSyntaxErrors) {
     for (const row& r : rows) {
         reset_diagnostics();
         EXPECT_EQ(tokens(r.text), r.tokens) << r.text;
-        EXPECT_EQ(error_count, r.errors) << r.text;
+        EXPECT_EQ(diag.error_count, r.errors) << r.text;
     }
     EXPECT_NE(reported().find("Error t.c(7): number syntax\r\n"), std::string::npos);
 }
@@ -214,13 +215,13 @@ TEST_F(Lexer, LiteralCharacters) {
     const int expected[] = {7, 8, 12, 10, 13, 9, 11, 'q', 0x41, 'g', 0x2345, 65, 0, '8', 0xe9};
     for (int value : expected) EXPECT_EQ(literal_char('"'), value);
     EXPECT_EQ(literal_char('"'), -1);  // the terminator, consumed
-    EXPECT_EQ(*main_buffer.cursor, 'r');
+    EXPECT_EQ(*src.main_buffer.cursor, 'r');
     lex("ab");
     literal_char('"');
     literal_char('"');
     EXPECT_EQ(literal_char('"'), -1);  // end of text, not consumed
     EXPECT_EQ(literal_char('"'), -1);
-    EXPECT_EQ(main_buffer.cursor, text.data() + 2);
+    EXPECT_EQ(src.main_buffer.cursor, text.data() + 2);
     lex("\\xffff\"");
     EXPECT_EQ(literal_char('"'), 0xFFFF);  // never taken for the terminator
     EXPECT_EQ(literal_char('"'), -1);
@@ -228,7 +229,7 @@ TEST_F(Lexer, LiteralCharacters) {
 
 TEST_F(Lexer, StringLiteralsTakeSerialNumbers) {
     EXPECT_EQ(tokens("\"ab\" \"c\\\"d\" \"\""), "str1:ab str2:c\"d str3:");
-    EXPECT_EQ(string_serial, 4);
+    EXPECT_EQ(lexer.string_serial, 4);
 }
 
 TEST_F(Lexer, SpacingAdvice) {
@@ -284,16 +285,16 @@ TEST_F(Lexer, IllegalCharactersAreSkipped) {
 TEST_F(Lexer, LineFeedsInTheTextAdvanceTheLine) {
     lex("a\r\n\r\nb");
     EXPECT_EQ(next_token(), tk_ident);
-    EXPECT_EQ(token_line, 7);
+    EXPECT_EQ(lexer.token_line, 7);
     EXPECT_EQ(next_token(), tk_ident);
-    EXPECT_EQ(token_line, 9);
+    EXPECT_EQ(lexer.token_line, 9);
 }
 
 TEST_F(Lexer, PeekCharSkipsBlanksWithoutCountingLines) {
     lex(" \t\n  (x");
     EXPECT_EQ(peek_char(), '(');
     EXPECT_EQ(peek_char(), '(');
-    EXPECT_EQ(token_line, 7);
+    EXPECT_EQ(lexer.token_line, 7);
     EXPECT_EQ(next_token(), tk_lparen);
     lex("  \n ");
     EXPECT_EQ(peek_char(), 0);
@@ -301,17 +302,17 @@ TEST_F(Lexer, PeekCharSkipsBlanksWithoutCountingLines) {
 
 TEST_F(Lexer, AsmLinesEndAtTheEndOfTheLine) {
     lex("mov ax, bx");
-    asm_line_mode = 1;
+    lexer.asm_line_mode = 1;
     EXPECT_EQ(next_token(), tk_ident);
-    EXPECT_EQ(current_symbol, nullptr);  // no lookup
-    EXPECT_STREQ(ident_text, "mov");
+    EXPECT_EQ(lexer.current_symbol, nullptr);  // no lookup
+    EXPECT_STREQ(lexer.ident_text, "mov");
     EXPECT_EQ(next_token(), tk_ident);
     EXPECT_EQ(next_token(), tk_comma);
     EXPECT_EQ(next_token(), tk_ident);
     EXPECT_EQ(find_symbol("bx", ns_ordinary), nullptr);
     EXPECT_EQ(next_token(), tk_semi);
-    EXPECT_EQ(asm_line_mode, 2);
-    end_of_input = 1;
+    EXPECT_EQ(lexer.asm_line_mode, 2);
+    src.end_of_input = 1;
     EXPECT_EQ(next_token(), tk_eof);
 }
 
@@ -327,12 +328,12 @@ TEST_F(Lexer, EndOfInputIsSticky) {
 TEST_F(Lexer, PushBackKeepsOneTokenCode) {
     lex("a b");
     EXPECT_EQ(peek_token(), tk_ident);
-    EXPECT_EQ(pushback, tk_ident);
-    EXPECT_STREQ(ident_text, "a");
+    EXPECT_EQ(lexer.pushback, tk_ident);
+    EXPECT_STREQ(lexer.ident_text, "a");
     EXPECT_EQ(get_token(), tk_ident);
-    EXPECT_EQ(pushback, -1);
+    EXPECT_EQ(lexer.pushback, -1);
     EXPECT_EQ(get_token(), tk_ident);
-    EXPECT_STREQ(ident_text, "b");
+    EXPECT_STREQ(lexer.ident_text, "b");
 }
 
 // The keyword codes, grouped by code; each word is looked up through the
@@ -362,8 +363,8 @@ TEST_F(Lexer, EveryKeywordHasItsCode) {
             int token = next_token();
             if (token == tk_eof) break;
             words++;
-            EXPECT_EQ(token, tk_keyword) << ident_text;
-            EXPECT_EQ(token_value, r.code) << ident_text;
+            EXPECT_EQ(token, tk_keyword) << lexer.ident_text;
+            EXPECT_EQ(lexer.token_value, r.code) << lexer.ident_text;
         }
     }
     EXPECT_EQ(tokens("sizeof"), "116");
@@ -378,9 +379,9 @@ TEST_F(Lexer, EveryKeywordHasItsCode) {
         lex(r.words);
         while (next_token() == tk_ident) {
             names++;
-            EXPECT_EQ(current_symbol->kind, kind_register) << ident_text;
-            EXPECT_EQ(current_symbol->flags, sf_defined | sf_used) << ident_text;
-            EXPECT_EQ(type_low32(current_symbol->type), uint32_t(r.code)) << ident_text;
+            EXPECT_EQ(lexer.current_symbol->kind, kind_register) << lexer.ident_text;
+            EXPECT_EQ(lexer.current_symbol->flags, sf_defined | sf_used) << lexer.ident_text;
+            EXPECT_EQ(type_low32(lexer.current_symbol->type), uint32_t(r.code)) << lexer.ident_text;
         }
     }
     EXPECT_EQ(names, 21);

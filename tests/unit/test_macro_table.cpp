@@ -1,47 +1,42 @@
 // The macro table: body encoding (pieces, # and ##, literals, backslashes),
 // the identity test of redefinitions, #undef and -D/-U, and chains that share
 // one hash bucket.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "common/pools.h"
-#include "pass1/report/diagnostics.h"
-#include "pass1/report/settings.h"
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
-#include "diag_capture.h"
+#include "pass1/preproc/special_macros.h"
+#include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "as_process.h"
+#include "diag_capture.h"
 
 using namespace pass1;
 
 namespace {
 
-class MacroTable : public ::testing::Test {
+class MacroTable : public ReportedTest {
 protected:
-    diag_capture capture;
+    MacroTable() : ReportedTest(3) {}
     void SetUp() override {
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
+        ReportedTest::SetUp();
         reset_macros();
-        capture.start(3);
-        line_count = 3;
+        src.line_count = 3;
     }
     void TearDown() override {
-        capture.stop();
-        reset_settings();
-        reset_diagnostics();
+        ReportedTest::TearDown();
         reset_macros();
-        line_count = 0;
+        src.line_count = 0;
     }
-    std::string written() { return capture.written(); }
     void clear_output() { capture.clear(); }
     static void define(const char* text) {
         std::string copy = text;
@@ -54,7 +49,10 @@ protected:
 std::string pieces_of(const macro* m) {
     std::string s;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
-        s += "[" + std::to_string(p->literal_length) + ":" + std::to_string(p->param_index);
+        s += '[';
+        s += std::to_string(p->literal_length);
+        s += ':';
+        s += std::to_string(p->param_index);
         if (p->stringify) s += " #";
         if (p->paste_before) s += " <";
         if (p->paste_after) s += " >";
@@ -250,7 +248,8 @@ TEST_F(MacroTable, LongDefineOptionAndLongBody) {
 std::vector<std::string> names_in_bucket(int bucket, size_t count) {
     std::vector<std::string> names;
     for (int k = 0; names.size() < count; k++) {
-        std::string name = "m" + std::to_string(k);
+        std::string name = "m";
+        name += std::to_string(k);
         if (macro_bucket(name.data(), int(name.size())) == bucket) names.push_back(name);
     }
     return names;
@@ -269,7 +268,7 @@ TEST_F(MacroTable, SharedBucketKeepsOtherMacros) {
     EXPECT_EQ(find(names[1].c_str()), nullptr);
     ASSERT_NE(find(names[2].c_str()), nullptr);
     ASSERT_NE(find(names[3].c_str()), nullptr);
-    EXPECT_EQ(macro_table[7], find(names[2].c_str()));
+    EXPECT_EQ(macros.macro_table[7], find(names[2].c_str()));
     // Released records are reused.
     define("again 1");
     EXPECT_EQ(pool_stats.macros, 3);

@@ -1,18 +1,18 @@
 // The -X statistics text and pass1's heap error callback: the exit codes of
 // running out of memory and of a damaged block, and the statistics printed
 // before either exit.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/driver/memory_stats.h"
+#include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
 #include "tests/unit/fresh_heap.h"
 #include "as_process.h"
@@ -105,7 +105,7 @@ TEST(HeapErrorCallback, OutOfMemoryExitsWith170Silently) {
             pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
             heap_error_callback = pass1_heap_error;
-            memory_report = 0;
+            settings.memory_report = 0;
             heap_alloc(2000);
         }),
         ::testing::ExitedWithCode(170), "^$");
@@ -118,7 +118,7 @@ TEST(HeapErrorCallback, OutOfMemoryPrintsStatisticsWithX) {
             pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
             heap_error_callback = pass1_heap_error;
-            memory_report = 1;
+            settings.memory_report = 1;
             heap_alloc(2000);
         }),
         ::testing::ExitedWithCode(170), "^Used 0 nodes, 0 still in use\r\n(.|\r|\n)*Unacounted = 0 bytes\r\n$");
@@ -131,8 +131,8 @@ TEST(HeapErrorCallback, DamagedBlockIsAnInternalError) {
             pools_reset();
             heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
             heap_error_callback = pass1_heap_error;
-            memory_report = 0;
-            diag_handle = 2;
+            settings.memory_report = 0;
+            outputs.diagnostics = 2;
             auto* p = static_cast<char*>(heap_alloc(10));
             p[10] = '!';
             heap_free(p);

@@ -1,7 +1,6 @@
 // Expression nodes: the node pool's counters and recycling, the constructors
 // and the operator attribute table that the parser's precedences come from.
 #include "pass1/expr/node.h"
-
 #include "tests/unit/decl_test_support.h"
 
 using namespace pass1;
@@ -11,7 +10,7 @@ namespace {
 class Nodes : public DeclTest {};
 
 TEST_F(Nodes, NewNodesAreZeroedAndStampedWithTheLine) {
-    token_line = 31;
+    lexer.token_line = 31;
     node* n = node_new();
     EXPECT_EQ(n->line, 31);
     EXPECT_EQ(n->op, 0);
@@ -19,7 +18,7 @@ TEST_F(Nodes, NewNodesAreZeroedAndStampedWithTheLine) {
     n->op = op_add;
     n->Ntr2.ival = 5;
     node_release(n);
-    token_line = 32;
+    lexer.token_line = 32;
     node* again = node_new();
     EXPECT_EQ(again, n);
     EXPECT_EQ(again->op, 0);

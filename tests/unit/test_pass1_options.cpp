@@ -3,7 +3,6 @@
 // line (metrics, prototypes, the type-name table), so their values are
 // tested here directly.
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 
@@ -37,8 +36,9 @@ std::ostream& operator<<(std::ostream& os, const settings_view& v) {
 }
 
 settings_view current() {
-    return {report_mode, metrics_on, metrics_threshold, proto_mode, proto_dollar, make_deps, error_limit,
-            memory_report, extern_register, no_wrap, preprocess_handle};
+    const run_settings& s = settings;
+    return {s.report_mode, s.metrics_on, s.metrics_threshold, s.proto_mode, s.proto_dollar, s.make_deps,
+            s.error_limit, s.memory_report, s.extern_register, s.no_wrap, s.preprocess_handle};
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ TEST(Pass1Options, EachLetterSetsItsSettings) {
     in_fresh_heap(1 << 20, [&] {
         for (auto& c : cases) {
             reset_settings();
-            metrics_threshold = base.threshold;
+            settings.metrics_threshold = base.threshold;
             EXPECT_EQ(run_option(c.text), 1) << c.text;
             settings_view got = current();
             EXPECT_EQ(got, c.want) << c.text;
@@ -89,16 +89,16 @@ TEST(Pass1Options, TypeNameTableEntries) {
         run_option("-S12Ptr");
         run_option("-S5");       // no name: nothing
         run_option("-S011x9");   // the digits are one index, the rest the name
-        EXPECT_STREQ(type_names[3], "word");
-        EXPECT_STREQ(type_names[0], "int");
-        EXPECT_STREQ(type_names[12], "Ptr");
-        EXPECT_EQ(type_names[5], nullptr);
-        EXPECT_STREQ(type_names[11], "x9");
+        EXPECT_STREQ(settings.type_names[3], "word");
+        EXPECT_STREQ(settings.type_names[0], "int");
+        EXPECT_STREQ(settings.type_names[12], "Ptr");
+        EXPECT_EQ(settings.type_names[5], nullptr);
+        EXPECT_STREQ(settings.type_names[11], "x9");
         // The entry is a copy, not the argument itself.
         std::string arg = "-S7abc";
         char* args[2] = {arg.data(), nullptr};
         pass1_option(1, args, 'S', "pass1");
         arg[3] = 'z';
-        EXPECT_STREQ(type_names[7], "abc");
+        EXPECT_STREQ(settings.type_names[7], "abc");
     });
 }

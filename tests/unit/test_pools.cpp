@@ -1,9 +1,8 @@
 // Record pools: chunks cut into records and recycled through a free chain,
 // SBS cells and saved strings bump-allocated from 2048-byte blocks, and the
 // counters the -X statistics print.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -39,16 +39,16 @@ TEST_F(Prototypes, DefinitionsPrintAsPrototypes) {
     symbol* n = sym("n", make_type(bt_int));
     symbol* dots = sym("...", make_type(bt_int));
     EXPECT_EQ(prototype_text(name_fn, params({n, dots})), "static char *name(int n, ...)");
-    proto_dollar = 1;
+    settings.proto_dollar = 1;
     EXPECT_EQ(prototype_text(name_fn, params({n, dots})), "static char *name P((int n, ...))");
-    proto_dollar = 0;
+    settings.proto_dollar = 0;
 
     EXPECT_EQ(prototype_text(sym("g", make_type(bt_void, {d_function}), one), nullptr), "void g(void)");
     symbol* h = sym("h", make_type(bt_void, {d_function, d_pointer}), one);
     EXPECT_EQ(prototype_text(h, nullptr), "void *h(void)");
-    type_names[11] = "VOIDP";
+    settings.type_names[11] = "VOIDP";
     EXPECT_EQ(prototype_text(h, nullptr), "VOIDP *h(void)");
-    type_names[11] = "void";
+    settings.type_names[11] = "void";
 
     // int k(int (*cb)(int), long a[4]): the array parameter is a pointer by now
     param_list* inner = param_list_new(1);
@@ -71,10 +71,10 @@ TEST_F(Prototypes, DefinitionsPrintAsPrototypes) {
               "void interrupt isr(void)");
     EXPECT_EQ(prototype_text(sym("fp", make_type(bt_char, {d_function, d_pointer | dist_far}), one), nullptr),
               "char far *fp(void)");
-    type_names[4] = "INT";
+    settings.type_names[4] = "INT";
     EXPECT_EQ(prototype_text(sym("f", make_type(bt_int, {d_function}), one), sym("i", make_type(bt_int))),
               "INT f(INT i)");
-    type_names[4] = nullptr;
+    settings.type_names[4] = nullptr;
     EXPECT_EQ(prototype_text(sym("c", make_type(bt_uchar | tq_const, {d_function}), one),
                              sym("p", make_type(bt_void | tq_const, {d_pointer | tq_const}))),
               "const unsigned char c(const void *const p)");

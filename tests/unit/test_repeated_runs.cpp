@@ -5,17 +5,18 @@
 // empties the heap and the tables that the other tests share.
 #include <dirent.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
+#include "pass1/driver/state_reset.h"
 #include "as_process.h"
 
 using namespace pass1;
@@ -189,7 +190,15 @@ TEST(RepeatedRuns, LimitExitBetweenOpeningAndStackingAnIncludeLeavesNoFileOpen) 
     });
 }
 
-TEST(ProcessExit, EndsTheRunThroughTheFramesBetween) {
+TEST(ProcessExit, CarriesTheCodeToTheCatch) {
+    EXPECT_EQ(exit_code_of([] { return 7; }), 7);  // a run that returns gives its result
+    EXPECT_EQ(exit_code_of([] { process_exit(12); return 0; }), 12);
+    EXPECT_EQ(exit_code_of([] { process_exit(168); return 0; }), 168);  // and the next run ends alike
+    // Outside any catch the end is the exit a program's main makes of it.
+    EXPECT_EXIT(as_process([] { process_exit(168); }), ::testing::ExitedWithCode(168), "");
+}
+
+TEST(ProcessExit, UnwindsTheFramesBetween) {
     struct count_on_unwind {
         int* count;
         ~count_on_unwind() { ++*count; }
@@ -202,6 +211,4 @@ TEST(ProcessExit, EndsTheRunThroughTheFramesBetween) {
     };
     EXPECT_EQ(exit_code_of([&] { deep(); return 0; }), 12);
     EXPECT_EQ(unwound, 1);
-    EXPECT_EQ(exit_code_of([] { return 7; }), 7);  // a run that returns gives its result
-    EXPECT_EQ(exit_code_of([] { process_exit(168); return 0; }), 168);  // and the next run ends alike
 }

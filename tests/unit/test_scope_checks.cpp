@@ -1,10 +1,10 @@
 // End of unit: file-scope statics that nothing read are reported at their line.
 #include <gtest/gtest.h>
 
-#include "diag_capture.h"
 #include "pass1/decl/scope_checks.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "diag_capture.h"
 
 using namespace pass1;
 
@@ -19,21 +19,9 @@ symbol make_symbol(const char* name, int kind, int flags, int line) {
     return s;
 }
 
-class FinalStaticChecks : public ::testing::Test {
+class FinalStaticChecks : public ReportedTest {
 protected:
-    diag_capture capture;
-    void SetUp() override {
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
-        capture.start(99);
-    }
-    void TearDown() override {
-        capture.stop();
-        reset_settings();
-        reset_diagnostics();
-        reset_warning_switches();
-    }
+    FinalStaticChecks() : ReportedTest(99) {}
     std::string check_all() {
         symbol table[] = {
             make_symbol("quiet", kind_static, 0, 3),
@@ -58,9 +46,9 @@ TEST_F(FinalStaticChecks, SwitchAndQuietModeSilenceThem) {
     warning_option("-nus", "pass1");
     EXPECT_EQ(check_all(), "");
     warning_option("nus", "pass1");
-    report_mode = 1;
+    settings.report_mode = 1;
     EXPECT_EQ(check_all(), "");
-    EXPECT_EQ(report_count, 0);
+    EXPECT_EQ(diag.report_count, 0);
 }
 
 }  // namespace

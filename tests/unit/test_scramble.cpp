@@ -1,8 +1,7 @@
 // The record scrambler shared by pass1 and pass2: the mask stream, the
 // wrap after 30 positions, and the line rule (the LF stays as it is).
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "common/scramble.h"

@@ -1,9 +1,8 @@
 // The growable line buffers and the macro_strings pool of source input:
-// growth by doubling with every pointer moved, the 16384-byte limit, in-place
+// growth by doubling with every pointer moved, the bound on growth, in-place
 // replacement, and the block accounting of macro_strings.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "common/pools.h"
@@ -57,14 +56,24 @@ TEST(LineBuffer, OpenTextDoublesPastTheLength) {
     buffer_close(&b);
 }
 
-TEST(LineBufferDeathTest, PassingSixteenKilobytesIsAnInternalError) {
+TEST(LineBuffer, GrowsFarBeyondSixtyFourKilobytes) {
+    line_buffer b;
+    buffer_open(&b, 2048);
+    std::string text(300000, 'x');
+    buffer_replace(&b, 0, 0, text.data(), int32_t(text.size()));
+    EXPECT_EQ(b.capacity, 524288);
+    EXPECT_EQ(std::string(b.base, b.end), text);
+    buffer_close(&b);
+}
+
+TEST(LineBufferDeathTest, PassingTheBoundIsAnErrorWithExitCode1) {
     EXPECT_EXIT(
         as_process([&] {
             line_buffer b;
-            buffer_open(&b, 16384);
-            buffer_reserve(&b, 16380);
+            buffer_open(&b, buffer_size_limit);
+            buffer_reserve(&b, buffer_size_limit - 4);
         }),
-        ::testing::ExitedWithCode(166), "");
+        ::testing::ExitedWithCode(1), "");
 }
 
 TEST(MacroStrings, BlocksOf2048BytesAndPaddedCopies) {

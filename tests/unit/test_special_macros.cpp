@@ -2,11 +2,10 @@
 // by a blank, __TIME__ as "hh:mm:ss", both string literals of one moment
 // that is read at the first use and kept; __LINE__ and __FILE__ from the
 // position of the input.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -31,8 +30,8 @@ protected:
     void TearDown() override {
         reset_macros();
         reset_macro_expansion();
-        current_file = nullptr;
-        line_count = 0;
+        src.current_file = nullptr;
+        src.line_count = 0;
     }
     static std::string text_of(const char* name) {
         macro* m = macro_lookup(name, int(std::strlen(name)), false);
@@ -71,8 +70,8 @@ TEST_F(SpecialMacros, TheMomentIsReadOnceAndKept) {
 }
 
 TEST_F(SpecialMacros, LineAndFileComeFromTheInput) {
-    current_file = &file;
-    line_count = 1234;
+    src.current_file = &file;
+    src.line_count = 1234;
     EXPECT_EQ(text_of("__LINE__"), "1234");
     EXPECT_EQ(text_of("__FILE__"), "\"dir\\x.c\"");  // backslashes are not doubled
 }

@@ -1,12 +1,12 @@
 // The `#` operator on raw arguments, and the bound the expander sizes its
 // text by: no argument, however odd its bytes, may stringize longer.
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/preproc/stringize.h"
 
 using namespace pass1;
 
@@ -34,7 +34,9 @@ TEST(Stringize, Forms) {
         {"a\\b", "\"a\\b\""},              // outside a literal a backslash stays single
         {"\"a\\\\b\"", "\"\\\"a\\\\\\\\b\\\"\""},
         {"\"it's\"", "\"\\\"it's\\\"\""},  // a ' inside a string opens nothing
-        {"\"a   b\"", "\"\\\"a b\\\"\""},
+        {"\"a   b\"", "\"\\\"a   b\\\"\""},  // a literal keeps its blanks
+        {"' '  x", "\"' ' x\""},
+        {"\"\t\f\"", "\"\\\"\\011\\014\\\"\""},
         {"a\fb\v", "\"a\\014b\""},
         {"\x7f\x80\xff", "\"\\177\\200\\377\""},
         {"\r\n a \r\n", "\"a\""},
@@ -46,12 +48,12 @@ TEST(Stringize, Forms) {
 }
 
 TEST(Stringize, LineBreaksAskForALineMarker) {
-    resync_pending = 0;
+    src.resync_pending = 0;
     stringized("a b");
-    EXPECT_EQ(resync_pending, 0);
+    EXPECT_EQ(src.resync_pending, 0);
     stringized("a\r\nb");
-    EXPECT_EQ(resync_pending, 1);
-    resync_pending = 0;
+    EXPECT_EQ(src.resync_pending, 1);
+    src.resync_pending = 0;
 }
 
 TEST(Stringize, BoundHoldsForEveryArgument) {

@@ -1,17 +1,18 @@
 // pass1's record writer: which symbols get a record, the record's text, and
 // the scrambling of the lines it writes.  Symbols are made by hand; the
 // record file is a temporary file read back and descrambled.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/report/settings.h"
 #include "pass1/driver/symbol_records.h"
+#include "pass1/report/output_handles.h"
+#include "pass1/report/settings.h"
 
 using namespace pass1;
 
@@ -26,10 +27,10 @@ protected:
         reset_record_position();
         file = std::tmpfile();
         ASSERT_NE(file, nullptr);
-        record_handle = int16_t(fileno(file));
+        outputs.records = int16_t(fileno(file));
     }
     void TearDown() override {
-        record_handle = 0;
+        outputs.records = 0;
         std::fclose(file);
     }
 
@@ -155,11 +156,11 @@ TEST_F(SymbolRecords, EndOfModuleLineIsWrittenAsItIsAndRestartsTheMasks) {
 }
 
 TEST_F(SymbolRecords, NothingIsWrittenWithoutARecordFile) {
-    int16_t handle = record_handle;
-    record_handle = 0;
+    int16_t handle = outputs.records;
+    outputs.records = 0;
     symbol s = make(kind_external, sf_used, 0);
     record_symbol(&s);
-    record_handle = handle;
+    outputs.records = handle;
     EXPECT_EQ(written(), "");
 }
 

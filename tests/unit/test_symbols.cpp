@@ -3,6 +3,7 @@
 // and the symbol pool's bookkeeping.
 #include <cstring>
 
+#include "pass1/preproc/lexer_tables.h"
 #include "tests/unit/decl_test_support.h"
 
 namespace {
@@ -10,15 +11,15 @@ namespace {
 class Symbols : public DeclTest {};
 
 symbol* look(const char* name, int name_space = ns_ordinary) {
-    name_space_request = int16_t(name_space);
+    lexer.name_space_request = int16_t(name_space);
     EXPECT_EQ(lookup(name), tk_ident) << name;
-    return current_symbol;
+    return lexer.current_symbol;
 }
 
 int bucket_of(const char* name) { return symbol_bucket(symbol_hash(name)); }
 
 bool in_bucket(const symbol* s) {
-    for (symbol* p = symbol_table[bucket_of(s->name)]; p; p = next_in_bucket(p))
+    for (symbol* p = syms.symbol_table[bucket_of(s->name)]; p; p = next_in_bucket(p))
         if (p == s) return true;
     return false;
 }
@@ -46,8 +47,8 @@ TEST_F(Symbols, HashTimesFourPlusSignedCharacter) {
 }
 
 TEST_F(Symbols, NewRecordTakesTheRequestedNameSpaceAndScope) {
-    scope_level = 2;
-    token_line = 12;
+    syms.scope_level = 2;
+    lexer.token_line = 12;
     char name[] = "count";
     symbol* s = look(name, ns_tag);
     EXPECT_EQ(s->flags, ns_tag);
@@ -57,8 +58,8 @@ TEST_F(Symbols, NewRecordTakesTheRequestedNameSpaceAndScope) {
     EXPECT_STREQ(s->file, "t.c");
     EXPECT_STREQ(s->name, "count");
     EXPECT_NE(s->name, name);  // a copy in the string pool
-    EXPECT_EQ(symbol_table[bucket_of("count")], s);
-    EXPECT_EQ(scope_list, s);
+    EXPECT_EQ(syms.symbol_table[bucket_of("count")], s);
+    EXPECT_EQ(syms.scope_list, s);
     EXPECT_EQ(pool_stats.symbols_in_use, 1);
     // found again, not made again
     symbol* again = look("count", ns_tag);
@@ -75,7 +76,7 @@ TEST_F(Symbols, OneRecordPerNameSpaceInTheSameBucket) {
     EXPECT_EQ(name_space_of(tag), ns_tag);
     EXPECT_EQ(name_space_of(member), ns_member);
     // newest first in the one bucket
-    symbol* head = symbol_table[bucket_of("node")];
+    symbol* head = syms.symbol_table[bucket_of("node")];
     EXPECT_EQ(head, member);
     EXPECT_EQ(next_in_bucket(head), variable);
     EXPECT_EQ(next_in_bucket(variable), tag);
@@ -87,19 +88,19 @@ TEST_F(Symbols, OneRecordPerNameSpaceInTheSameBucket) {
 TEST_F(Symbols, KeywordsMatchInEveryNameSpace) {
     enter_keywords();
     for (int ns : {ns_ordinary, ns_member, ns_tag}) {
-        name_space_request = int16_t(ns);
-        token_value = -1;
+        lexer.name_space_request = int16_t(ns);
+        lexer.token_value = -1;
         EXPECT_EQ(lookup("while"), tk_keyword);
-        EXPECT_EQ(token_value, kw_while);
-        EXPECT_EQ(name_space_request, ns);  // lookup leaves the request alone
+        EXPECT_EQ(lexer.token_value, kw_while);
+        EXPECT_EQ(lexer.name_space_request, ns);  // lookup leaves the request alone
     }
-    name_space_request = 0;
+    lexer.name_space_request = 0;
     EXPECT_EQ(lookup("sizeof"), tk_keyword);
-    EXPECT_EQ(token_value, kw_sizeof);
+    EXPECT_EQ(lexer.token_value, kw_sizeof);
     EXPECT_EQ(lookup("_segment"), tk_keyword);
-    EXPECT_EQ(token_value, kw_int);
+    EXPECT_EQ(lexer.token_value, kw_int);
     EXPECT_EQ(lookup("_ss"), tk_keyword);
-    EXPECT_EQ(token_value, kw_modifier);
+    EXPECT_EQ(lexer.token_value, kw_modifier);
     // case matters
     EXPECT_EQ(lookup("While"), tk_ident);
 }
@@ -132,12 +133,12 @@ TEST_F(Symbols, ShadowKeepsThePlaceAndSavesTheOuterMeaning) {
     strct body{};
     s->strct = &body;
     s->line = 3;
-    scope_list = nullptr;  // a new declaration starts its own list
+    syms.scope_list = nullptr;  // a new declaration starts its own list
 
-    scope_level = 1;
-    token_line = 40;
+    syms.scope_level = 1;
+    lexer.token_line = 40;
     symbol* copy = shadow(s);
-    EXPECT_EQ(symbol_table[bucket_of("x")], s);  // still the one in the table
+    EXPECT_EQ(syms.symbol_table[bucket_of("x")], s);  // still the one in the table
     EXPECT_EQ(s->outer, copy);
     EXPECT_EQ(s->kind, kind_none);
     EXPECT_EQ(s->flags, ns_ordinary);
@@ -146,7 +147,7 @@ TEST_F(Symbols, ShadowKeepsThePlaceAndSavesTheOuterMeaning) {
     EXPECT_EQ(s->value, 0);
     EXPECT_EQ(s->line, 40);
     EXPECT_EQ(s->level, 1);
-    EXPECT_EQ(scope_list, s);
+    EXPECT_EQ(syms.scope_list, s);
     EXPECT_EQ(s->scope_next, nullptr);
     // the copy holds every old field
     EXPECT_EQ(copy->kind, kind_external);
@@ -165,7 +166,7 @@ TEST_F(Symbols, ShadowKeepsTheNameSpace) {
     symbol* tag = look("list", ns_tag);
     tag->kind = kind_struct_tag;
     tag->flags |= sf_defined;
-    scope_level = 2;
+    syms.scope_level = 2;
     shadow(tag);
     EXPECT_EQ(tag->flags, ns_tag);
     EXPECT_EQ(look("list", ns_tag), tag);
@@ -178,7 +179,7 @@ TEST_F(Symbols, RemoveUnlinksAndReleases) {
     EXPECT_EQ(a->freed, 1);
     EXPECT_EQ(pool_stats.symbols_in_use, 1);
     EXPECT_TRUE(in_bucket(b));
-    EXPECT_EQ(symbol_table[bucket_of("a")], b);
+    EXPECT_EQ(syms.symbol_table[bucket_of("a")], b);
     EXPECT_EQ(next_in_bucket(b), nullptr);
     EXPECT_EQ(find_symbol("a", ns_ordinary), nullptr);
     // looked up again: a fresh record
@@ -238,7 +239,7 @@ TEST_F(Symbols, PoolRecyclesReleasedRecords) {
 }
 
 TEST_F(Symbols, SymbolsBeforeAnyFileCarryNoName) {
-    current_file = nullptr;
+    src.current_file = nullptr;
     symbol* s = symbol_new();
     EXPECT_EQ(s->file, nullptr);
 }

@@ -82,7 +82,7 @@ TEST_F(Types, TooComplicatedOncePerDerivationBeyondTheTenth) {
     EXPECT_EQ(reported(),
               "Error t.c(7): type is too complicated\r\n"
               "Error t.c(7): type is too complicated\r\n");
-    EXPECT_EQ(error_count, 2);
+    EXPECT_EQ(diag.error_count, 2);
 }
 
 TEST_F(Types, Sizes) {

@@ -1,16 +1,16 @@
 // The shared utilities: path splitting and merging, the string hash, handle
 // output, the line reader, the option scanner and opening DOS names.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "common/char_classes.h"
 #include "common/handle_io.h"
 #include "common/hashes.h"
 #include "common/options.h"
@@ -110,7 +110,7 @@ TEST(Paths, FindersAndSmallHelpers) {
     EXPECT_STREQ(text, "a\\b\\c");
     const char* digits = "0123456789abcdefABCDEF";
     const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15};
-    for (int i = 0; digits[i]; i++) EXPECT_EQ(hex_digit_value(digits[i]), values[i]) << digits[i];
+    for (int i = 0; digits[i]; i++) EXPECT_EQ(hex_value(digits[i]), values[i]) << digits[i];
 }
 
 TEST(Hashes, NameHash) {

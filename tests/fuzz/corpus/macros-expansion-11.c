@@ -1,5 +1,4 @@
-#define f(x) [x]
-int f /* spans
- lines */ ;
-f /* c
- */ (1)
+#define f(a, b) <a|b>
+f(1 /* , */, ")" ) f(',', 2 // x
+) f((1, 2), 3) f(1 /* two
+lines */, 2)

@@ -1,3 +1,5 @@
-#define f(x) (x)
-f(f(f(1))) f(f(
-2))
+#define f(x) [x]
+int f /* spans
+ lines */ ;
+f /* c
+ */ (1)

@@ -1,3 +1,3 @@
-__FILE__ __LINE__
-#include "inc.h"
-__FILE__ __LINE__
+#define f(x) (x)
+f(f(f(1))) f(f(
+2))

@@ -1,1 +1,3 @@
-__DATE__ __TIME__
+__FILE__ __LINE__
+#include "inc.h"
+__FILE__ __LINE__

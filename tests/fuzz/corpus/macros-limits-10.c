@@ -1,28 +1,19 @@
-#define drop(x)
-#define a0 0
-#define a1 drop(a0 a0)
-#define a2 drop(a1 a1)
-#define a3 drop(a2 a2)
-#define a4 drop(a3 a3)
-#define a5 drop(a4 a4)
-#define a6 drop(a5 a5)
-#define a7 drop(a6 a6)
-#define a8 drop(a7 a7)
-#define a9 drop(a8 a8)
-#define a10 drop(a9 a9)
-#define a11 drop(a10 a10)
-#define a12 drop(a11 a11)
-#define a13 drop(a12 a12)
-#define a14 drop(a13 a13)
-#define a15 drop(a14 a14)
-#define a16 drop(a15 a15)
-#define a17 drop(a16 a16)
-#define a18 drop(a17 a17)
-#define a19 drop(a18 a18)
-#define a20 drop(a19 a19)
-#define a21 drop(a20 a20)
-#define a22 drop(a21 a21)
-#define a23 drop(a22 a22)
-#define a24 drop(a23 a23)
-a18
-a24
+#define b0 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
+#define b1 b0 b0
+#define b2 b1 b1
+#define b3 b2 b2
+#define b4 b3 b3
+#define b5 b4 b4
+#define b6 b5 b5
+#define b7 b6 b6
+#define b8 b7 b7
+#define b9 b8 b8
+#define b10 b9 b9
+#define b11 b10 b10
+#define b12 b11 b11
+#define b13 b12 b12
+#define b14 b13 b13
+#define b15 b14 b14
+#define b16 b15 b15
+#define b17 b16 b16
+b17

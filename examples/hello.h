@@ -1,2 +1,0 @@
-/* Declarations the example needs without a system header. */
-int printf(const char *format, ...);

@@ -1,0 +1,25 @@
+// The lexer's tables: the character classes, the keywords and the register
+// pseudo-variables.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "pass1/preproc/codes.h"
+
+namespace pass1 {
+
+// By unsigned character: for a single-character token its token code, else
+// one of the cc_ classes.
+extern const std::array<uint8_t, 256> char_class;
+
+struct keyword_entry {
+    const char* name;
+    int16_t code;  // keyword code; base code for a pseudo-register
+};
+extern const keyword_entry keyword_table[];   // 60 keywords, null name ends it
+extern const keyword_entry register_table[];  // 21 pseudo-registers, null name ends it
+
+// Enters the keyword table and the pseudo-registers into the symbol table.
+void enter_keywords();
+
+}  // namespace pass1

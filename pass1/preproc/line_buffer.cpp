@@ -1,0 +1,85 @@
+// Growable text buffers.  Every buffer grows the same way: its capacity
+// doubles until the text fits with 4 bytes to spare, and a buffer that
+// would double past buffer_size_limit ends the run with the error "working
+// buffer too big" and exit code 1 (the -E text so far is written out
+// first).  The blocks come from the checking heap's large allocations, as
+// a line or an expansion may pass the 64 KB of an ordinary block.
+#include "pass1/preproc/line_buffer.h"
+
+#include <cstring>
+
+#include "common/heap.h"
+#include "pass1/preproc/preprocessed_output.h"
+#include "pass1/report/diagnostics.h"
+
+namespace pass1 {
+
+namespace {
+
+// The capacity, from `capacity` doubled as often as needed, that holds
+// `needed` bytes with 4 to spare.
+int32_t grown_capacity(int32_t capacity, int32_t needed) {
+    while (needed >= capacity - 4) {
+        if (capacity >= buffer_size_limit) {
+            diag_error_text("working buffer too big");
+            preprocess_fatal_exit(1);
+        }
+        capacity *= 2;
+    }
+    return capacity;
+}
+
+void grow_buffer(line_buffer* b, int32_t needed) {
+    int32_t capacity = grown_capacity(b->capacity, needed);
+    char* old = b->base;
+    char* fresh = static_cast<char*>(heap_realloc_large(old, uint32_t(capacity)));
+    b->base = fresh;
+    b->line_start = fresh + (b->line_start - old);
+    b->mark = fresh + (b->mark - old);
+    b->cursor = fresh + (b->cursor - old);
+    b->end = fresh + (b->end - old);
+    b->capacity = capacity;
+}
+
+}  // namespace
+
+void buffer_open(line_buffer* b, int32_t capacity) {
+    b->base = static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
+    std::memset(b->base, 0, size_t(capacity));
+    b->capacity = capacity;
+    b->line_start = b->mark = b->cursor = b->end = b->base;
+}
+
+void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity) {
+    buffer_open(b, grown_capacity(capacity, length));
+    std::memcpy(b->base, text, size_t(length));
+    b->end = b->base + length;
+    *b->end = 0;
+}
+
+void buffer_close(line_buffer* b) {
+    heap_free_if(b->base);
+    b->base = b->line_start = b->mark = b->cursor = b->end = nullptr;
+    b->capacity = 0;
+}
+
+void buffer_reserve_at(line_buffer* b, int32_t at, int32_t more) {
+    if (at + more >= b->capacity - 4) grow_buffer(b, at + more);
+}
+
+void buffer_reserve(line_buffer* b, int32_t more) {
+    buffer_reserve_at(b, int32_t(b->end - b->base), more);
+}
+
+int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length) {
+    int32_t tail = int32_t(b->end - b->base) - to;  // bytes behind the replaced span
+    int32_t growth = length - (to - from);
+    if (growth > 0) buffer_reserve(b, growth);
+    char* base = b->base;
+    std::memmove(base + from + length, base + to, size_t(tail) + 1);  // with the NUL
+    if (length) std::memcpy(base + from, text, size_t(length));
+    b->end = base + from + length + tail;
+    return from + length;
+}
+
+}  // namespace pass1

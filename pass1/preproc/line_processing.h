@@ -1,0 +1,21 @@
+// Processing a logical line in place, and the next line for the lexer.
+#pragma once
+#include <cstdint>
+
+namespace pass1 {
+
+struct line_buffer;
+
+// Scans b's text from cursor to end once (comments, literals, numbers, macro
+// calls; directives when allowed).  Returns 1 when input_ended was 0, else 0.
+int16_t process_line(line_buffer* b, int input_ended, int directives_allowed);
+// True when the text the last process_line scanned ends in a name that stays
+// unexpanded for good: a macro met while its own expansion was being
+// rescanned.  The expander passes it on, so that such a name is not taken
+// up again with the text that follows the expansion.
+bool scan_tail_painted();
+// Reads and processes the next logical line into main_buffer (with -E it
+// also goes to the output); the lexer calls it when a line's text is used up.
+void next_line();
+
+}  // namespace pass1

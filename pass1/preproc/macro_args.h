@@ -1,0 +1,27 @@
+// The arguments of a macro call, collected from the line buffer (and the
+// physical lines after it when the call goes on).
+#pragma once
+#include <cstdint>
+
+namespace pass1 {
+
+struct line_buffer;
+
+// One collected argument.
+struct arg_entry {
+    char* raw_text;       // as written: comments replaced, line breaks kept as CR LF
+    char* expanded_text;  // after macro expansion
+    int32_t raw_length;
+    int32_t expanded_length;
+    int32_t stringified_length;  // upper bound of the length after `#`
+    char* raw_allocation;        // freed when the call is finished
+    char* expanded_allocation;
+};
+
+// Collects one argument from b->cursor (behind the '(' or ',') up to the ','
+// or ')' that ends it, reading further physical lines into b when the call
+// goes on; b->cursor is left on that ',' or ')'.  With an entry the argument
+// is recorded (raw copy, expanded text, stringified bound), else dropped.
+void collect_argument(line_buffer* b, arg_entry* entry);
+
+}  // namespace pass1

@@ -1,0 +1,12 @@
+int x;
+char casts[(int)(char)(long)(unsigned)(short)1 + sizeof((char)(int)(long)1.5) + (int)(double)(float)2];
+char check[1 / (sizeof casts == 4)];
+char d1[1 / 0];
+char d2[1 % 0];
+char d3[(long)1 / 0L];
+char d4[1 / (1 - 1)];
+int d5 = 1.0 / 0.0;
+int d6 = (x /= 0);
+int d7 = (x %= 0);
+int d8 = x / 0;
+int d9 = x % 0;
