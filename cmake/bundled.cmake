@@ -73,18 +73,19 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${NERAK_RECORDS_NAME}
 
 # nerak_config_beside(DIR): a copy of the build tree's configuration in a
 # program's directory of the build tree, so that a program finds it beside
-# itself as it does when installed.
-set(bundled_config_copies)
+# itself as it does when installed.  Callable from any directory after this
+# file is included (a front end's CMakeLists.txt, for its own binary dir).
 function(nerak_config_beside dir)
+  string(MAKE_C_IDENTIFIER "${dir}" id)
   add_custom_command(OUTPUT ${dir}/${NERAK_CONFIG_NAME}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/${NERAK_CONFIG_NAME} ${dir}/${NERAK_CONFIG_NAME}
     DEPENDS ${CMAKE_BINARY_DIR}/${NERAK_CONFIG_NAME} VERBATIM)
-  set(bundled_config_copies ${bundled_config_copies} ${dir}/${NERAK_CONFIG_NAME} PARENT_SCOPE)
+  add_custom_target(nerak_config${id} ALL DEPENDS ${dir}/${NERAK_CONFIG_NAME})
 endfunction()
 nerak_config_beside(${CMAKE_BINARY_DIR}/pass1)
 nerak_config_beside(${CMAKE_BINARY_DIR}/pass2)
 
-add_custom_target(bundled_library ALL DEPENDS ${bundled_header_copies} ${bundled_config_copies}
+add_custom_target(bundled_library ALL DEPENDS ${bundled_header_copies}
                   ${CMAKE_BINARY_DIR}/${NERAK_RECORDS_NAME})
 
 # Installation: the programs, the headers, the record file, and the
