@@ -17,8 +17,7 @@
 
 namespace pass1 {
 
-function_metrics metrics;
-bool metrics_header_pending = true;
+metrics_state metrics;
 
 namespace {
 
@@ -51,7 +50,8 @@ double metrics_effort(int32_t a, int32_t b, int32_t c, int32_t d) {
 }
 
 void start_function_metrics() {
-    metrics = function_metrics{};
+    metrics.symbols = 0;
+    metrics.deepest_offset = 0;
     expr.counts = expression_counts{};
 }
 
@@ -64,8 +64,8 @@ void report_metrics(int start_line) {
                                        expr.counts.distinct_operands + metrics.symbols,
                                        expr.counts.operators, expr.counts.operands);
         if (effort >= settings.metrics_threshold) {
-            if (metrics_header_pending) hputs(metrics_header, handle);
-            metrics_header_pending = false;
+            if (metrics.header_pending) hputs(metrics_header, handle);
+            metrics.header_pending = false;
             const char* function = where.function_name();
             hprintf(handle, "%-16.16s%4d%18.18s() %5d%5lds %4dl %4dg %4dc  %7.2f\r\n",
                     file_name_tail(where.file_name()), start_line, function ? function : "",
@@ -77,9 +77,6 @@ void report_metrics(int start_line) {
     if (lines > settings.body_length_limit) report(msg::body_too_long, lines);
 }
 
-void reset_metrics() {
-    metrics = function_metrics{};
-    metrics_header_pending = true;
-}
+void reset_metrics() { metrics = metrics_state{}; }
 
 }  // namespace pass1

@@ -9,14 +9,14 @@
 
 namespace pass1 {
 
-struct function_metrics {
-    int32_t symbols;         // distinct operands besides the constants
-    int32_t deepest_offset;  // deepest frame offset, lowered by the argument bytes
+struct metrics_state {
+    // Per function.
+    int32_t symbols = 0;         // distinct operands besides the constants
+    int32_t deepest_offset = 0;  // deepest frame offset, lowered by the argument bytes
+    // Per run: the -R header is written once, before the first row.
+    bool header_pending = true;
 };
-extern function_metrics metrics;
-
-// Run-wide: whether the -R header has been written.
-extern bool metrics_header_pending;
+extern metrics_state metrics;
 
 // Halstead-style effort from the distinct operators a, distinct operands b,
 // operator occurrences c and operand occurrences d; b == 0 stands for
