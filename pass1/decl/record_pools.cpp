@@ -31,7 +31,7 @@ struct pool_chains {
 pool_chains chains;
 
 // chunk_take, counting a chunk when the chain was empty.
-void* take(void** chain, uint16_t size, uint16_t per_chunk, int16_t& chunks,
+void* take(void** chain, uint16_t size, uint16_t per_chunk, int32_t& chunks,
            int32_t& chunk_bytes) {
     if (!*chain) {
         chunks++;
