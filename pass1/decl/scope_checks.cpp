@@ -98,13 +98,6 @@ void end_of_scope(symbol* r, bool without_warnings) {
         r->scope_next = nullptr;
         return;
     }
-    // The name of an identifier the parser has pushed back stays: the
-    // token is read again after the scope has closed.
-    if (lexer.pushback == tk_ident && lexer.current_symbol == r && r->kind == kind_none) {
-        r->level = uint8_t(syms.scope_level);
-        r->scope_next = nullptr;
-        return;
-    }
     bool quiet = without_warnings || settings.proto_mode || !warn_on(sw_nus) ||
                  (r->name && std::strcmp(r->name, "...") == 0);
     // A name that was only looked up (read while recovering from an error)
@@ -123,6 +116,10 @@ void close_scope(bool without_warnings, bool keep_file_level) {
     syms.scope_level--;
     if (syms.scope_level == 0 && keep_file_level) return;
     if (syms.scope_level < 0) syms.scope_level = 0;
+    // An identifier the parser has pushed back is read again after the
+    // scope has closed; should its record go, the name is looked up anew.
+    symbol* pushed = lexer.pushback == tk_ident ? lexer.current_symbol : nullptr;
+    int pushed_space = pushed ? name_space_of(pushed) : 0;
     symbol* r = syms.scope_list;
     syms.scope_list = nullptr;
     while (r) {
@@ -130,10 +127,12 @@ void close_scope(bool without_warnings, bool keep_file_level) {
         end_of_scope(r, without_warnings);
         r = next;
     }
-    // A name the parser pushed back whose record the closing removed is
-    // looked up again, as reading the token afresh would.
-    if (lexer.pushback == tk_ident && lexer.current_symbol && lexer.current_symbol->freed)
+    if (pushed && pushed->freed && lexer.current_symbol == pushed) {
+        int16_t request = lexer.name_space_request;
+        lexer.name_space_request = int16_t(pushed_space);
         lookup(lexer.ident_text);
+        lexer.name_space_request = request;
+    }
 }
 
 }  // namespace pass1
