@@ -2,8 +2,11 @@
 // block (on the same line or starting the next one), a parenthesised string
 // literal, or the rest of the line.  While they are read the lexer runs in
 // asm line mode: the end of the line comes back as ';' and names are not
-// looked up, so that register and opcode names make no symbols.
+// looked up, so that register and opcode names make no symbols.  A name
+// that is already a variable counts as used and assigned: the instructions
+// may read it or write it, and nothing should call it unused afterwards.
 #include "pass1/decl/external_defs.h"
+#include "pass1/decl/symbols.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/report/diagnostics.h"
@@ -20,6 +23,14 @@ void read_string_through() {
     }
 }
 
+// An operand name that is a variable of the program.
+void note_operand_name(int t) {
+    if (t != tk_ident) return;
+    symbol* s = find_symbol(lexer.ident_text, ns_ordinary);
+    if (!s || s->kind == kind_none || s->kind == kind_typedef) return;
+    s->flags |= sf_used | sf_assigned;
+}
+
 // The end of the asm line, returned by the lexer as ';'.
 bool line_end(int t) { return t == tk_semi && lexer.asm_line_mode == 2; }
 
@@ -33,6 +44,7 @@ void skip_asm_block() {
         if (t == tk_lbrace) depth++;
         else if (t == tk_rbrace) depth--;
         else if (t == tk_string) read_string_through();
+        else note_operand_name(t);
     }
 }
 
@@ -75,6 +87,7 @@ node* asm_statement() {
     } else if (t != tk_semi) {
         while (!line_end(t) && t != tk_eof) {
             if (t == tk_string) read_string_through();
+            else note_operand_name(t);
             t = get_token();
         }
     }

@@ -26,6 +26,16 @@ namespace pass1 {
 
 namespace {
 
+// After a do loop: its test runs only when the end of the body or a
+// continue was reached, so a body that always returns leaves nothing after
+// the loop reachable (do { ... return x; } while (0) ends a function), and
+// a test that always holds keeps the loop going; a break leaves it.
+void set_do_exit(int c, bool body_end_reachable) {
+    bool tested = body_end_reachable || stmt.continue_seen;
+    bool always = c == 0 || c == 2 || c == 3 || c == 4;
+    pragmas.reachable = stmt.break_seen || (tested && !always) ? 1 : 0;
+}
+
 // A branch or body just read is walked while in_branch is set.
 void walk_branch(node* body) {
     stmt.in_branch = true;
@@ -123,6 +133,7 @@ node* while_statement() {
     stmt_context saved = save_context();
     stmt.in_loop = true;
     stmt.break_seen = false;
+    stmt.continue_seen = false;
     node* body = parse_stmt();
     if (!body && braced) report(msg::empty_loop_body, "while");
     walk_branch(body);
@@ -137,10 +148,12 @@ node* do_statement() {
     stmt_context saved = save_context();
     stmt.in_loop = true;
     stmt.break_seen = false;
+    stmt.continue_seen = false;
     brace_check(sw_wbr, "do", false, false);
     node* body = parse_stmt();
     if (!body) report(msg::empty_loop_body, "do");
     walk_branch(body);
+    bool body_end_reachable = pragmas.reachable != 0;
     int t = get_token();
     if (t != tk_keyword || lexer.token_value != kw_while) {
         report(msg::while_must_follow_do);
@@ -153,7 +166,7 @@ node* do_statement() {
     int c = condition_class(cond);
     if (constant_loop(c)) report(msg::constant_condition, "do");
     require_semicolon();
-    set_loop_exit(c);
+    set_do_exit(c, body_end_reachable);
     restore_context(saved);
     return make_stmt(st_do, nullptr, cond);
 }
@@ -197,6 +210,7 @@ node* for_statement() {
     stmt_context saved = save_context();
     stmt.in_loop = true;
     stmt.break_seen = false;
+    stmt.continue_seen = false;
     pragmas.reachable = c != 1;
     node* body = parse_stmt();
     if (!body && braced) report(msg::empty_loop_body, "for");
@@ -216,12 +230,15 @@ node* switch_statement() {
     stmt.in_switch = true;
     stmt.default_seen = false;
     stmt.break_seen = false;
+    stmt.continue_seen = false;
     stmt.case_first = stmt.case_last = nullptr;
     node* body = parse_stmt();
     node* n = make_stmt(st_switch, cond, body, stmt.case_first);
     bool left_by_break = stmt.break_seen;
     bool has_default = stmt.default_seen;
+    bool continued = stmt.continue_seen;  // a continue in a switch is the loop's
     restore_context(saved);
+    stmt.continue_seen = stmt.continue_seen || continued;
     walk_switch(n);
     if (left_by_break || !has_default) pragmas.reachable = 1;
     return make_stmt(st_empty);

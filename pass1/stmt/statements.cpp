@@ -186,6 +186,7 @@ node* continue_statement() {
     unreachable_check();
     node* n = nullptr;
     if (stmt.in_loop) {
+        if (pragmas.reachable == 1) stmt.continue_seen = true;
         n = make_stmt(st_continue);
         pragmas.reachable = 0;
     } else {

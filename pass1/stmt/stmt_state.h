@@ -16,6 +16,7 @@ struct stmt_state {
     bool in_switch = false;        // inside a switch body
     bool default_seen = false;     // the current switch has its default
     bool break_seen = false;       // a reachable break left the current loop or switch
+    bool continue_seen = false;    // a reachable continue went to the current loop's test
     node* case_first = nullptr;    // case and default nodes of the current switch,
     node* case_last = nullptr;     // chained through Ntr3
     bool in_branch = false;        // a branch just read is being walked
@@ -34,19 +35,20 @@ extern stmt_state stmt;
 
 // The context fields that a loop or switch saves and restores.
 struct stmt_context {
-    bool in_loop, in_switch, default_seen, break_seen;
+    bool in_loop, in_switch, default_seen, break_seen, continue_seen;
     node* case_first;
     node* case_last;
 };
 inline stmt_context save_context() {
-    return {stmt.in_loop, stmt.in_switch, stmt.default_seen, stmt.break_seen, stmt.case_first,
-            stmt.case_last};
+    return {stmt.in_loop,       stmt.in_switch,  stmt.default_seen, stmt.break_seen,
+            stmt.continue_seen, stmt.case_first, stmt.case_last};
 }
 inline void restore_context(const stmt_context& c) {
     stmt.in_loop = c.in_loop;
     stmt.in_switch = c.in_switch;
     stmt.default_seen = c.default_seen;
     stmt.break_seen = c.break_seen;
+    stmt.continue_seen = c.continue_seen;
     stmt.case_first = c.case_first;
     stmt.case_last = c.case_last;
 }
