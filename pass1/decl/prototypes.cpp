@@ -59,7 +59,8 @@ std::string type_name(int base, const struct strct* st) {
         if (tag->kind == kind_typedef) return tag->name;
         int tag_base = base_of(tag->type);
         const char* word = tag_base == bt_union ? "union " : tag_base == bt_enum ? "enum " : "struct ";
-        return word + std::string(tag->name);
+        std::string text(word);
+        return text += tag->name;
     }
     return "int";
 }
@@ -195,7 +196,9 @@ namespace pass1 {
 
 void write_prototype(symbol* f) {
     if (!outputs.records || !f || outer_kind(f->type) != d_function) return;
-    std::string line = "#" + prototype_text(f, decl.params_first) + ";\n";
+    std::string line(1, '#');
+    line += prototype_text(f, decl.params_first);
+    line += ";\n";
     record_write(line.data());
 }
 
