@@ -80,6 +80,24 @@ TEST_F(Prototypes, DefinitionsPrintAsPrototypes) {
               "const unsigned char c(const void *const p)");
 }
 
+TEST_F(Prototypes, OldStyleArgumentsArriveWidened) {
+    // int f(va_alist) and the narrow types of an old-style definition; a
+    // prototyped definition keeps its types.
+    deriv_cell* none = deriv_list_new(1);
+    symbol* f = sym("f", make_type(bt_int, {d_function}), none);
+    EXPECT_EQ(prototype_text(f, sym("va_alist", make_type(bt_int))), "int f(...)");
+    EXPECT_EQ(prototype_text(f, params({sym("c", make_type(bt_char)), sym("s", make_type(bt_short)),
+                                        sym("u", make_type(bt_ushort)), sym("x", make_type(bt_float)),
+                                        sym("p", make_type(bt_float, {d_pointer}))})),
+              "int f(int c, int s, unsigned u, double x, float *p)");
+    deriv_cell* cells = deriv_list_new(1);
+    param_list* list = param_list_new(1);
+    list->entries[0].type = make_type(bt_char);
+    set_cell_params(cells, list);
+    symbol* g = sym("g", make_type(bt_int, {d_function}), cells);
+    EXPECT_EQ(prototype_text(g, sym("c", make_type(bt_char))), "int g(char c)");
+}
+
 TEST_F(Prototypes, StructTypesPrintByTagOrTypedef) {
     strct* named = strct_new();
     named->tag = sym("node", make_type(bt_struct), nullptr, kind_struct_tag);
