@@ -89,9 +89,10 @@ std::vector<std::string> joined_lines(const std::string& output) {
         if (end == std::string::npos) end = output.size();
         std::string line = output.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '\t' && !lines.empty())
-            lines.back() += " " + line.substr(1);
-        else
+        if (!line.empty() && line[0] == '\t' && !lines.empty()) {
+            lines.back() += ' ';
+            lines.back().append(line, 1);
+        } else
             lines.push_back(std::move(line));
         at = next;
     }

@@ -34,12 +34,19 @@ void report_writer::count(const diag_line& d) {
 std::string report_writer::gnu_line(const std::string& file, int line, const diag_line& d,
                                     const std::string& sw) const {
     std::string out = file;
-    if (line > 0) out += ":" + std::to_string(line);
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
     out += ": ";
     out += d.level == severity::warning ? "warning: " : "error: ";
     if (d.internal) out += "internal error: ";
     out += d.message;
-    if (!sw.empty()) out += " [" + sw + "]";
+    if (!sw.empty()) {
+        out += " [";
+        out += sw;
+        out += ']';
+    }
     return out + "\n";
 }
 
