@@ -3,8 +3,10 @@
 // The passes write their reports and files through raw handles, byte for
 // byte: the formats carry their own CR LF, so nothing is translated on any
 // handle.  hprintf formats into a buffer sized to the result, so no text is
-// ever cut or overrun.  read_handle_line reads lines through a caller-owned
-// buffer, keeping the LF, so the caller sees exactly the bytes of the file.
+// ever cut or overrun.  Every failed write and close goes through
+// write_failed, so that no program loses output without saying so.
+// read_handle_line reads lines through a caller-owned buffer, keeping the
+// LF, so the caller sees exactly the bytes of the file.
 #include "common/handle_io.h"
 
 #include <unistd.h>
@@ -14,16 +16,53 @@
 #include <cstdio>
 #include <string>
 
+namespace {
+
+struct write_errors {
+    write_error_handler handler;
+    bool seen;
+};
+write_errors errors;
+
+}  // namespace
+
+void on_write_error(write_error_handler handler) { errors = {handler, false}; }
+
+bool write_error_seen() { return errors.seen; }
+
+void write_failed(int handle) {
+    if (errors.seen) return;
+    errors.seen = true;
+    if (errors.handler) errors.handler(handle);
+}
+
+void report_write_error(int handle) {
+    if (handle == 2) return;
+    static const char text[] = "write error\r\n";
+    // Nothing more can be done when standard error fails too.
+    ssize_t ignored = write(2, text, sizeof text - 1);
+    (void)ignored;
+}
+
 int hwrite(int handle, const void* bytes, unsigned count) {
     const char* p = static_cast<const char*>(bytes);
     unsigned done = 0;
     while (done < count) {
         ssize_t r = write(handle, p + done, count - done);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return 0;
+        if (r <= 0) {
+            write_failed(handle);
+            return 0;
+        }
         done += unsigned(r);
     }
     return int(done);
+}
+
+int hclose(int handle) {
+    if (close(handle) == 0 || errno == EINTR) return 0;
+    write_failed(handle);
+    return -1;
 }
 
 int hputs(const char* s, int handle) {

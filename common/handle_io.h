@@ -3,7 +3,26 @@
 #pragma once
 #include <cstdint>
 
+// Write failures.  Output lost in silence would pass for a clean run, so a
+// failing write or close is a fatal condition: the first one of a run calls
+// the program's handler with the handle that failed, which reports it
+// (usually through report_write_error) and ends the run.  Failures after the
+// first (the final flushes of that very ending) only return their failure.
+using write_error_handler = void (*)(int handle);
+// Installs the handler of the run (null: failures are only returned) and
+// forgets earlier failures; each run starts with it.
+void on_write_error(write_error_handler handler);
+// Hands the first failed write of the run to the handler.
+void write_failed(int handle);
+bool write_error_seen();
+// "write error" on standard error, unless standard error is the handle
+// that failed.
+void report_write_error(int handle);
+
 int hwrite(int handle, const void* bytes, unsigned count);  // count, or 0 on failure
+// close(); a failure (data the system could not write after all) is a
+// failed write.  0, or -1 on failure.
+int hclose(int handle);
 int hputs(const char* s, int handle);   // last character, -1 on failure, 0 if empty
 int hprintf(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int oprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -79,7 +79,7 @@ struct heap_state {
     uint32_t live_head = 0;     // newest live block
     uint32_t rover = 0;         // free-list rover, 0 when the list is empty
     uint32_t free_blocks = 0;   // length of the free list, bounds its walks
-    int16_t live_blocks = 0;
+    int32_t live_blocks = 0;
     int32_t live_bytes = 0;
     bool in_error = false;      // the error routine is running
     int fatal_error = 0;        // code the error routine was entered with
@@ -366,7 +366,7 @@ void* reallocate(void* p, uint32_t n, void* (*take)(uint32_t)) {
 void* heap_realloc(void* p, uint32_t n) { return reallocate(p, n, heap_alloc); }
 void* heap_realloc_large(void* p, uint32_t n) { return reallocate(p, n, heap_alloc_large); }
 
-int16_t heap_live_blocks() { return heap.live_blocks; }
+int32_t heap_live_blocks() { return heap.live_blocks; }
 int32_t heap_live_bytes() { return heap.live_bytes; }
 
 int32_t heap_available() {

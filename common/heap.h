@@ -51,6 +51,6 @@ int heap_free(void* p);                 // 0 done, -1 failure returned by the fl
 void heap_free_if(void* p);
 int heap_check(void* p, bool unlink);   // 1 live block, 0 nothing (null), -1 failure
 
-int16_t heap_live_blocks();
+int32_t heap_live_blocks();
 int32_t heap_live_bytes();
 int32_t heap_available();               // arena bytes not yet taken ("Available memory")

@@ -1,16 +1,19 @@
 // File-name helpers in the DOS style, and opening DOS names on Linux.
 //
-// Names are handled as DOS writes them: backslash, slash and colon separate
-// the parts, a leading backslash, slash or drive letter makes a name
-// absolute, and the normalised form uses backslashes.  split_path leaves the
-// three parts of a name in split_dir, split_name and split_ext; merge_path
-// joins a directory, a name and a default extension.
+// Names are read as DOS sources write them: backslash, slash and colon
+// separate the parts, and a leading backslash, slash or drive letter makes a
+// name absolute.  The names this code builds are Linux names: split_path
+// and merge_path write every separator as '/', keeping the case, so that a
+// joined name printed in a diagnostic, a #line marker or a -M list opens in
+// an editor or a compiler (a backslash there would read as an escape).
+// split_path leaves the three parts of a name in split_dir, split_name and
+// split_ext; merge_path joins a directory, a name and a default extension.
 //
 // dos_open opens such a name on a Linux file system: backslashes become
 // slashes, and when the exact name does not exist each component is matched
 // case-insensitively against its directory, so an include written FOO\BAR.H
-// finds foo/bar.h.  Only the opening is translated; every message keeps the
-// name as it was given.  A directory never opens as a file.
+// finds foo/bar.h.  dos_open_as also tells the name it opened.  A directory
+// never opens as a file.
 #include "common/paths.h"
 
 #include <dirent.h>
@@ -61,7 +64,7 @@ std::string merge_path(const char* dir, const char* name, const char* ext) {
         if (is_absolute_path(name))
             dest.clear();
         else if (!dest.empty() && !is_separator(dest.back()))
-            dest += '\\';
+            dest += '/';
         dest += name;
         if (ext && *ext && !find_extension(name)) {
             if (ext[0] != '.') dest += '.';
@@ -69,14 +72,14 @@ std::string merge_path(const char* dir, const char* name, const char* ext) {
         }
     }
     for (char& c : dest)
-        if (c == '/') c = '\\';
+        if (c == '\\') c = '/';
     return dest;
 }
 
 void split_path(std::string& path) {
     std::string dir = path;
     for (char& c : dir)
-        if (c == '/') c = '\\';
+        if (c == '\\') c = '/';
     const char* dot = find_extension(dir.c_str());
     if (dot) {
         size_t at = size_t(dot - dir.c_str());
@@ -146,6 +149,11 @@ static bool resolve_case(const std::string& name, bool creating, std::string& ou
 }
 
 int dos_open(const char* name, int flags, int mode) {
+    std::string opened;
+    return dos_open_as(name, flags, mode, &opened);
+}
+
+int dos_open_as(const char* name, int flags, int mode, std::string* opened) {
     if (!name || !*name) {
         errno = ENOENT;
         return -1;
@@ -153,11 +161,14 @@ int dos_open(const char* name, int flags, int mode) {
     std::string unix_name = name;
     for (char& c : unix_name)
         if (c == '\\') c = '/';
+    *opened = unix_name;
     int fd = open(unix_name.c_str(), flags, mode);
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         std::string resolved;
-        if (resolve_case(unix_name, (flags & O_CREAT) != 0, resolved) && resolved != unix_name)
+        if (resolve_case(unix_name, (flags & O_CREAT) != 0, resolved) && resolved != unix_name) {
             fd = open(resolved.c_str(), flags, mode);
+            *opened = resolved;
+        }
     }
     if (fd < 0) return -1;
     struct stat st;

@@ -1,9 +1,10 @@
-// File-name helpers in the DOS style (backslash, slash and colon separate),
-// and opening DOS names on a Linux file system.
+// File-name helpers that read DOS names (backslash, slash and colon
+// separate) and write Linux ones ('/' separates), and opening DOS names on a
+// Linux file system.
 #pragma once
 #include <string>
 
-// Parts of the last split_path: directory with its trailing separator, name
+// Parts of the last split_path: directory with its trailing '/', name
 // (at most 127 characters), extension with its dot (at most 5 characters).
 extern std::string split_dir;
 extern std::string split_name;
@@ -18,6 +19,8 @@ void replace_char(char* s, char from, char to);
 bool is_absolute_path(const char* name);
 
 // open(2) for a DOS name: '\' becomes '/', and when the exact name does not
-// exist each path component is matched case-insensitively.  Output keeps the
-// name as given; only the opening is translated.
+// exist each path component is matched case-insensitively.
 int dos_open(const char* name, int flags, int mode = 0);
+// The same, also giving the name that was opened (with '/' and the case
+// found on disk), which an editor or compiler can open again.
+int dos_open_as(const char* name, int flags, int mode, std::string* opened);

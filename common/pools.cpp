@@ -38,7 +38,7 @@ void pools_reset() {
     heap_extra_bytes = 0;
 }
 
-bool bump_new_block(bump_block* b, int32_t block_bytes, bool zeroed, int16_t* blocks) {
+bool bump_new_block(bump_block* b, int32_t block_bytes, bool zeroed, int32_t* blocks) {
     void* block = zeroed ? heap_calloc(uint16_t(block_bytes), 1) : heap_alloc(uint32_t(block_bytes));
     b->next = static_cast<char*>(block);
     b->left = block ? block_bytes : 0;
@@ -47,7 +47,7 @@ bool bump_new_block(bump_block* b, int32_t block_bytes, bool zeroed, int16_t* bl
     return true;
 }
 
-char* bump_take(bump_block* b, int32_t bytes, int32_t block_bytes, bool zeroed, int16_t* blocks) {
+char* bump_take(bump_block* b, int32_t bytes, int32_t block_bytes, bool zeroed, int32_t* blocks) {
     if (b->left < bytes && !bump_new_block(b, block_bytes, zeroed, blocks)) return nullptr;
     char* p = b->next;
     b->next += bytes;

@@ -18,32 +18,33 @@ struct bump_block {
 };
 // Takes a new block of block_bytes from the heap (zeroed when asked) and
 // counts it in *blocks; false, with nothing left, when the heap has none.
-bool bump_new_block(bump_block* b, int32_t block_bytes, bool zeroed, int16_t* blocks);
+bool bump_new_block(bump_block* b, int32_t block_bytes, bool zeroed, int32_t* blocks);
 // Cuts `bytes` (at most block_bytes) from b's block, first taking a new one
 // when they do not fit.  Null when the heap has no block.
-char* bump_take(bump_block* b, int32_t bytes, int32_t block_bytes, bool zeroed, int16_t* blocks);
+char* bump_take(bump_block* b, int32_t bytes, int32_t block_bytes, bool zeroed, int32_t* blocks);
 
 void* sbs_take(int cells);          // k consecutive zeroed 4-byte cells (k <= 512)
 char* string_save(const char* s);   // copy kept for the run (length < 2048)
 
 extern int32_t heap_extra_bytes;    // fixed tables and buffers outside the pools
 
-// Counters that the pool owners keep and -X prints.
+// Counters that the pool owners keep and -X prints (32 bits: a large file
+// passes 32767 of them).
 struct pool_counters {
-    int16_t nodes_in_use, nodes_high, node_chunks;
+    int32_t nodes_in_use, nodes_high, node_chunks;
     int32_t node_chunk_bytes;
-    int16_t strcts, strct_chunks;
+    int32_t strcts, strct_chunks;
     int32_t strct_chunk_bytes;
-    int16_t symbols_in_use, symbols_high, symbol_chunks;
+    int32_t symbols_in_use, symbols_high, symbol_chunks;
     int32_t symbol_chunk_bytes;
     int32_t sbs_cells;
-    int16_t sbs_blocks;
+    int32_t sbs_blocks;
     int32_t string_bytes;
-    int16_t string_blocks;
-    int16_t macros;                 // macros currently defined
+    int32_t string_blocks;
+    int32_t macros;                 // macros currently defined
     int32_t macro_records_bytes;    // bytes of 256 macro records
     int32_t macro_string_bytes;
-    int16_t macro_string_blocks;
+    int32_t macro_string_blocks;
 };
 extern pool_counters pool_stats;
 

@@ -3,10 +3,18 @@
 // the two halves of the program: the byte stream plumbing (stream_io.cpp:
 // the memory block, reading standard input, buffering and writing standard
 // output) and the line parser that decides which records a line becomes
-// (message_records.cpp).
+// (message_records.cpp); main.cpp runs it over standard input and output.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+// Exit codes: 3 when the buffers cannot be had or the output cannot be written.
+constexpr int exit_no_memory = 3;
+constexpr int exit_failed = 3;
+
+// Filters the text read from input into the record stream on output; the
+// exit code.
+int msgfilter_run(int input, int output);
 
 // Record type bytes of the message stream.
 enum record_type : uint8_t {

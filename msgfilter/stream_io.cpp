@@ -5,6 +5,10 @@
 // the end of the file ends the input.  Lines are cut to 132 characters and
 // handed to the line parser.  Standard output receives the signature, the
 // records and the end record exactly as built; nothing is translated.
+//
+// A write that fails (a full disk, a closed pipe) would leave the IDE a
+// stream cut short with nothing said, so it stops the filter: "write error"
+// on standard error and exit 3, the filter's failure code.
 #include "msgfilter/msgfilter.h"
 
 #include <cerrno>
@@ -25,6 +29,9 @@ struct stream_buffers {
     unsigned char* input;  // first half
     unsigned char* output; // second half
     size_t output_fill;
+    int input_handle;
+    int output_handle;
+    bool write_failed;     // nothing more is written once a write failed
 };
 stream_buffers streams;
 
@@ -45,14 +52,26 @@ bool allocate_block() {
     return true;
 }
 
-// Writes all of bytes to standard output, appending at its end when it is a
-// seekable file.  A failing write drops the rest: there is nobody to tell.
+void report_write_error() {
+    streams.write_failed = true;
+    if (streams.output_handle == STDERR_FILENO) return;
+    static const char text[] = "write error\r\n";
+    ssize_t ignored = write(STDERR_FILENO, text, sizeof text - 1);
+    (void)ignored;  // standard error failing too leaves only the exit code
+}
+
+// Writes all of bytes to the output, appending at its end when it is a
+// seekable file.
 void write_all(const unsigned char* bytes, size_t count) {
-    lseek(STDOUT_FILENO, 0, SEEK_END);
+    if (streams.write_failed) return;
+    lseek(streams.output_handle, 0, SEEK_END);
     while (count > 0) {
-        ssize_t done = write(STDOUT_FILENO, bytes, count);
+        ssize_t done = write(streams.output_handle, bytes, count);
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
+        if (done <= 0) {
+            report_write_error();
+            return;
+        }
         bytes += done;
         count -= static_cast<size_t>(done);
     }
@@ -62,7 +81,7 @@ void write_all(const unsigned char* bytes, size_t count) {
 // of the input or when reading fails.
 size_t read_block() {
     for (;;) {
-        ssize_t got = read(STDIN_FILENO, streams.input, streams.half);
+        ssize_t got = read(streams.input_handle, streams.input, streams.half);
         if (got < 0 && errno == EINTR) continue;
         return got > 0 ? static_cast<size_t>(got) : 0;
     }
@@ -111,17 +130,22 @@ void out_flush() {
     streams.output_fill = 0;
 }
 
-int main() {
-    if (!allocate_block()) return 3;
+int msgfilter_run(int input, int output) {
+    if (!allocate_block()) return exit_no_memory;
+    streams.input_handle = input;
+    streams.output_handle = output;
+    streams.write_failed = false;
     reset_filter_files();
     current_line.length = 0;
     out_bytes(signature, sizeof signature);
     for (;;) {
         size_t count = read_block();
-        if (count == 0 || !take_block(streams.input, count)) break;
+        if (count == 0 || !take_block(streams.input, count) || streams.write_failed) break;
     }
     end_line();
     out_byte(record_end);
     out_flush();
-    return 0;
+    delete[] streams.block;
+    streams.block = nullptr;
+    return streams.write_failed ? exit_failed : 0;
 }

@@ -24,7 +24,7 @@ struct global_symbol {
     global_symbol* next;  // next in the same bucket
     const char* name;
     const char* file;     // first declaration, replaced by the first definition
-    int16_t line;         // 0: not filled yet
+    int32_t line;         // 0: not filled yet
     uint16_t flags;
     int32_t type[3];
 };
@@ -34,8 +34,8 @@ extern global_symbol* global_table[global_buckets];
 // One symbol record as read from a record file.
 struct record_fields {
     const char* name;
-    const char* file;     // the current file name (lower case, saved)
-    int16_t line;
+    const char* file;     // the current file name (as written, saved)
+    int32_t line;
     uint16_t flags;       // already ORed with the library mark
     int32_t type[3];
 };

@@ -70,6 +70,7 @@ int diagnostics_option(int remaining, char** arg, char letter, const char* prog)
     }
     int handle = create_file(name, letter == 'a');
     if (handle < 0) cannot_create(prog, name);
+    if (diag_file > 2) hclose(diag_file);  // a later -o/-a replaces it
     diag_file = handle;
     return used;
 }
@@ -145,6 +146,7 @@ int pass2_option(int remaining, char** arg, char letter, const char* prog) {
 void read_config_file(const char* name) {
     int handle = open_config(name);
     if (handle < 0) return;
+    input_handle = handle;
     text_reader reader;
     reader_open(&reader, handle);
     text_line line{};
@@ -156,6 +158,7 @@ void read_config_file(const char* name) {
     reading_config = false;
     heap_free_if(line.text);
     close(handle);
+    input_handle = -1;
 }
 
 void open_proto_stream() {

@@ -37,8 +37,9 @@ void out_text(int handle, const char* text, size_t count) {
 void out_string(int handle, const char* text) { out_text(handle, text, std::strlen(text)); }
 
 void out_flush() {
-    if (out.used > 0 && out.handle >= 0) hwrite(out.handle, out.bytes, unsigned(out.used));
-    out.used = 0;
+    size_t used = out.used;
+    out.used = 0;  // a failing write ends the run, which flushes again
+    if (used > 0 && out.handle >= 0) hwrite(out.handle, out.bytes, unsigned(used));
 }
 
 }  // namespace pass2

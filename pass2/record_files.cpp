@@ -6,12 +6,16 @@
 // that begins with '#' is a module header ("#/* file */") or a prototype
 // ("#int f(void);"); any other line is a symbol record
 // "file,line:name,flags,type1,type2,type3".
+//
+// A file cut short (its last module without the end-of-module line, or its
+// last line without a line end) is a format error: reading on would report
+// every symbol of the lost part as used but never defined.  File names keep
+// their case: on this system Main.c and main.c are two files.
 #include "pass2/record_files.h"
 
 #include <fcntl.h>
 
 #include <cstring>
-#include <string>
 
 #include "common/paths.h"
 #include "common/scramble.h"
@@ -27,7 +31,7 @@ namespace {
 
 int descramble_position;
 text_line record_line;
-const char* current_file;  // lower case, saved
+const char* current_file;  // as written, saved
 
 bool begins_static(const char* text) { return std::strncmp(text, "static", 6) == 0; }
 
@@ -58,11 +62,6 @@ char* cut_at(char* text, char separator) {
     return p + 1;
 }
 
-void lower_case(char* s) {
-    for (; *s; s++)
-        if (*s >= 'A' && *s <= 'Z') *s = char(*s - 'A' + 'a');
-}
-
 void symbol_record(char* text, uint16_t library_mark) {
     char* file = text;
     char* line = cut_at(file, ',');
@@ -73,12 +72,11 @@ void symbol_record(char* text, uint16_t library_mark) {
     char* type3 = cut_at(type2, ',');
     global_symbol* s = enter_global(name);
 
-    lower_case(file);
     if (std::strcmp(file, current_file) != 0) current_file = intern_file_name(file);
     record_fields r;
     r.name = s->name;
     r.file = current_file;
-    r.line = int16_t(decimal(line));
+    r.line = decimal(line);
     r.flags = uint16_t(uint16_t(decimal(flags)) | library_mark);
     r.type[0] = decimal(type1);
     r.type[1] = decimal(type2);
@@ -88,26 +86,33 @@ void symbol_record(char* text, uint16_t library_mark) {
 
 }  // namespace
 
+void reset_record_files() {
+    record_line = text_line{};
+    descramble_position = 0;
+    current_file = "";
+}
+
 int open_input(const char* name) { return dos_open(name, O_RDONLY); }
 
 void read_records(int handle, uint16_t library_mark, const char* file_name) {
     text_reader reader;
     reader_open(&reader, handle);
     descramble_position = 0;
-    // The starting current name is the file's own, in the table's lower case.
-    std::string lowered = file_name;
-    lower_case(lowered.data());
-    current_file = intern_file_name(lowered.c_str());
+    // The starting current name is the file's own.
+    current_file = intern_file_name(file_name);
+    bool module_open = false;
     for (;;) {
         if (interrupted) pass2_exit(exit_interrupted);
         if (!read_text_line(&reader, &record_line)) break;
-        if (record_line.overlong) file_format_error();
+        if (record_line.overlong || !record_line.ended) file_format_error();
         if (record_line.length == 0) {
             descramble_position = 0;
             module_count++;
+            module_open = false;
             hash_line("", library_mark);
             continue;
         }
+        module_open = true;
         scramble_bytes(record_line.text, record_line.length, &descramble_position);
         char* text = record_line.text;
         if (text[0] == '#')
@@ -115,6 +120,7 @@ void read_records(int handle, uint16_t library_mark, const char* file_name) {
         else
             symbol_record(text, library_mark);
     }
+    if (module_open || reader.failed) file_format_error();
 }
 
 }  // namespace pass2

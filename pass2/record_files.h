@@ -15,4 +15,7 @@ int open_input(const char* name);
 // records are merged into the global table; end-of-module lines are counted.
 void read_records(int handle, uint16_t library_mark, const char* file_name);
 
+// Forgets the line buffer (its heap block), for a run that starts afresh.
+void reset_record_files();
+
 }  // namespace pass2

@@ -10,6 +10,11 @@
 // Interrupts: SIGINT ends the run at once with 255; SIGQUIT (the Ctrl-Break
 // of this system) sets `interrupted`, which the reading loops poll.  The
 // saved handlers are put back on every exit.
+//
+// Every run ends in pass2_exit, which flushes and closes the output files:
+// a write or close that fails there or anywhere before ends the run with
+// "write error" and exit 1 (common/handle_io.h), so a report lost on a full
+// disk never passes for a clean run.
 #include "pass2/run.h"
 
 #include <unistd.h>
@@ -36,11 +41,14 @@ namespace pass2 {
 namespace {
 
 struct sigaction saved_sigint, saved_sigquit;
+bool signals_installed;
 
 void on_sigint(int) { _exit(exit_interrupted); }
 void on_sigquit(int) { interrupted = 1; }
 
 void restore_signals() {
+    if (!signals_installed) return;
+    signals_installed = false;
     sigaction(SIGINT, &saved_sigint, nullptr);
     sigaction(SIGQUIT, &saved_sigquit, nullptr);
 }
@@ -52,21 +60,46 @@ void install_signals() {
     sigaction(SIGQUIT, &sa, &saved_sigquit);
     sa.sa_handler = on_sigint;
     sigaction(SIGINT, &sa, &saved_sigint);
-    std::atexit(restore_signals);
+    signals_installed = true;
 }
 
 int pass2_heap_error(int, int) { out_of_memory(); }
 
+void end_after_write_error(int handle) {
+    report_write_error(handle);
+    pass2_exit(exit_failure);
+}
+
+void close_output(int handle) {
+    if (handle > 2) hclose(handle);
+}
+
 void poll_interrupt() {
     if (interrupted) pass2_exit(exit_interrupted);
+}
+
+// The program's record file: it must open.
+void read_program_records(const char* name) {
+    int handle = open_input(name);
+    if (handle < 0) {
+        out_flush();
+        hprintf(2, "can't open '%s'\r\n", name);
+        pass2_exit(exit_failure);
+    }
+    input_handle = handle;
+    read_records(handle, 0, name);
+    close(handle);
+    input_handle = -1;
 }
 
 // Reads one record file if it opens; true when it did.
 bool read_file(const char* name, uint16_t library_mark) {
     int handle = open_input(name);
     if (handle < 0) return false;
+    input_handle = handle;
     read_records(handle, library_mark, name);
     close(handle);
+    input_handle = -1;
     return true;
 }
 
@@ -88,7 +121,14 @@ void install_heap_handler() {
 }
 
 void pass2_exit(int code) {
+    // An exit from inside a file being read leaves it open.
+    if (input_handle >= 0) close(input_handle);
+    input_handle = -1;
     out_flush();
+    close_output(diag_file);
+    if (proto_stream != diag_file) close_output(proto_stream);
+    diag_file = proto_stream = -1;
+    restore_signals();
     process_exit(code);
 }
 
@@ -105,9 +145,14 @@ void file_format_error() {
 }
 
 int pass2_main(int argc, char** argv) {
+    // A run in the same process as an earlier one (the fuzz target) starts
+    // from an empty heap and tables.
+    heap_reset();
     reset_settings();
     reset_global_table();
+    reset_record_files();
     install_heap_handler();
+    on_write_error(end_after_write_error);
     install_signals();
 
     if (argc < 2 || std::strncmp(argv[1], "~conf~", 6) != 0) pass2_exit(exit_usage);
@@ -120,7 +165,7 @@ int pass2_main(int argc, char** argv) {
     open_proto_stream();
     diag_stream = no_wrap ? 1 : diag_file >= 0 ? diag_file : 2;
 
-    read_file(argv[2], 0);
+    read_program_records(argv[2]);
     poll_interrupt();
     int32_t modules = module_count;
 

@@ -23,6 +23,7 @@ uint8_t static_check_on;
 name_list lib_names;
 name_list lib_files;
 int32_t module_count;
+int input_handle;
 volatile sig_atomic_t interrupted;
 
 static void* free_name_items;
@@ -65,6 +66,7 @@ void reset_settings() {
     lib_files = {nullptr, nullptr};
     free_name_items = nullptr;
     module_count = 0;
+    input_handle = -1;
     interrupted = 0;
 }
 

@@ -38,6 +38,7 @@ extern uint8_t static_check_on;  // -T
 extern name_list lib_names;      // -l on the command line
 extern name_list lib_files;      // -l in the configuration file
 extern int32_t module_count;
+extern int input_handle;         // the record or configuration file being read, -1 none
 extern volatile sig_atomic_t interrupted;
 
 void reset_settings();

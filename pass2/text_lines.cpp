@@ -36,6 +36,7 @@ bool refill(text_reader* r) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             r->at_end = true;
+            r->failed = got < 0;
             return false;
         }
         r->count = uint32_t(got);
@@ -49,6 +50,7 @@ bool refill(text_reader* r) {
 void reader_open(text_reader* reader, int handle) {
     reader->handle = handle;
     reader->at_end = false;
+    reader->failed = false;
     reader->count = 0;
     reader->next = 0;
 }
@@ -56,6 +58,7 @@ void reader_open(text_reader* reader, int handle) {
 bool read_text_line(text_reader* r, text_line* line) {
     line->length = 0;
     line->overlong = false;
+    line->ended = false;
     bool got_any = false;
     bool line_end = false;
     while (!r->at_end && !line_end) {
@@ -74,6 +77,7 @@ bool read_text_line(text_reader* r, text_line* line) {
         }
         r->next++;  // the LF
         line_end = true;
+        line->ended = true;
     }
     if (line_end && line->length > 0 && !line->overlong && line->text[line->length - 1] == '\r')
         line->length--;

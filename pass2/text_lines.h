@@ -2,7 +2,7 @@
 // CR LF, and the byte 0x1A ends the input.  Lines are read whole, whatever
 // their length, so a long line never turns into a second, bogus one; text
 // beyond max_line_bytes is consumed but not kept, and the line is marked
-// overlong.  A read error counts as the end of the input.
+// overlong.  A read error ends the input and is marked on the reader.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +13,7 @@ constexpr uint32_t max_line_bytes = 65000;  // fits one block of the checking he
 struct text_reader {
     int handle;
     bool at_end;
+    bool failed;     // a read failed
     uint32_t count;  // bytes in buffer
     uint32_t next;   // next unread byte
     char buffer[8192];
@@ -23,6 +24,7 @@ struct text_line {
     uint32_t length;
     uint32_t capacity;
     bool overlong;
+    bool ended;        // by LF (not by the end of the input)
 };
 
 void reader_open(text_reader* reader, int handle);

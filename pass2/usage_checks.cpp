@@ -17,9 +17,10 @@ namespace {
 
 constexpr uint16_t interrupt_function = 0x2000;  // in the type word
 
+// File names keep their case, and DOS-era trees name headers FOO.H.
 bool in_header_file(const char* file) {
     const char* dot = std::strrchr(file, '.');
-    return dot && std::strcmp(dot, ".h") == 0;
+    return dot && (std::strcmp(dot, ".h") == 0 || std::strcmp(dot, ".H") == 0);
 }
 
 void report_at(p2_message m, const global_symbol* s) {

@@ -24,6 +24,7 @@ PROGRAMS = {
     "pass1": "pass1/pass1",
     "pass2": "pass2/pass2",
     "msgfilter": "msgfilter/msgfilter",
+    "nerak": "nerak/nerak",
 }
 TESTS_DIR = os.path.dirname(os.path.abspath(__file__))
 TIMEOUT = float(os.environ.get("NERAK_CASE_TIMEOUT", "60"))
@@ -89,7 +90,7 @@ class Case:
 
 KEY_RE = re.compile(r"^([a-z][a-z-]*):\s?(.*)$")
 SECTION_RE = re.compile(r"^--- (\S+)(?: (\S+))?((?: \S+)*)\s*$")
-SECTION_KINDS = {"file", "stdout", "stderr", "stdin", "written", "absent", "dir"}
+SECTION_KINDS = {"file", "stdout", "stderr", "stdin", "written", "absent", "dir", "empty"}
 
 
 def parse_case_file(path):
@@ -178,15 +179,30 @@ def show_diff(label, expected, actual):
     return "\n".join(out)
 
 
-def run_program(bin_dir, prog, args, env, tmp, stdin):
+def run_program(bin_dir, prog, args, env, tmp, stdin, redirect={}):
     exe = os.path.join(bin_dir, PROGRAMS.get(prog, prog))
+    streams = {}
     try:
+        for stream in ("stdout", "stderr"):
+            if stream in redirect:
+                streams[stream] = open(os.path.join(tmp, redirect[stream]), "wb")
+            else:
+                streams[stream] = subprocess.PIPE
         p = subprocess.run([exe] + args, cwd=tmp, env=env, input=stdin,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           timeout=TIMEOUT)
+                           timeout=TIMEOUT, **streams)
     except subprocess.TimeoutExpired:
         return None
+    finally:
+        for f in streams.values():
+            if f is not subprocess.PIPE:
+                f.close()
+    p.stdout = p.stdout or b""
+    p.stderr = p.stderr or b""
     return p
+
+
+def has_sanitizer_report(stderr):
+    return b"Sanitizer" in stderr or b"runtime error:" in stderr
 
 
 def run_case(bin_dir, case):
@@ -194,7 +210,7 @@ def run_case(bin_dir, case):
     problems = []
     try:
         for (kind, name), sec in case.sections.items():
-            if kind == "dir":
+            if kind in ("dir", "empty"):
                 os.makedirs(os.path.join(tmp, name), exist_ok=True)
             elif kind == "file":
                 path = os.path.join(tmp, name)
@@ -207,13 +223,19 @@ def run_case(bin_dir, case):
             p = run_program(bin_dir, prog, words, env, tmp, b"")
             if p is None:
                 return [f"    pre-step {prog} timed out"]
+            # A step that fails would leave the case checking the wrong input.
+            if p.returncode != 0 or has_sanitizer_report(p.stderr):
+                return [f"    pre-step {prog} {' '.join(args)} exited {p.returncode}:\n"
+                        + p.stderr.decode("latin-1")[:3000]]
         stdin_sec = case.sections.get(("stdin", ""))
         stdin = stdin_sec.data() if stdin_sec else b""
         prog = case.keys.get("prog", "pass1")
-        p = run_program(bin_dir, prog, args_of(case, tmp), env, tmp, stdin)
+        redirect = {s: case.keys[s + "-to"] for s in ("stdout", "stderr")
+                    if s + "-to" in case.keys}
+        p = run_program(bin_dir, prog, args_of(case, tmp), env, tmp, stdin, redirect)
         if p is None:
             return [f"    timed out after {TIMEOUT:.0f}s"]
-        if b"Sanitizer" in p.stderr or b"runtime error:" in p.stderr:
+        if has_sanitizer_report(p.stderr):
             problems.append("    sanitizer report:\n" + p.stderr.decode("latin-1")[:3000])
         want_exit = int(case.keys.get("exit", "0"))
         if p.returncode != want_exit:
@@ -229,6 +251,11 @@ def run_case(bin_dir, case):
             path = os.path.join(tmp, name)
             if kind == "absent" and os.path.exists(path):
                 problems.append(f"    {name} exists, expected it absent")
+            if kind == "empty":
+                if not os.path.isdir(path):
+                    problems.append(f"    directory {name} is missing")
+                elif os.listdir(path):
+                    problems.append(f"    {name} holds {sorted(os.listdir(path))}, expected it empty")
             if kind != "written":
                 continue
             if not os.path.isfile(path):

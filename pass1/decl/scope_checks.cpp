@@ -98,13 +98,6 @@ void end_of_scope(symbol* r, bool without_warnings) {
         r->scope_next = nullptr;
         return;
     }
-    // The name of an identifier the parser has pushed back stays: the
-    // token is read again after the scope has closed.
-    if (lexer.pushback == tk_ident && lexer.current_symbol == r && r->kind == kind_none) {
-        r->level = uint8_t(syms.scope_level);
-        r->scope_next = nullptr;
-        return;
-    }
     bool quiet = without_warnings || settings.proto_mode || !warn_on(sw_nus) ||
                  (r->name && std::strcmp(r->name, "...") == 0);
     if (!quiet) usage_warnings(r);
@@ -118,12 +111,22 @@ void close_scope(bool without_warnings, bool keep_file_level) {
     syms.scope_level--;
     if (syms.scope_level == 0 && keep_file_level) return;
     if (syms.scope_level < 0) syms.scope_level = 0;
+    // An identifier the parser has pushed back is read again after the
+    // scope has closed; should its record go, the name is looked up anew.
+    symbol* pushed = lexer.pushback == tk_ident ? lexer.current_symbol : nullptr;
+    int pushed_space = pushed ? name_space_of(pushed) : 0;
     symbol* r = syms.scope_list;
     syms.scope_list = nullptr;
     while (r) {
         symbol* next = r->scope_next;
         end_of_scope(r, without_warnings);
         r = next;
+    }
+    if (pushed && pushed->freed && lexer.current_symbol == pushed) {
+        int16_t request = lexer.name_space_request;
+        lexer.name_space_request = int16_t(pushed_space);
+        lookup(lexer.ident_text);
+        lexer.name_space_request = request;
     }
 }
 

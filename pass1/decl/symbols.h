@@ -71,7 +71,7 @@ struct symbol {
     uint16_t flags;   // symbol_flag
     deriv_cell* deriv;
     type_desc type;
-    int16_t line;
+    int32_t line;
     union {
         struct strct* strct;        // type's strct; a tag's own strct
         bit_field_place bit_field;  // sf_bit_field members

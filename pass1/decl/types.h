@@ -92,7 +92,7 @@ deriv_cell* deriv_list_new(int n);
 struct param_entry {
     deriv_cell* deriv;
     type_desc type;
-    int16_t line;
+    int32_t line;
     struct strct* strct;
     const char* name;  // null for an unnamed parameter; "..." marks variadic
 };

@@ -60,7 +60,7 @@ void print_memory_stats() {
     hprintf(2, "Used %ld string bytes\r\n", long(s.string_bytes));
     hprintf(2, "%d string blocks used, = %ld bytes\r\n", s.string_blocks, long(string_bytes));
     hprintf(2, "Used %d macros\r\n", s.macros);
-    hprintf(2, "Used %d macro symbol blocks, = %ld bytes\r\n", int(int16_t(macro_blocks)), long(macro_bytes));
+    hprintf(2, "Used %d macro symbol blocks, = %ld bytes\r\n", int(macro_blocks), long(macro_bytes));
     hprintf(2, "Used %ld macro string bytes\r\n", long(s.macro_string_bytes));
     hprintf(2, "%d macro string blocks used, = %ld bytes\r\n", s.macro_string_blocks, long(macro_string_bytes));
     hprintf(2, "Using %d heap blocks\r\n", heap_live_blocks());
@@ -74,7 +74,11 @@ int pass1_heap_error(int /*value*/, int code) {
     char text[32];
     std::snprintf(text, sizeof text, "[H] 0x%x", code);
     if (settings.memory_report) print_memory_stats();
-    if (code == heap_no_memory) process_exit(170);
+    if (code == heap_no_memory) {
+        // The arena is spent: say so, or the run would end without a word.
+        hputs("out of memory\r\n", 2);
+        process_exit(170);
+    }
     diag_internal("%s", text);
 }
 

@@ -61,7 +61,6 @@ void close_if_file(int16_t handle) {
 }
 
 void include_option(char* arg) {
-    for (char* p = arg; *p; p++) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     if (arg[2] == '-') {
         // From the configuration file this empties the list being collected,
         // which becomes config_include_dirs once the file is read.
@@ -159,8 +158,9 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
             name = arg[1];
             used = 2;
         }
-        close_if_file(outputs.diagnostics);
-        outputs.diagnostics = static_cast<int16_t>(open_output(name, letter == 'a', prog));
+        close_if_file(outputs.opened_file);
+        outputs.opened_file = static_cast<int16_t>(open_output(name, letter == 'a', prog));
+        outputs.diagnostics = outputs.opened_file;
         return used;
     }
     case 's': {

@@ -121,8 +121,14 @@ void print_summaries() {
 
 void end_of_run() {
     end_record_file();
-    if (outputs.preprocessed > 2) close(outputs.preprocessed);
     if (outputs.diagnostics != 2) hwrite(outputs.diagnostics, "\r\n", 2);
+    // The -o/-a file (diagnostics, the -E text or the -M list): its close
+    // may still fail on a full disk.
+    if (outputs.opened_file > 2) {
+        int16_t file = outputs.opened_file;
+        outputs.opened_file = 0;
+        hclose(file);
+    }
     if (settings.memory_report) print_memory_stats();
     if (!settings.no_wrap) hprintf(2, "Available memory %ld\r\n", static_cast<long>(heap_available()));
     exit_if_interrupted();
@@ -132,6 +138,7 @@ void end_of_run() {
 
 int pass1_main(int argc, char** argv) {
     reset_pass1_state();
+    on_write_error(end_after_write_error);
     heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
     heap_error_callback = pass1_heap_error;
     install_break_handlers();

@@ -64,7 +64,7 @@ void record_symbol(symbol* s) {
     const char* file = s->file ? s->file : "";
     const char* name = s->name ? s->name : "";
     std::string line(std::strlen(file) + std::strlen(name) + 64, '\0');
-    int n = std::snprintf(line.data(), line.size(), "%s,%hd:%s,%hd,%ld,%ld,%ld\n", file,
+    int n = std::snprintf(line.data(), line.size(), "%s,%d:%s,%hd,%ld,%ld,%ld\n", file,
                           s->line, name, int16_t(s->flags), type_field(s->type, 0),
                           type_field(s->type, 1), type_field(s->type, 2));
     if (n < 0) return;

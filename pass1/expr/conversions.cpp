@@ -45,6 +45,18 @@ bool is_int_constant(const node* n) { return n && (n->op == op_icon || n->op == 
 
 bool is_assignment(int op) { return (op_attr[op] & oa_assign) != 0; }
 
+// An integer constant whose value the narrower type holds (as a signed or
+// an unsigned value) loses nothing: `unsigned u = 40000u;` and
+// `char c = -65L;` are exact.
+bool constant_fits(const node* n, int cop) {
+    bool negated = n && n->op == op_neg;
+    if (negated) n = n->Ntr1.tn;
+    if (!is_int_constant(n)) return false;
+    int64_t v = negated ? -int64_t(n->Ntr1.ival) : n->Ntr1.ival;
+    bool to_char = cop == 138 || cop == 126 || cop == 132;
+    return to_char ? v >= -128 && v <= 255 : v >= -32768 && v <= 65535;
+}
+
 }  // namespace
 
 const uint16_t conv_table[8][8] = {
@@ -145,7 +157,9 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
         bool lossy = cop == 138 || cop == 139 || cop == 140;
         bool lossy_plus = cop == 126 || cop == 132 || cop == 133 || cop == 154 || cop == 160 ||
                           cop == 161;
-        if (lossy || (lossy_plus && settings.sig_plus)) report_switched(sw_sig, msg::conversion_loses_digits);
+        const node* converted = plan.convert_left ? l : r;
+        if ((lossy || (lossy_plus && settings.sig_plus)) && !constant_fits(converted, cop))
+            report_switched(sw_sig, msg::conversion_loses_digits);
     }
     if (plan.convert_left)
         l = make_conv(l, plan.result, plan.code, element_size(r));

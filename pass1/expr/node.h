@@ -52,7 +52,7 @@ struct node {
     int16_t cost;      // register need (bits 0-5), call inside (bit 6)
     deriv_cell* deriv; // for a string literal: the cell holding its length
     type_desc type;    // case/default keep a 32-bit value, a label its number
-    int16_t line;
+    int32_t line;
     struct strct* strct;
     node_operand Ntr1;
     node_operand Ntr2;

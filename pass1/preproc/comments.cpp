@@ -7,7 +7,7 @@
 
 namespace pass1 {
 
-char* find_comment_close(char* from, char* end, int16_t start_line) {
+char* find_comment_close(char* from, char* end, int32_t start_line) {
     for (char* q = from; q < end; q++) {
         if (q[0] == '*' && q[1] == '/') return q;
         if (q[0] == '/' && q[1] == '*') report_at(src.line_count, msg::comment_in_comment, int(start_line));

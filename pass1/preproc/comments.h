@@ -9,6 +9,6 @@ namespace pass1 {
 // comment opened in start_line, warning "'/*' in comment started in %d" for
 // each "/*" on the way.  The '*' of the "*/", or null when the text ends
 // first (the caller reads the next line or reports the comment unterminated).
-char* find_comment_close(char* from, char* end, int16_t start_line);
+char* find_comment_close(char* from, char* end, int32_t start_line);
 
 }  // namespace pass1

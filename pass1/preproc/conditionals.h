@@ -10,7 +10,7 @@ namespace pass1 {
 
 struct cond_record {
     cond_record* outer;  // enclosing open conditional of the same file
-    int16_t start_line;  // line of the directive that opened it
+    int32_t start_line;  // line of the directive that opened it
     int16_t taken;       // 1 once one of its groups has been processed
     int16_t skip;        // 1 while its current group is skipped
     int16_t stage;       // 5 after #if/#ifdef/#ifndef, 8 after #elif, 6 after #else

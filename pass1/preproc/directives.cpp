@@ -50,7 +50,7 @@ constexpr int16_t code_error = 11;
 // further physical lines, which are read in its place (each one an empty
 // line in the -E output).  Returns false when the input ended inside it.
 bool cut_comment(line_buffer* b, int32_t i) {
-    int16_t start_line = src.line_count;
+    int32_t start_line = src.line_count;
     int32_t s = i + 2;
     for (;;) {
         char* base = b->base;
@@ -159,10 +159,10 @@ int16_t line_directive(char* argument) {
         buffer_close(&text);
         return result;
     }
-    uint32_t value = 0;  // a 32-bit long, kept in 16 bits
+    uint32_t value = 0;  // a 32-bit long, as line numbers are
     while (is_digit(*p)) value = value * 10 + uint32_t(*p++ - '0');
-    int16_t n = int16_t(value);
-    if (n - 1 < 0) report_at(src.line_count, msg::line_number_below_one);
+    int32_t n = int32_t(value);
+    if (n < 1) report_at(src.line_count, msg::line_number_below_one);
     while (is_blank(*p)) p++;
     if (*p) {
         if (*p != '"') {
@@ -180,7 +180,7 @@ int16_t line_directive(char* argument) {
         *close = 0;
         src.current_file->text = string_save(name);
     }
-    src.line_count = int16_t(n - 1);
+    src.line_count = int32_t(value - 1u);
     src.include_stack[src.include_depth].saved_line = src.line_count;
     buffer_close(&text);
     return directive_kept;

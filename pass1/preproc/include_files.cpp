@@ -2,6 +2,12 @@
 // expansion), the search through the current directory and the two
 // include-directory lists, the kind of the file found (which decides whether
 // its warnings are shown) and the push onto the include stack.
+//
+// Names keep their case and their separators as written; a file is known
+// by the name it was opened under (a '\' read as '/', the case found on
+// disk), so that the diagnostics, the #line markers of -E and the -M list
+// name a file that an editor or a compiler opens, and one file reached
+// through two spellings is one file.
 #include "pass1/preproc/include_files.h"
 
 #include <fcntl.h>
@@ -27,10 +33,8 @@ int16_t open_include(const char* name, bool quoted) {
     int handle = -1;
     bool through_config = false;
     if (quoted) {
-        handle = dos_open(name, O_RDONLY);
-        if (handle >= 0) {
-            src.path_buffer = name;
-        } else if (is_absolute_path(name)) {
+        handle = dos_open_as(name, O_RDONLY, 0, &src.path_buffer);
+        if (handle < 0 && is_absolute_path(name)) {
             report_at(src.line_count, msg::cant_find_file, name);
             return 0;
         }
@@ -62,16 +66,17 @@ int16_t open_include(const char* name, bool quoted) {
 }  // namespace
 
 int find_in_dirs(const char* name, name_entry* list) {
+    std::string opened;
     if (is_absolute_path(name)) {
-        int handle = dos_open(name, O_RDONLY);
-        if (handle >= 0) src.path_buffer = name;
+        int handle = dos_open_as(name, O_RDONLY, 0, &opened);
+        if (handle >= 0) src.path_buffer = opened;
         return handle;
     }
     for (name_entry* d = list; d; d = d->next_entry) {
         std::string path = merge_path(d->text, name, nullptr);
-        int handle = dos_open(path.c_str(), O_RDONLY);
+        int handle = dos_open_as(path.c_str(), O_RDONLY, 0, &opened);
         if (handle >= 0) {
-            src.path_buffer = path;
+            src.path_buffer = opened;
             return handle;
         }
     }
@@ -91,10 +96,7 @@ int16_t include_directive(char* argument) {
         } else if (stop[1] && stop[1] != '\r' && stop[1] != '\n') {
             report_at(src.line_count, msg::text_after_include_filename);
         }
-        // The name is lower-cased and ended in place (the directive's text
-        // is dropped afterwards): a std::string here would be skipped, not
-        // released, when a diagnostic below reaches a limit in the fuzz target.
-        for (char* c = name; c < stop; c++) *c = char(std::tolower(static_cast<unsigned char>(*c)));
+        // The name is ended in place (the directive's text is dropped afterwards).
         *stop = 0;
         return open_include(name, open == '"');
     }

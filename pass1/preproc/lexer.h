@@ -28,7 +28,7 @@ struct lexer_state {
     int16_t asm_line_mode;                // 1 while asm operands are read, 2 after their ';'
     int16_t pushback = -1;                // one-token push-back slot, -1 when empty
     char* lexer_text;                     // 2048-byte text buffer, allocated by the driver
-    int16_t token_line;                   // line reported by diagnostics at the current token
+    int32_t token_line;                   // line reported by diagnostics at the current token
     bool unit_ended;                      // next_token has returned end of input
 };
 extern lexer_state lexer;

@@ -63,7 +63,7 @@ line_scan_state line_scan;
 
 // Offset of the '*' of the "*/" closing a comment that started in
 // start_line, searched from offset s of b's text; -1 when the text ends first.
-int32_t find_comment_end(line_buffer* b, int32_t s, int16_t start_line) {
+int32_t find_comment_end(line_buffer* b, int32_t s, int32_t start_line) {
     char* close = find_comment_close(b->base + s, b->end, start_line);
     return close ? int32_t(close - b->base) : -1;
 }
@@ -91,7 +91,7 @@ struct comment_cut {
 // and the line break it leaves goes in as a CR LF pair, at the comment or,
 // with a name, in front of that name (whose offset moves behind the pair).
 comment_cut cut_comment(line_buffer* b, int32_t at, int32_t* name) {
-    int16_t start_line = src.line_count;
+    int32_t start_line = src.line_count;
     int32_t s = at + 2;
     for (;;) {
         int32_t close = find_comment_end(b, s, start_line);
@@ -201,7 +201,7 @@ void skip_line(line_buffer* b, int32_t i) {
             continue;
         }
         if (base[i + 1] == '/') return;
-        int16_t start_line = src.line_count;
+        int32_t start_line = src.line_count;
         for (;;) {
             int32_t close = find_comment_end(b, i + 2, start_line);
             if (close >= 0) {
@@ -333,7 +333,7 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
                     if (src.resync_pending) emit_line_marker();
                     // A new line of its own: the #include may have been
                     // the main file's last line, without a line feed.
-                    lexer.token_line = int16_t(src.line_count + 1);
+                    lexer.token_line = src.line_count + 1;
                     src.input_end_in_line = 0;
                     input_ended = read_line(b, b->line_start);
                     line_begin = int32_t(b->line_start - b->base);
@@ -370,7 +370,7 @@ void next_line() {
             return;
         }
         if (src.resync_pending) emit_line_marker();
-        lexer.token_line = int16_t(src.line_count + 1);
+        lexer.token_line = src.line_count + 1;
         if (!settings.preprocess_handle) b->line_start = b->base;
         src.input_end_in_line = 0;
         int16_t ended = read_line(b, b->line_start);

@@ -65,7 +65,7 @@ char* copy_literal(char* p, line_buffer* a) {
 // Steps over the comment at p ("/*"), reading lines while it is open.
 // Returns the position behind it, or null when the input ended inside it.
 char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
-    int16_t start_line = src.line_count;
+    int32_t start_line = src.line_count;
     p += 2;
     for (;;) {
         if (char* close = find_comment_close(p, p + std::strlen(p), start_line)) {

@@ -231,7 +231,7 @@ void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
 
 void expand_macro(macro* m, line_buffer* b) {
     bool outermost = expansion.macro_depth == 0;
-    int16_t first_line = src.line_count;
+    int32_t first_line = src.line_count;
     if (!expansion.arg_stack) {
         expansion.arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
         heap_extra_bytes += int32_t(arg_stack_size * sizeof(arg_entry));

@@ -34,13 +34,9 @@ output_state out;
 void write_pending() {
     if (out.pending.empty() || out.writing) return;
     out.writing = true;
-    int written = hwrite(outputs.preprocessed, out.pending.data(), unsigned(out.pending.size()));
-    bool failed = written != int(out.pending.size());
+    // A failing write ends the run through end_after_write_error.
+    hwrite(outputs.preprocessed, out.pending.data(), unsigned(out.pending.size()));
     out.pending.clear();
-    if (failed) {
-        report(msg::write_error);
-        process_exit(1);
-    }
     out.writing = false;
 }
 

@@ -101,7 +101,7 @@ char* macro_string_save(const char* text, int32_t length) {
     char* s;
     if (need > macro_block_bytes) {
         // Longer than a block: a block of its own, the current one stays.
-        pool_stats.macro_string_blocks += int16_t((need + macro_block_bytes - 1) / macro_block_bytes);
+        pool_stats.macro_string_blocks += int32_t((need + macro_block_bytes - 1) / macro_block_bytes);
         s = static_cast<char*>(heap_alloc_large(uint32_t(need)));
     } else {
         s = bump_take(&src.macro_block, need, macro_block_bytes, false, &pool_stats.macro_string_blocks);
@@ -202,7 +202,7 @@ int16_t pop_source() {
     sf = &src.include_stack[src.include_depth];
     src.current_file = sf->file_entry;
     src.line_count = sf->saved_line;
-    lexer.token_line = int16_t(src.line_count + 1);
+    lexer.token_line = src.line_count + 1;
     src.file_kind = sf->kind;
     conds.active_cond = sf->conditionals;
     src.resync_pending = 1;  // -E: a marker for the including file's next line

@@ -31,7 +31,7 @@ struct source_file {
     name_entry* file_entry;
     int handle;
     cond_record* conditionals;  // top of this file's open conditionals
-    int16_t saved_line;         // line_count when left for an include; #line sets it
+    int32_t saved_line;         // line_count when left for an include; #line sets it
     int16_t kind;               // file_kind of this file
 };
 
@@ -46,7 +46,7 @@ struct source_state {
     source_file* include_stack;           // include_stack_size entries
     int16_t include_depth = -1;           // index of the current entry, -1 before the main file
     name_entry* current_file;             // file being read; null or empty text before one is open
-    int16_t line_count;                   // physical lines read so far from the current file
+    int32_t line_count;                   // physical lines read so far from the current file
     int16_t file_kind;                    // 0 main / other, 1 .h found locally or by -I, 2 .h by config -I
     uint8_t end_of_input;                 // the main file has been read to its end
     uint8_t resync_pending;               // lines were joined: -E writes a line marker next

@@ -87,6 +87,15 @@ void end_records_and_exit(int code) {
     process_exit(code);
 }
 
+void end_after_write_error(int handle) {
+    if (outputs.preprocessed != 0 && handle == outputs.preprocessed)
+        report(msg::write_error);
+    else
+        report_write_error(handle);
+    end_record_file();
+    process_exit(1);
+}
+
 void diag_emit(int line_number, const char* kind, const char* format, va_list args) {
     diag.report_count++;
     // A condition that drew a diagnostic counts as false whether or not the

@@ -20,8 +20,8 @@ extern const char kind_internal[];  // "Internal error: "
 
 // What the report core counts and where a run that is ending stands.
 struct diagnostics_state {
-    int16_t report_count;                 // every diagnostic that reached the core
-    int16_t error_count;
+    int32_t report_count;                 // every diagnostic that reached the core
+    int32_t error_count;
     uint8_t cond_diag_seen;               // set while a #if/#elif condition is being evaluated
     // end_records_and_exit has begun (the -E text it writes out may fail
     // and end the run through it a second time).
@@ -56,10 +56,18 @@ void diag_emit(int line, const char* kind, const char* format, va_list args);
 // and exits with code: the limit, internal-error and end-of-file-in-macro exits.
 [[noreturn]] void end_records_and_exit(int code);
 
-void reset_diagnostics();
+// The run's handler of a failed write or close (common/handle_io.h): on the
+// -E output "write error" is reported as a diagnostic, on any other handle
+// as a line on standard error (unless that is the handle that failed); the
+// record file is closed without its end-of-module line (end_record_file),
+// so that pass2 finds the module cut short instead of reading it as
+// complete; exit 1.
+[[noreturn]] void end_after_write_error(int handle);
+
+void reset_diagnostics();     // counters and the exit in progress
 // 0 all, 1 nothing printed, 2 errors only: the setting unless forced.
 int current_report_mode();
 // Nothing more is printed (diagnostics are still counted): -M runs.
-void silence_reports();     // counters and the exit in progress
+void silence_reports();
 
 }  // namespace pass1

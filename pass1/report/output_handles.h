@@ -14,13 +14,16 @@ struct output_handles {
     int16_t preprocessed;  // -E text
     int16_t deps;          // -M list, 0 meaning handle 1
     int16_t records;       // -s record file, 0 when none or closed
+    int16_t opened_file;   // the -o/-a file, 0 when none or closed
 };
 extern output_handles outputs;
 
 // Writes the end-of-module line "\r\n" to the record file, when one is
-// open, and closes it.
+// open (and no write of the run failed), and closes it.
 void end_record_file();
 
+// Closes the files a run opened and left open (a fatal exit ends a run
+// without closing them) and forgets every handle.
 void reset_output_handles();
 
 }  // namespace pass1

@@ -32,9 +32,6 @@
 // which the target adds to the flags unless one is given, so that libFuzzer
 // and the sanitizers still report on the real standard error.  Give
 // -close_fd_mask=0 to see pass1's output when replaying one input.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -47,6 +44,7 @@
 #include "common/process_exit.h"
 #include "pass1/driver/run_sequence.h"
 #include "pass1/driver/state_reset.h"
+#include "tests/fuzz/fuzz_support.h"
 
 using namespace pass1;
 
@@ -61,39 +59,6 @@ void remove_work_dir() {
     unlink(source_path.c_str());
     unlink(header_path.c_str());
     rmdir(work_dir.c_str());
-}
-
-void set_up() {
-    // A lower-case name: -I lower-cases its argument, and an exact match
-    // spares the case-insensitive search of /tmp on every #include.
-    for (int n = 0;; n++) {
-        work_dir = "/tmp/nerak-fuzz-" + std::to_string(getpid()) + "-" + std::to_string(n);
-        if (mkdir(work_dir.c_str(), 0700) == 0) break;
-        if (n > 100) std::abort();
-    }
-    source_path = work_dir + "/t.c";
-    header_path = work_dir + "/t.h";
-    include_option = "-I" + work_dir;
-    std::atexit(remove_work_dir);
-    // The configuration search must not find the user's files.
-    unsetenv("HOME");
-    unsetenv("NERAK");
-    // "#include </dev/stdin>" must not wait for a terminal.
-    int null_fd = open("/dev/null", O_RDONLY);
-    if (null_fd < 0) std::abort();
-    dup2(null_fd, 0);
-    close(null_fd);
-}
-
-void write_file(const std::string& path, const uint8_t* data, size_t size) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) std::abort();
-    for (size_t done = 0; done < size;) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) std::abort();
-        done += size_t(n);
-    }
-    close(fd);
 }
 
 bool exit_code_expected(int code) {
@@ -118,42 +83,26 @@ int run_pass1(std::vector<std::string> args) {
     return code;
 }
 
-// Descriptors open in this process: a run that leaves one open (or closes
-// one that was not its own) changes the count.
-int open_fd_count() {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) std::abort();
-    int count = 0;
-    while (dirent* e = readdir(dir))
-        if (e->d_name[0] != '.') count++;
-    closedir(dir);
-    return count;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    set_up();
-    bool mask_given = false;
-    for (int i = 1; i < *argc; i++)
-        if (std::strncmp((*argv)[i], "-close_fd_mask=", 15) == 0) mask_given = true;
-    if (!mask_given) {
-        // libFuzzer reads its flags after this returns.
-        static std::vector<char*> args;
-        static char mask_flag[] = "-close_fd_mask=3";
-        args.assign(*argv, *argv + *argc);
-        args.insert(args.begin() + 1, mask_flag);
-        args.push_back(nullptr);
-        *argc += 1;
-        *argv = args.data();
-    }
+    // A lower-case name: an exact match spares the case-insensitive search
+    // of /tmp on every #include.
+    work_dir = make_fuzz_dir("pass1");
+    source_path = work_dir + "/t.c";
+    header_path = work_dir + "/t.h";
+    include_option = "-I" + work_dir;
+    std::atexit(remove_work_dir);
+    isolate_fuzz_process();
+    default_close_fd_mask(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int fds_before = open_fd_count();
-    write_file(source_path, data, size);
-    write_file(header_path, data, size);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    write_fuzz_file(source_path, bytes);
+    write_fuzz_file(header_path, bytes);
     uint8_t pick = size ? data[0] : 0;
     static const char* const preprocess_options[4][2] = {
         {"-E", nullptr}, {"-E", "-M"}, {"-M", nullptr}, {"-E", "-M1"}};

@@ -27,7 +27,7 @@ struct diag_capture {
         out = std::tmpfile();
         outputs.diagnostics = static_cast<int16_t>(fileno(out));
         src.current_file = &file;
-        lexer.token_line = static_cast<int16_t>(line);
+        lexer.token_line = line;
     }
     void stop() {
         outputs.diagnostics = 0;

@@ -210,8 +210,14 @@ TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
 }
 
 TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
-    settings.report_mode = 1;
-    EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
+    // -P (nothing printed) and -L (errors only).
+    for (int8_t mode : {1, 2}) {
+        capture.clear();
+        settings.report_mode = mode;
+        EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
+        // The child wrote to the capture file that this process shares.
+        EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x106\r\n") << int(mode);
+    }
 }
 
 TEST_F(Diagnostics, InternalErrorLine) {
@@ -291,6 +297,28 @@ TEST(Catalogue, KindsAndTexts) {
     EXPECT_EQ(message_catalogue[5].kind, msg_error);
     EXPECT_EQ(message_catalogue[120].kind, msg_word);
     for (int i = 1; i < message_count; i++) EXPECT_NE(message_catalogue[i].text, nullptr) << i;
+}
+
+// The whole catalogue against fixed answers: the kind of every entry 1..220
+// (w warning, e error, x either, d word, - unused) and a 64-bit FNV-1a hash
+// of the texts joined by LF, so that a changed text anywhere shows.
+TEST(Catalogue, EveryEntryAgainstFixedAnswers) {
+    static const char kinds[] =
+        "wwwweeeeeeeeeeeeeeee-eeewweeeeee-ee-e-eeeeeeweeeeeeeeee"
+        "wwweeeeeee-eeeeeeeewwwewwwwwwwwwwwwwwwwwwweeewwexeewwww"
+        "wwweeeeeeddwweeeeeewweeeewwwwdddwwwwwwwwwwwxeeeeeeeeeee"
+        "eeee-wwwdddwww-eewewwewwweeweeeeeeeeeeeeeeeeeeeeweeweew";
+    const char letter[] = {'w', 'e', 'x', 'd', '-'};
+    std::string got;
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (int i = 1; i < message_count; i++) {
+        got += letter[message_catalogue[i].kind];
+        std::string text = message_catalogue[i].text;
+        if (i > 1) text.insert(text.begin(), '\n');
+        for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
+    }
+    EXPECT_EQ(got, kinds);
+    EXPECT_EQ(hash, 0x85857ca4d5fd0d93u);
 }
 
 }  // namespace

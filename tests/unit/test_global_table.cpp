@@ -19,10 +19,9 @@ TEST(GlobalTable, BucketHashIsTimesFourPlusSignedCharacter) {
     EXPECT_EQ(global_bucket("a"), 97);
     EXPECT_EQ(global_bucket("ab"), (97 * 4 + 98) % 1021);
     EXPECT_EQ(global_bucket("\xff"), 0x7FFF % 1021);  // -1 masked with 0x7FFF
-    // 16-bit wrapping: eight 'z' overflow 16 bits.
-    uint16_t h = 0;
-    for (int i = 0; i < 8; i++) h = uint16_t(h * 4 + 'z');
-    EXPECT_EQ(global_bucket("zzzzzzzz"), (h & 0x7FFF) % 1021);
+    // 16-bit wrapping: eight 'z' overflow 16 bits (h = 43650).
+    EXPECT_EQ(global_bucket("zzzzzzzz"), 672);
+    EXPECT_EQ(global_bucket("main"), 890);
 }
 
 TEST(GlobalTable, NewNamesGoToTheHeadOfTheirBucketAndAreFoundAgain) {

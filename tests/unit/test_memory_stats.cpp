@@ -98,7 +98,7 @@ TEST(MemoryStats, NoMacrosMeansNoMacroBlocks) {
     });
 }
 
-TEST(HeapErrorCallback, OutOfMemoryExitsWith170Silently) {
+TEST(HeapErrorCallback, OutOfMemoryExitsWith170AndSaysSo) {
     EXPECT_EXIT(
         as_process([&] {
             heap_init(1024);
@@ -108,7 +108,7 @@ TEST(HeapErrorCallback, OutOfMemoryExitsWith170Silently) {
             settings.memory_report = 0;
             heap_alloc(2000);
         }),
-        ::testing::ExitedWithCode(170), "^$");
+        ::testing::ExitedWithCode(170), "^out of memory\r\n$");
 }
 
 TEST(HeapErrorCallback, OutOfMemoryPrintsStatisticsWithX) {
@@ -121,7 +121,7 @@ TEST(HeapErrorCallback, OutOfMemoryPrintsStatisticsWithX) {
             settings.memory_report = 1;
             heap_alloc(2000);
         }),
-        ::testing::ExitedWithCode(170), "^Used 0 nodes, 0 still in use\r\n(.|\r|\n)*Unacounted = 0 bytes\r\n$");
+        ::testing::ExitedWithCode(170), "^Used 0 nodes, 0 still in use\r\n(.|\r|\n)*Unacounted = 0 bytes\r\nout of memory\r\n$");
 }
 
 TEST(HeapErrorCallback, DamagedBlockIsAnInternalError) {

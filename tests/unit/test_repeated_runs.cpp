@@ -190,6 +190,38 @@ TEST(RepeatedRuns, LimitExitBetweenOpeningAndStackingAnIncludeLeavesNoFileOpen) 
     });
 }
 
+TEST(RepeatedRuns, AWriteErrorEndsItsRunOnlyAndLeavesNoFileOpen) {
+    in_child([] {
+        // The -o file on a full device fails at its first line: "write
+        // error" and exit 1, with the -o and -s files open at that point.
+        // The next run must neither inherit the failure nor find them open.
+        write_file("t.c", "int x;\n");
+        int fds_before = open_fd_count();
+        run_result r = run_pass1({"t.c", "-o/dev/full", "-swrec"});
+        CHILD_CHECK(r.code == 1, r.err);
+        CHILD_CHECK(r.err == "write error\r\n", r.err);
+        reset_pass1_state();
+        CHILD_CHECK(open_fd_count() == fds_before);
+        r = run_pass1({"t.c", "-oreport.txt", "-swrec"});
+        CHILD_CHECK(r.code == 0, r.err);
+        CHILD_CHECK(open_fd_count() == fds_before);
+        int fd = open("report.txt", O_RDONLY);
+        CHILD_CHECK(fd >= 0);
+        CHILD_CHECK(read_all(fd) == "t.c:\r\n\r\n");
+        close(fd);
+        // The record file of the clean run is whole: it ends in the
+        // end-of-module line.
+        fd = open("rec", O_RDONLY);
+        CHILD_CHECK(fd >= 0);
+        std::string rec = read_all(fd);
+        close(fd);
+        CHILD_CHECK(rec.size() >= 2 && rec.compare(rec.size() - 2, 2, "\r\n") == 0, rec);
+        // And a later failure is reported again.
+        r = run_pass1({"t.c", "-o/dev/full"});
+        CHILD_CHECK(r.code == 1 && r.err == "write error\r\n", r.err);
+    });
+}
+
 TEST(ProcessExit, CarriesTheCodeToTheCatch) {
     EXPECT_EQ(exit_code_of([] { return 7; }), 7);  // a run that returns gives its result
     EXPECT_EQ(exit_code_of([] { process_exit(12); return 0; }), 12);

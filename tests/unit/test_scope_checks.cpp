@@ -15,7 +15,7 @@ symbol make_symbol(const char* name, int kind, int flags, int line) {
     s.name = name;
     s.kind = static_cast<uint8_t>(kind);
     s.flags = static_cast<uint16_t>(flags);
-    s.line = static_cast<int16_t>(line);
+    s.line = line;
     return s;
 }
 

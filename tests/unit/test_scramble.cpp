@@ -11,10 +11,26 @@ TEST(Scramble, KeyHasTwentyNineCharacters) {
     EXPECT_EQ(scramble_positions, 30);
 }
 
-TEST(Scramble, MasksComeFromTheKeyAndTheLastIsTheNul) {
-    for (int j = 0; j < scramble_key_length; j++)
-        EXPECT_EQ(scramble_mask(j), ((uint8_t(scramble_key[j]) & 0x3F) | 0x80)) << j;
-    EXPECT_EQ(scramble_mask(29), 0x80);
+// The mask stream as record files written so far hold it: a change of the
+// key or of the mask rule would make every existing record file unreadable.
+TEST(Scramble, MaskStreamIsFixed) {
+    const uint8_t masks[scramble_positions] = {
+        0x8E, 0xA5, 0xB2, 0xA1, 0xAB, 0xA0, 0xA3, 0xA8, 0xA5, 0xA3, 0xAB, 0xB3, 0xA0, 0x83, 0xA0,
+        0xA1, 0xA3, 0xB2, 0xAF, 0xB3, 0xB3, 0xA0, 0xAD, 0xAF, 0xA4, 0xB5, 0xAC, 0xA5, 0xB3, 0x80,
+    };
+    for (int j = 0; j < scramble_positions; j++) EXPECT_EQ(scramble_mask(j), masks[j]) << j;
+}
+
+// A record line of 34 bytes, past the wrap after 30 positions.
+TEST(Scramble, KnownAnswerAcrossTheWrap) {
+    std::string line = "a.c,3:main,32,768,0,0,0,1234567890";
+    const char expected[] =
+        "\xEF\x8B\xD1\x8D\x98\x9A\xCE\xC9\xCC\xCD\x87\x80\x92\xAF\x97\x97\x9B"
+        "\x9E\x9F\x9F\x83\x8C\x9D\x83\x95\x87\x9F\x91\x86\xB6\xB9\x9D\x8B\x91";
+    int position = 0;
+    scramble_bytes(line.data(), line.size(), &position);
+    EXPECT_EQ(line, std::string(expected, sizeof expected - 1));
+    EXPECT_EQ(position, 4);
 }
 
 TEST(Scramble, SevenBitTextNeverBecomesALineEndNulOrEndOfFile) {
@@ -62,8 +78,8 @@ TEST(Scramble, LineKeepsItsLastByte) {
     scramble_line(line, &position);
     EXPECT_EQ(position, 13);
     EXPECT_EQ(line[13], '\n');
-    EXPECT_EQ(uint8_t(line[0]), uint8_t('#' ^ scramble_mask(0)));
-    EXPECT_EQ(uint8_t(line[12]), uint8_t(';' ^ scramble_mask(12)));
+    EXPECT_EQ(uint8_t(line[0]), 0xAD);   // '#' ^ 0x8E
+    EXPECT_EQ(uint8_t(line[12]), 0x9B);  // ';' ^ 0xA0
 
     char empty[] = "";
     scramble_line(empty, &position);

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 
+#include "common/handle_io.h"
 #include "common/scramble.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/driver/symbol_records.h"
@@ -107,6 +109,7 @@ TEST_F(SymbolRecords, WhichStorageCodesAndFlagsGetARecord) {
     };
     for (const row& r : rows) {
         ASSERT_EQ(ftruncate(fileno(file), 0), 0);
+        lseek(fileno(file), 0, SEEK_SET);
         reset_record_position();
         symbol s = make(r.kind, r.flags, 0x0300);
         record_symbol(&s);
@@ -124,23 +127,31 @@ TEST_F(SymbolRecords, NumbersAreSignedAndTypeWordsLittleEndian) {
     EXPECT_EQ(descrambled(), "src\\a.c,-5:sym,-28544,771,-1,-2147483648\n");
 }
 
+TEST_F(SymbolRecords, LineNumbersAreWrittenWhole) {
+    for (int32_t line : {32768, 40002, 1000000}) {
+        ASSERT_EQ(ftruncate(fileno(file), 0), 0);
+        lseek(fileno(file), 0, SEEK_SET);
+        reset_record_position();
+        symbol s = make(kind_external, sf_defined, 0);
+        s.line = line;
+        record_symbol(&s);
+        EXPECT_EQ(descrambled(), "src\\a.c," + std::to_string(line) + ":sym,32,0,0,0\n");
+    }
+}
+
 TEST_F(SymbolRecords, LinesAreScrambledOnOneRunningPosition) {
     char header[] = "#/* a.c */\n";
     record_write(header);
     symbol s = make(kind_external, sf_defined, 0);
     record_symbol(&s);
-    std::string bytes = written();
-    std::string expected = "#/* a.c */\nsrc\\a.c,12:sym,32,0,0,0\n";
-    ASSERT_EQ(bytes.size(), expected.size());
-    int position = 0;
-    for (size_t i = 0; i < expected.size(); i++) {
-        if (expected[i] == '\n') {
-            EXPECT_EQ(bytes[i], '\n') << i;
-            continue;
-        }
-        EXPECT_EQ(uint8_t(bytes[i]), uint8_t(expected[i] ^ scramble_mask(position))) << i;
-        position = (position + 1) % scramble_positions;
-    }
+    // "#/* a.c */\nsrc\\a.c,12:sym,32,0,0,0\n" as the file holds it: the
+    // masks run on across the line end, which stays as it is.  Fixed bytes,
+    // so that any change to the key or the mask rule shows.
+    const char expected[] =
+        "\xAD\x8A\x98\x81\xCA\x8E\xC0\x88\x8F\x8C\n"
+        "\xD8\xC1\xC3\xDF\xC1\x8F\xC0\x9E\x9E\x81\x89\xD3\xD4\xC2\x88\x86\x9E\x89\x83"
+        "\xAC\xBE\x89\x82\n";
+    EXPECT_EQ(written(), std::string(expected, sizeof expected - 1));
 }
 
 TEST_F(SymbolRecords, EndOfModuleLineIsWrittenAsItIsAndRestartsTheMasks) {
@@ -162,6 +173,32 @@ TEST_F(SymbolRecords, NothingIsWrittenWithoutARecordFile) {
     record_symbol(&s);
     outputs.records = handle;
     EXPECT_EQ(written(), "");
+}
+
+// The end of the record file: its end-of-module line marks the module
+// whole, so after any failed write of the run it is left out.
+TEST_F(SymbolRecords, ClosingEndsTheModuleUnlessAWriteFailed) {
+    for (bool failed : {false, true}) {
+        on_write_error(nullptr);
+        ASSERT_EQ(ftruncate(fileno(file), 0), 0);
+        lseek(fileno(file), 0, SEEK_SET);
+        outputs.records = int16_t(dup(fileno(file)));  // end_record_file closes it
+        char header[] = "#/* a.c */\n";
+        record_write(header);
+        if (failed) {
+            int full = open("/dev/full", O_WRONLY);
+            ASSERT_GE(full, 0);
+            EXPECT_EQ(hwrite(full, "x", 1), 0);
+            close(full);
+        }
+        end_record_file();
+        EXPECT_EQ(outputs.records, 0);
+        std::string bytes = written();
+        EXPECT_EQ(bytes.size(), failed ? 11u : 13u) << failed;
+        EXPECT_EQ(bytes.substr(10), failed ? "\n" : "\n\r\n") << failed;
+        reset_record_position();
+    }
+    on_write_error(nullptr);
 }
 
 }  // namespace

@@ -46,20 +46,22 @@ std::string read_all(int fd) {
 }  // namespace
 
 TEST(Paths, MergePath) {
+    // DOS names in, Linux names out: every separator becomes '/', the case stays.
     struct {
         const char *dir, *name, *ext, *want;
     } cases[] = {
-        {"C:\\INC", "stdio.h", nullptr, "C:\\INC\\stdio.h"},
-        {"C:\\INC\\", "stdio.h", nullptr, "C:\\INC\\stdio.h"},
-        {"C:\\INC", "\\stdio.h", nullptr, "\\stdio.h"},
-        {"C:\\INC", "/usr/stdio.h", nullptr, "\\usr\\stdio.h"},
+        {"C:\\INC", "stdio.h", nullptr, "C:/INC/stdio.h"},
+        {"C:\\INC\\", "stdio.h", nullptr, "C:/INC/stdio.h"},
+        {"C:\\INC", "\\stdio.h", nullptr, "/stdio.h"},
+        {"C:\\INC", "/usr/stdio.h", nullptr, "/usr/stdio.h"},
         {"C:\\INC", "D:stdio.h", "h", "D:stdio.h"},
-        {"", "a/b", "c", "a\\b.c"},
+        {"", "a/b", "c", "a/b.c"},
         {nullptr, "file", ".obj", "file.obj"},
         {"A:", "f", "c", "A:f.c"},
-        {"inc/sys", "x.y", "c", "inc\\sys\\x.y"},
+        {"inc/sys", "x.y", "c", "inc/sys/x.y"},
+        {"/Tmp/Inc", "Sub\\H.h", nullptr, "/Tmp/Inc/Sub/H.h"},
         {"dir", "", "c", "dir"},
-        {"a.b", "name", "c", "a.b\\name.c"},
+        {"a.b", "name", "c", "a.b/name.c"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(merge_path(c.dir, c.name, c.ext), c.want) << c.dir << " + " << c.name;
@@ -69,13 +71,13 @@ TEST(Paths, SplitPath) {
     struct {
         const char *path, *dir, *name, *ext, *merged;
     } cases[] = {
-        {"..\\src\\FILE.C", "..\\src\\", "FILE", ".C", "..\\src\\FILE.C"},
-        {"../src/file.c", "..\\src\\", "file", ".c", "..\\src\\file.c"},
+        {"..\\src\\FILE.C", "../src/", "FILE", ".C", "../src/FILE.C"},
+        {"../src/file.c", "../src/", "file", ".c", "../src/file.c"},
         {"prog", "", "prog", "", "prog"},
         {"C:prog.exe", "C:", "prog", ".exe", "C:prog.exe"},
-        {"dir.d\\noext", "dir.d\\", "noext", "", "dir.d\\noext"},
+        {"dir.d\\noext", "dir.d/", "noext", "", "dir.d/noext"},
         {"x.longext", "", "x", ".long", "x.long"},
-        {"/usr/bin/PASS1", "\\usr\\bin\\", "PASS1", "", "\\usr\\bin\\PASS1"},
+        {"/usr/bin/PASS1", "/usr/bin/", "PASS1", "", "/usr/bin/PASS1"},
     };
     for (const auto& c : cases) {
         std::string path = c.path;
@@ -91,7 +93,7 @@ TEST(Paths, LongPathsAreNotCut) {
     std::string dir(3000, 'd');
     std::string path = dir + "/" + std::string(300, 'n') + ".c";
     split_path(path);
-    EXPECT_EQ(split_dir, dir + "\\");
+    EXPECT_EQ(split_dir, dir + "/");
     EXPECT_EQ(split_name, std::string(127, 'n'));
     EXPECT_EQ(split_ext, ".c");
 }

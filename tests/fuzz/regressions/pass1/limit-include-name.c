@@ -1,0 +1,4 @@
+#a
+#b
+ü๋าหþ"
+#include"secd_hade_CLaaaa
