@@ -142,6 +142,17 @@ void function_definition() {
     }
     pragmas.reachable = 1;
     close_scope(true, false);
+    // Records that outlive the function's scope (its extern names) join the
+    // file scope's list; left in carry_out they would be taken over by the
+    // next prototype scope to close, and one of them pushed again there
+    // closed the list into a loop.
+    if (carry_out) {
+        symbol* last = carry_out;
+        while (last->scope_next) last = last->scope_next;
+        last->scope_next = syms.scope_list;
+        syms.scope_list = carry_out;
+        carry_out = nullptr;
+    }
     // The token read after the declarations may be a name whose record
     // belonged to the scope just closed (and is gone): it is looked up again.
     if (lexer.pushback == tk_ident) lookup(lexer.ident_text);
