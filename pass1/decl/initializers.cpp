@@ -31,9 +31,10 @@ namespace {
 
 bool automatic(int code) { return code == kind_auto || code == kind_register; }
 
-// A plain struct or union: no derivation and no qualifier.
+// A plain struct or union: no derivation; qualifiers and distance do not
+// matter (a const struct takes its braces like any other).
 bool plain_aggregate(const symbol* s) {
-    uint16_t w = type_word(s->type);
+    uint16_t w = type_word(s->type) & 0xFF0F;
     return w == bt_struct || w == bt_union;
 }
 

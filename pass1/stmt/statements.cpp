@@ -91,8 +91,10 @@ void skip_block() {
 }
 
 // "code has no effect": the operator at the root, looked through one
-// conversion, must do something.
+// conversion, must do something; a value cast to void is let go.
 void no_effect_check(const node* e) {
+    // A cast to void discards a value on purpose.
+    if ((type_word(e->type) & 0x30F) == bt_void) return;
     int op = e->op;
     if (((op >= op_conv_first && op <= op_conv_last) || (op >= op_ptr_diff && op <= op_offset_long)) &&
         e->Ntr1.tn)
