@@ -63,7 +63,7 @@ const param_list* prototype_of(const symbol* f) {
 // of the hash table.
 void report_non_arguments() {
     std::vector<symbol*> strays;
-    for (symbol* s = syms.scope_list; s; s = s->scope_next)
+    for (symbol* s = scope_list_without_loop(syms.scope_list); s; s = s->scope_next)
         if (s->kind == kind_undeclared_arg || s->kind == kind_old_register) strays.push_back(s);
     auto place = [](const symbol* s) {
         int bucket = symbol_bucket(symbol_hash(s->name));

@@ -121,7 +121,7 @@ void close_scope(bool without_warnings, bool keep_file_level) {
     // scope has closed; should its record go, the name is looked up anew.
     symbol* pushed = lexer.pushback == tk_ident ? lexer.current_symbol : nullptr;
     int pushed_space = pushed ? name_space_of(pushed) : 0;
-    symbol* r = syms.scope_list;
+    symbol* r = scope_list_without_loop(syms.scope_list);
     syms.scope_list = nullptr;
     while (r) {
         symbol* next = r->scope_next;
