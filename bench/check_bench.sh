@@ -6,9 +6,20 @@
 #
 #   bench/check_bench.sh [pass1 binary] [kind] [scale] [runs]
 #
+# REPEAT=n in the environment times n back-to-back runs of each tool as one
+# sample (for small inputs, where one run is below the timer's resolution).
+#
 # kind: decl  thousands of structs, unions, enums, typedefs, prototypes and
 #             global definitions
 #       expr  long initializer tables, deeply nested arithmetic, many casts
+#       calls function bodies full of calls: printf, fprintf and sprintf with
+#             format strings of every conversion, calls of prototyped
+#             functions whose arguments convert, calls without prototype
+#       body  thousands of functions with loops, switches, nested blocks,
+#             gotos and calls
+#       FILE  an existing C file (a path with a '/'), e.g. a corpus file
+#             preprocessed beforehand; the DOS keywords are defined away for
+#             the other tools
 # scale multiplies the amount of generated text (default 5: about 120 000
 # lines).  Tools that are not installed are skipped.
 set -euo pipefail
@@ -20,6 +31,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 
+if [[ $KIND == */* ]]; then cp "$KIND" input.c; else
 python3 - "$KIND" "$SCALE" > input.c <<'PY'
 import sys
 kind, scale = sys.argv[1], int(sys.argv[2])
@@ -53,10 +65,57 @@ elif kind == "expr":
             e = f"((({e}) + {d}) * (y - {d}) / ({d} + 1) ^ (long)(short)(char)({e} & {d}))" if d < 3 else f"(({e}) + (long)(unsigned)({d} * y))"
         w(f"long calc{t}(long x, long y) {{ return {e}; }}")
         w(f"double conv{t}(int i, long l) {{ return (double)(float)(long)(unsigned char)(i + l) * 1.5 + (double)l / 3.0; }}")
+elif kind == "calls":
+    w("typedef struct file FILE; extern FILE *out;")
+    w("int printf(const char *fmt, ...); int fprintf(FILE *fp, const char *fmt, ...);")
+    w("int sprintf(char *buf, const char *fmt, ...); void exit(int status);")
+    for t in range(400 * scale):
+        w(f"long mix{t}(int a, long b, char *s, double d, unsigned u);")
+        w(f"int show{t}(int i, long l, char *s, double d, short h, unsigned u)")
+        w("{")
+        w("    char buf[64];")
+        for r in range(4):
+            w(f'    printf("%d %ld %s %5.2f %hd %u %x %c %%\\n", i, l, s, d, h, u, i + {r}, \'c\');')
+            w(f'    fprintf(out, "%-8s|%08lx|%*d|%.*s|%e|%p\\n", s, l, i, {r}, i, s, d, (void *)s);')
+            w(f'    sprintf(buf, "%i/%o/%X/%g/%lu/%n", i, u, i, d, (unsigned long)l, &i);')
+            w(f"    l += mix{t}(i, l, s, d, u) + mix{t}(h, i, buf, l, i);")
+            w(f"    undeclared{t % 50}(i, l, s);")
+        w("    if (l < 0) exit(1);")
+        w("    return i;")
+        w("}")
+elif kind == "body":
+    w("extern int printf(const char *, ...);")
+    w("int g, arr[16];")
+    w("struct node { int key; struct node *next; };")
+    for i in range(600 * scale):
+        w(f"static int helper{i}(int v) {{ return v * {i % 7 + 1} + g; }}")
+        w(f"int body{i}(int a, int b, struct node *list)")
+        w("{")
+        w("    int i, s = 0, n;")
+        w("    struct node *p;")
+        w("    for (i = 0; i < a; i++) {")
+        w("        if (i & 1) { s += arr[i & 15]; } else if (i % 3 == 0) { s -= b; } else { s ^= i; }")
+        w("        while (s > 1000) { s /= 2; if (s == 7) break; }")
+        w("    }")
+        w("    for (p = list, n = 0; p; p = p->next) {")
+        w("        if (p->key == b) { n++; continue; }")
+        w("        { int t = p->key * 2; s += t; }")
+        w("    }")
+        w("    switch (a) {")
+        for c in range(8):
+            w(f"    case {c}: s += helper{i}({c}); break;")
+        w("    default: { int t = s * 2; s = t + g; } break;")
+        w("    }")
+        w("    do { s--; if (s < -100) goto out; } while (s > 50);")
+        w(f"    printf(\"%d %d\\n\", s, n);")
+        w("out:")
+        w("    return s + n;")
+        w("}")
 else:
-    sys.exit("kind must be decl or expr")
+    sys.exit("kind must be decl, expr, calls, body or a file")
 print("\n".join(out))
 PY
+fi
 echo "input: $KIND, $(wc -l < input.c) lines, $(( $(wc -c < input.c) / 1024 )) KiB"
 
 tools=(pass1)
@@ -67,18 +126,22 @@ command -v sparse >/dev/null && tools+=(sparse)
 run_tool() {
     case $1 in
         pass1) "$PASS1" '~conf~' 1 input.c -Z -e0 -w0 >/dev/null 2>&1 || true ;;
-        gcc) gcc -fsyntax-only -std=c89 -w input.c >/dev/null 2>&1 || true ;;
-        clang) clang -fsyntax-only -std=c89 -w input.c >/dev/null 2>&1 || true ;;
-        sparse) sparse input.c >/dev/null 2>&1 || true ;;
+        gcc) gcc -fsyntax-only -std=gnu89 -w $DOS_WORDS input.c >/dev/null 2>&1 || true ;;
+        clang) clang -fsyntax-only -std=gnu89 -w $DOS_WORDS input.c >/dev/null 2>&1 || true ;;
+        sparse) sparse $DOS_WORDS input.c >/dev/null 2>&1 || true ;;
     esac
 }
+DOS_WORDS=""
+for k in far near huge cdecl pascal interrupt _far _near _huge _cdecl _pascal _interrupt _seg; do
+    DOS_WORDS+=" -D$k="
+done
 export -f run_tool
-export PASS1
+export PASS1 DOS_WORDS
 
 for t in "${tools[@]}"; do run_tool "$t"; done   # warm the caches
 for ((r = 0; r < RUNS; r++)); do
     for t in "${tools[@]}"; do
-        /usr/bin/time -f "%e %M" -o time.out bash -c "run_tool $t"
+        /usr/bin/time -f "%e %M" -o time.out bash -c "for ((i = 0; i < ${REPEAT:-1}; i++)); do run_tool $t; done"
         echo "$t $(cat time.out)" >> times.txt
     done
 done

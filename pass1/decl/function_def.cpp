@@ -3,24 +3,33 @@
 // After the declarator of a function come its old-style argument
 // declarations, if any, and its body.  The arguments get their frame
 // offsets (from 4 up, each rounded to an even size) and are checked
-// against the function's prototype.  Until the statement parser reads
-// bodies, a body is skipped by counting braces, as option -P skips it, and
-// the function's scope is closed without usage warnings (nothing in a
-// skipped body can have used the arguments).
+// against the function's prototype.  The statement parser reads the body
+// (option -P skips it by counting braces); a body whose end can be reached
+// must not end a function that returns a value.  Closing the function's
+// scope reports the parameters, locals and labels nothing used.
 #include "pass1/decl/function_def.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "pass1/decl/decl_state.h"
+#include "pass1/decl/metrics.h"
+#include "pass1/decl/prototypes.h"
 #include "pass1/decl/scope_checks.h"
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
+#include "pass1/expr/eval_order.h"
+#include "pass1/report/settings.h"
+#include "pass1/stmt/control_flow.h"
+#include "pass1/stmt/statements.h"
+#include "pass1/stmt/stmt_state.h"
+#include "pass1/stmt/stmt_walk.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 
@@ -54,7 +63,7 @@ const param_list* prototype_of(const symbol* f) {
 // of the hash table.
 void report_non_arguments() {
     std::vector<symbol*> strays;
-    for (symbol* s = syms.scope_list; s; s = s->scope_next)
+    for (symbol* s = scope_list_without_loop(syms.scope_list); s; s = s->scope_next)
         if (s->kind == kind_undeclared_arg || s->kind == kind_old_register) strays.push_back(s);
     auto place = [](const symbol* s) {
         int bucket = symbol_bucket(symbol_hash(s->name));
@@ -102,6 +111,7 @@ int32_t set_up_arguments() {
             !types_equal(&prototype->entries[index], p, 0))
             report(msg::argument_type_mismatch, p->name);
         p->value = int16_t(uint16_t(uint32_t(offset)));
+        metrics.symbols++;
         offset += type_size_even(p);
         p->flags |= sf_argument | sf_assigned | sf_defined;
         if (pragmas.argsused_pending) p->flags |= sf_used;
@@ -119,8 +129,31 @@ int32_t set_up_arguments() {
     return offset;
 }
 
+namespace {
+
+// A function returning plain void: qualifier and distance bits aside, the
+// base is void, the first derivation a function and there is no other.
+bool returns_plain_void(const symbol* f) {
+    return base_of(f->type) == bt_void && outer_kind(f->type) == d_function &&
+           (f->type.bytes[2] & d_kind_mask) == d_none;
+}
+
+// { ... }  read by the statement parser and walked.
+void read_body() {
+    pragmas.reachable = 1;
+    node* body = compound_statement();
+    if (reachable_above_zero() && !returns_plain_void(fdef.current_function))
+        report(msg::value_should_be_returned);
+    walk_stmts(body);
+}
+
+}  // namespace
+
 void function_definition() {
     set_up_return_value(fdef.current_function);
+    start_function_metrics();
+    start_function_statements();
+    int start_line = lexer.token_line;
     decl.frame_offset = 0;
     decl.deepest_offset = 0;
     syms.scope_level = 1;
@@ -132,20 +165,38 @@ void function_definition() {
     decl.params_first = first;
     decl.params_last = last;
     int32_t arguments = set_up_arguments();
+    write_prototype(fdef.current_function);
     syms.scope_level = 0;
     int t = get_token();
     if (t != tk_lbrace) {
         report(msg::function_requires_compound_statement);
         lexer.pushback = int16_t(t);
+        close_scope(true, false);
     } else {
-        skip_body();
+        if (settings.proto_mode) skip_body();
+        else read_body();
+        pragmas.reachable = 1;
+        close_scope(false, false);
     }
     pragmas.reachable = 1;
-    close_scope(true, false);
-    // The token read after the declarations may be a name whose record
-    // belonged to the scope just closed (and is gone): it is looked up again.
+    // Records that outlive the function's scope (its extern names) join the
+    // file scope's list; left in carry_out they would be taken over by the
+    // next prototype scope to close, and one of them pushed again there
+    // closed the list into a loop.
+    if (carry_out) {
+        symbol* last = carry_out;
+        while (last->scope_next) last = last->scope_next;
+        last->scope_next = syms.scope_list;
+        syms.scope_list = carry_out;
+        carry_out = nullptr;
+    }
+    // The token read after the declarations or the body may be a name whose
+    // record belonged to the scope just closed (and is gone): it is looked
+    // up again.
     if (lexer.pushback == tk_ident) lookup(lexer.ident_text);
     decl.deepest_offset -= arguments;
+    metrics.deepest_offset = decl.deepest_offset;
+    report_metrics(start_line);
     pragmas.argsused_pending = 0;
 }
 

@@ -19,6 +19,11 @@ void reset_function_def();
 // Name of the function being defined, or null when none (or not in_function).
 const char* current_function_name();
 
+// What a return statement must deliver: operator 20, the function's type
+// without its function derivation, and its strct.
+struct node;
+extern node return_value;
+
 // The definition of current_function: old-style argument declarations,
 // argument offsets, the body.
 void function_definition();

@@ -1,24 +1,21 @@
-// Initializers: what follows `=` in a declaration, read against the
-// declared type.
+// Initializers.  An initialiser is read against the declared type one level
+// at a time: a level is the whole object, an array's elements, or a
+// struct's members; braces open a level, and a level without braces takes
+// as many elements as its type holds.  Each element is checked as an
+// assignment to the object: an automatic or register object keeps the
+// assignment as a statement that runs at block entry, any other object
+// must get a constant or an address, and an enumerator takes the constant's
+// value.  An unsized array takes its dimension from the element count.
 //
-// Each level works on a copy of the declared symbol (for an array, typed as
-// its element), so that the assignment checks of every element see the
-// object as the target of `=`; the copy's flags go back to the symbol when
-// the level ends.  Elements of automatic and register objects become
-// assignments that run at block entry; those of any other object must be
-// constants or addresses and are dropped after the check; an enumerator
-// takes the value of its constant.  A string literal fills a char array;
-// nested braces open nested levels; an unsized array takes its dimension
-// from the count.
-//
-//   initializer := expression | string | '{' initializer { ',' initializer } [ ',' ] '}'
+// The assignments are built on a leaf of the object itself, retyped to the
+// element or member being initialised, so that what the checks mark (an
+// object assigned) lands on the object's record.
 #include "pass1/decl/initializers.h"
 
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/expr/eval_order.h"
-#include "pass1/expr/expr_state.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operand_stack.h"
@@ -27,104 +24,121 @@
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
-#include "pass1/report/warning_switches.h"
 
 namespace pass1 {
 
 namespace {
 
-constexpr int32_t unsized_string_limit = 0x7FFF;
+bool automatic(int code) { return code == kind_auto || code == kind_register; }
 
-bool is_array(const type_desc& t) { return (type_word(t) & tw_deriv) == tw_array; }
-bool is_plain_aggregate(const type_desc& t) {
-    uint16_t w = type_word(t);
+// A plain struct or union: no derivation; qualifiers and distance do not
+// matter (a const struct takes its braces like any other).
+bool plain_aggregate(const symbol* s) {
+    uint16_t w = type_word(s->type) & 0xFF0F;
     return w == bt_struct || w == bt_union;
 }
-bool is_automatic(int code) { return code == kind_auto || code == kind_register; }
-// Array of char or unsigned char, qualifiers and distance aside.
-bool is_char_element(const type_desc& element) { return (type_word(element) & 0x030E) == bt_char; }
 
-void auto_aggregate_warning() { report(msg::auto_aggregate_initialised); }
-
-// The characters of a string literal and of those directly after it; the
-// count of those that fit under the limit, the terminating zero included
-// when it fits.
-int32_t read_string_elements(int32_t limit) {
-    int32_t count = 0;
-    get_token();  // the string literal
-    for (;;) {
-        int c;
-        while ((c = literal_char('"')) != -1)
-            if (count < limit) count++;
-        int next = get_token();
-        if (next != tk_string) {
-            lexer.pushback = int16_t(next);
-            break;
-        }
-    }
-    if (count < limit) count++;
-    return count;
+// One-dimensional array of char or unsigned char, whatever its qualifiers.
+bool char_row(const symbol* s) {
+    int base = base_of(s->type);
+    return (base == bt_char || base == bt_uchar) && outer_kind(s->type) == d_array &&
+           (s->type.bytes[2] & d_kind_mask) == d_none;
 }
 
-// `target = value` through the checks of `=`.
-node* assignment_to(symbol* target, node* value) {
-    push_operand(make_leaf(target));
+struct init_context {
+    symbol* object;  // the declared object: every assignment's target
+    int code;        // storage class of the declaration
+    node** head;     // automatic initialisations go here
+    node** tail;
+    bool warned;     // "initialisation of auto aggregate" given
+};
+
+void auto_aggregate_warning(init_context& c) {
+    if (!automatic(c.code) || c.warned) return;
+    c.warned = true;
+    report(msg::auto_aggregate_initialised);
+}
+
+// The object as an operand of the type being initialised.
+node* target_leaf(const init_context& c, const symbol* typed) {
+    node* leaf = make_leaf(c.object);
+    leaf->type = typed->type;
+    leaf->deriv = typed->deriv;
+    leaf->strct = typed->strct;
+    return leaf;
+}
+
+// object = value, through the checks of '='; null when they left nothing.
+node* build_assignment(const init_context& c, const symbol* typed, node* value) {
+    int saved_sp = expr.operand_sp;
+    push_operand(target_leaf(c, typed));
     push_operand(value);
     build_op(op_assign);
-    return pop_operand();
+    node* a = expr.operand_sp > saved_sp ? pop_operand() : nullptr;
+    expr.operand_sp = saved_sp;
+    return a;
 }
 
-void append_statement(node* n, node** head, node** tail) {
-    if (!head || !tail) {
-        eval_check(n);
-        node_release(n);
-        return;
-    }
-    if (*tail) (*tail)->next = n;
-    else *head = n;
-    *tail = n;
-}
-
-// One expression element; false when there was no expression.
-bool read_expression_element(symbol* s, symbol* w, int code, node** head, node** tail) {
+// One expression element of type `typed`.  False when there was none.
+bool expression_element(init_context& c, symbol* s, const symbol* typed) {
     node* e = parse_expr(expr_initialiser);
     if (!e) return false;
-    if (is_automatic(code)) {
-        node* n = assignment_to(w, e);
-        if (n) {
-            simplify(n, 1);
-            append_statement(n, head, tail);
-        }
-        return true;
-    }
-    if (code == kind_enum_const) {
+    if (c.code == kind_enum_const) {
         simplify(e, 1);
-        if (e->op == op_icon || e->op == op_lcon) s->value = int16_t(e->Ntr1.ival);
-        else report(msg::illegal_enum_constant, s->name ? s->name : "");
+        if (e->op == op_icon || e->op == op_lcon) s->value = int16_t(uint16_t(uint32_t(e->Ntr1.ival)));
+        else report(msg::illegal_enum_constant, s->name);
         release_tree(e);
         return true;
     }
-    node* n = assignment_to(w, e);
-    if (!n) return true;
-    simplify(n, 1);
-    if (n->op == op_assign) {
-        node* value = n->Ntr2.tn;
-        n->Ntr2.tn = nullptr;
+    node* a = build_assignment(c, typed, e);
+    if (!a) return true;
+    if (automatic(c.code)) {
+        simplify(a, 1);
+        if (c.head && c.tail) {
+            if (!*c.head) *c.head = a;
+            else (*c.tail)->next = a;
+            *c.tail = a;
+        } else {
+            eval_check(a);
+            node_release(a);
+        }
+        return true;
+    }
+    if (a->op == op_assign) {
+        node* value = a->Ntr2.tn;
+        simplify(value, 1);
         init_value_check(value);
-        release_tree(n);
+        node_release(a->Ntr1.tn);
+        node_release(a);
     } else {
-        init_value_check(n);
+        release_tree(a);
     }
     return true;
 }
 
-// At a braced level the elements end at '}'.
-void close_braced_level() {
+// A string literal (adjacent ones joined) for a char row: the characters
+// counted up to limit, the terminating zero when it fits.
+int32_t string_elements(int32_t limit) {
+    get_token();
+    int32_t n = 0;
+    for (;;) {
+        while (literal_char('"') != -1)
+            if (n < limit) n++;
+        if (peek_token() != tk_string) break;
+        get_token();
+    }
+    if (n < limit) n++;
+    return n;
+}
+
+// The '}' of a braced level.
+void close_brace() {
     int t = get_token();
     if (t == tk_rbrace) return;
     if (t == tk_semi) {
-        int16_t line = lexer.token_line;  // peek_char may read on into the next line
-        if (peek_char() == '}') {
+        // Reported at the ';', whatever line the token after it is on.
+        int line = lexer.token_line;
+        if (peek_token() == tk_rbrace) {
             get_token();
             report_at(line, msg::unexpected_char, ';');
             return;
@@ -137,121 +151,150 @@ void close_braced_level() {
     skip_to_separator(t);
 }
 
-}  // namespace
+int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested);
 
-void read_struct_initializer(symbol* r, int code, node** head, node** tail) {
-    struct strct* st = r->strct;
-    symbol** members = st && st->member_count != 0 ? st->members : nullptr;
+// The members of record r in order; a braced level takes the '{'.
+void read_members(init_context& c, const symbol* r) {
+    const strct* st = r->strct;
+    symbol** members = st && st->member_count > 0 ? st->members : nullptr;
     if (!members) report(msg::initialising_undefined_structure);
     bool is_union = base_of(r->type) == bt_union;
-    bool braced = peek_token() == tk_lbrace;
-    if (braced) get_token();
-    symbol** next = members;
+    bool braced = false;
+    if (peek_token() == tk_lbrace) {
+        get_token();
+        braced = true;
+    }
+    int i = 0;
     for (;;) {
         if (peek_token() == tk_rbrace) break;
-        while (next && *next == gap_marker) next++;
-        if (next && *next) {
-            read_initializer(*next, 0, code, head, tail, 1);
-            next++;
+        while (members && members[i] == gap_marker) i++;
+        symbol* m = members ? members[i] : nullptr;
+        if (m) {
+            read_level(c, m, false, true);
+            i++;
         } else {
-            report(msg::too_many_structure_initializers);
+            // An undefined structure was reported already.
+            if (members) report(msg::too_many_structure_initializers);
             symbol dummy{};
-            dummy.kind = uint8_t(code);
-            read_initializer(&dummy, 0, code, nullptr, nullptr, 1);
+            dummy.name = r->name;
+            read_level(c, &dummy, false, true);
         }
-        while (next && *next == gap_marker) next++;
-        bool more = next && *next;
-        if (peek_token() != tk_comma || is_union || !(more || braced)) break;
-        get_token();
+        int t = get_token();
+        bool remain = members && members[i];
+        if (t == tk_comma && !is_union && (remain || braced)) continue;
+        lexer.pushback = int16_t(t);
+        break;
     }
-    if (braced) close_braced_level();
+    if (braced) close_brace();
 }
 
-int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
-                         int nested) {
-    expr.initializer_depth++;
-    expr.in_initialiser = 1;
+// One level of the initialiser of s (its type, an element's or a
+// member's); the size it implies, or -1 when an element was missing.
+int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
     symbol* w = symbol_new();
     copy_symbol(w, s);
-    bool array = is_array(s->type);
-    if (!array) unsized_allowed = 0;
-    int32_t size = type_size(s);
-    int32_t element_size = size;
+    bool is_array = outer_kind(s->type) == d_array;
+    if (!is_array) unsized = false;
+    int32_t element_size = type_size(s);
     int32_t max = 1;
-    if (array) {
+    bool size_known = true;
+    if (is_array) {
         outermost_removed(w->type);
-        w->deriv = s->deriv ? s->deriv + 1 : nullptr;
-        if (size == 0 && !unsized_allowed) report(msg::zero_length_row, s->name ? s->name : "");
+        if (w->deriv) w->deriv++;
+        int32_t total = element_size;
+        if (total == 0 && !unsized) {
+            report(msg::zero_length_row, s->name ? s->name : "");
+            size_known = false;
+        }
         element_size = type_size(w);
         if (element_size == 0) {
             report(msg::unknown_object_size);
             max = 0;
+            size_known = false;
         } else {
-            max = size / element_size;
+            max = total / element_size;
         }
+        if (!nested) auto_aggregate_warning(c);
     }
     bool braced = false;
-    if (peek_token() == tk_lbrace && (array || !is_plain_aggregate(s->type))) {
+    if (peek_token() == tk_lbrace && !plain_aggregate(s)) {
         get_token();
         braced = true;
     }
     int32_t count = 0;
-    int32_t result = 0;
-    bool done = false;  // the level ended at once (an error or no expression)
-    bool outermost = expr.initializer_depth == 1;
+    bool failed = false;
     for (;;) {
         int t = peek_token();
         if (t == tk_rbrace) break;
-        if (t == tk_string && array && is_char_element(w->type) && derivation_count(w->type) == 0) {
-            if (is_automatic(code)) auto_aggregate_warning();
-            // A sized array limits the characters to its dimension; an
-            // unsized one takes them all.
-            count += read_string_elements(unsized_allowed && max == 0 ? unsized_string_limit : max);
+        if (t == tk_string && char_row(s)) {
+            count += string_elements(unsized && max == 0 ? 0x7FFF : max);
             break;
         }
-        if (is_plain_aggregate(w->type) && (t == tk_lbrace || braced || nested)) {
-            if (is_automatic(code) && outermost) auto_aggregate_warning();
-            read_struct_initializer(w, code, head, tail);
-        } else if (is_plain_aggregate(w->type) &&
-                   (code == kind_extern || code == kind_external || code == kind_static)) {
-            report(msg::brace_required_for_aggregate);
-            skip_to_separator(get_token());
-            done = true;
-            break;
-        } else if (is_array(w->type)) {
-            if (t != tk_lbrace && !braced && !nested) {
+        if (plain_aggregate(w)) {
+            if (t == tk_lbrace || braced || nested) {
+                if (!nested && t == tk_lbrace) auto_aggregate_warning(c);
+                read_members(c, w);
+            } else if (c.code == kind_extern || c.code == kind_external || c.code == kind_static) {
                 report(msg::brace_required_for_aggregate);
                 skip_to_separator(get_token());
-                done = true;
+                failed = true;
+                break;
+            } else if (!expression_element(c, s, w)) {
+                failed = true;
                 break;
             }
-            if (is_automatic(code) && outermost) auto_aggregate_warning();
-            read_initializer(w, 0, code, head, tail, 1);
-        } else if (!read_expression_element(s, w, code, head, tail)) {
-            result = -1;
-            done = true;
-            break;
+        } else if (outer_kind(w->type) == d_array) {
+            if (t == tk_lbrace || braced || nested) {
+                read_level(c, w, false, true);
+            } else {
+                report(msg::brace_required_for_aggregate);
+                skip_to_separator(get_token());
+                failed = true;
+                break;
+            }
+        } else if (!expression_element(c, s, w)) {
+            // No expression: the level ends here.  A braced level's
+            // tokens up to its '}' go with it.
+            if (braced) {
+                skip_to_separator(get_token());
+                if (peek_token() == tk_rbrace) get_token();
+            }
+            symbol_release(w);
+            return -1;
         }
         count++;
-        if (peek_token() != tk_comma || !(count < max || braced || unsized_allowed)) break;
-        get_token();
+        t = get_token();
+        if (t == tk_comma && (count < max || braced || unsized)) continue;
+        lexer.pushback = int16_t(t);
+        break;
     }
-    if (!done) {
-        if (braced) close_braced_level();
-        if (count > max) {
-            if (unsized_allowed && max == 0) {
-                if (s->deriv) set_cell_dimension(s->deriv, count);
-            } else {
-                report(msg::too_many_initializers, s->name ? s->name : "");
-            }
-            max = count;
-        }
-        result = max * element_size;
+    if (braced && !failed) close_brace();
+    if (failed) {
+        symbol_release(w);
+        return 0;
     }
-    s->flags = w->flags;
+    if (count > max) {
+        if (unsized && max == 0 && s->deriv) set_cell_dimension(s->deriv, count);
+        else if (size_known) report(msg::too_many_initializers, s->name ? s->name : "");
+        max = count;
+    }
     symbol_release(w);
-    if (--expr.initializer_depth == 0) expr.in_initialiser = 0;
-    return result;
+    return max * element_size;
+}
+
+}  // namespace
+
+int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
+                         int nested) {
+    init_context c{s, code, head, tail, false};
+    bool outermost = !expr.in_initialiser;
+    expr.in_initialiser = 1;
+    int32_t size = read_level(c, s, unsized_allowed != 0, nested != 0);
+    if (outermost) expr.in_initialiser = 0;
+    // An initialised object has been assigned, however its value was given
+    // (what the assignment checks of its elements mark on the object).
+    if (code != kind_enum_const) s->flags |= sf_assigned;
+    return size;
 }
 
 }  // namespace pass1

@@ -15,7 +15,4 @@ struct symbol;
 int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
                          int nested);
 
-// The members of a struct or union object r, one initialiser each.
-void read_struct_initializer(symbol* r, int code, node** head, node** tail);
-
 }  // namespace pass1

@@ -8,11 +8,25 @@
 // the high-water mark, chunks cut and the bytes of one chunk.
 #include "pass1/decl/record_pools.h"
 
+#include <cstddef>
+
 #include "common/pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
+
+// The fuzz build (NERAK_HEAP_POISON) also marks a released node or symbol
+// as untouchable, all but its free-chain link and its freed byte, so that
+// a use of a record after its release is reported where it happens.
+#ifdef NERAK_HEAP_POISON
+#include <sanitizer/asan_interface.h>
+#define RECORD_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define RECORD_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define RECORD_POISON(p, n) ((void)(p), (void)(n))
+#define RECORD_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace pass1 {
 
@@ -50,6 +64,7 @@ void give_back(void** chain, void* record) {
 }  // namespace
 
 node* node_new() {
+    if (chains.nodes) RECORD_UNPOISON(chains.nodes, sizeof(node));
     auto* p = static_cast<node*>(take(&chains.nodes, sizeof(node), nodes_per_chunk,
                                       pool_stats.node_chunks, pool_stats.node_chunk_bytes));
     if (!p) return nullptr;
@@ -64,10 +79,13 @@ void node_release(node* p) {
     if (!p || p->freed) return;
     give_back(&chains.nodes, p);
     p->freed = 1;
+    RECORD_POISON(reinterpret_cast<char*>(p) + sizeof(void*),
+                  offsetof(node, freed) - sizeof(void*));
     pool_stats.nodes_in_use--;
 }
 
 symbol* symbol_new() {
+    if (chains.symbols) RECORD_UNPOISON(chains.symbols, sizeof(symbol));
     auto* p = static_cast<symbol*>(take(&chains.symbols, sizeof(symbol), symbols_per_chunk,
                                         pool_stats.symbol_chunks,
                                         pool_stats.symbol_chunk_bytes));
@@ -84,6 +102,8 @@ void symbol_release(symbol* p) {
     if (!p || p->freed) return;
     give_back(&chains.symbols, p);
     p->freed = 1;
+    RECORD_POISON(reinterpret_cast<char*>(p) + sizeof(void*),
+                  offsetof(symbol, freed) - sizeof(void*));
     pool_stats.symbols_in_use--;
 }
 

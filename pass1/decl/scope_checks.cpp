@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "pass1/decl/decl_state.h"
+#include "pass1/decl/metrics.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
@@ -98,16 +99,14 @@ void end_of_scope(symbol* r, bool without_warnings) {
         r->scope_next = nullptr;
         return;
     }
-    // The name of an identifier the parser has pushed back stays: the
-    // token is read again after the scope has closed.
-    if (lexer.pushback == tk_ident && lexer.current_symbol == r && r->kind == kind_none) {
-        r->level = uint8_t(syms.scope_level);
-        r->scope_next = nullptr;
-        return;
-    }
     bool quiet = without_warnings || settings.proto_mode || !warn_on(sw_nus) ||
                  (r->name && std::strcmp(r->name, "...") == 0);
-    if (!quiet) usage_warnings(r);
+    // A name that was only looked up (read while recovering from an error)
+    // declares nothing to report; neither does a name that the expression
+    // parser made a static after reporting it undefined (kind 45 inside a
+    // function, not a label).
+    bool undeclared = r->kind == kind_none || (r->kind == kind_static && !(r->flags & sf_label));
+    if (!quiet && !undeclared) usage_warnings(r);
     // An enumerator stays referred to by its enum's member array: it leaves
     // the table but keeps its record.
     if (r->owner) unlink_symbol(r);
@@ -118,12 +117,23 @@ void close_scope(bool without_warnings, bool keep_file_level) {
     syms.scope_level--;
     if (syms.scope_level == 0 && keep_file_level) return;
     if (syms.scope_level < 0) syms.scope_level = 0;
-    symbol* r = syms.scope_list;
+    // An identifier the parser has pushed back is read again after the
+    // scope has closed; should its record go, the name is looked up anew.
+    symbol* pushed = lexer.pushback == tk_ident ? lexer.current_symbol : nullptr;
+    int pushed_space = pushed ? name_space_of(pushed) : 0;
+    symbol* r = scope_list_without_loop(syms.scope_list);
     syms.scope_list = nullptr;
     while (r) {
         symbol* next = r->scope_next;
+        metrics.symbols++;  // a distinct operand of the function's metrics
         end_of_scope(r, without_warnings);
         r = next;
+    }
+    if (pushed && pushed->freed && lexer.current_symbol == pushed) {
+        int16_t request = lexer.name_space_request;
+        lexer.name_space_request = int16_t(pushed_space);
+        lookup(lexer.ident_text);
+        lexer.name_space_request = request;
     }
 }
 

@@ -229,6 +229,10 @@ int32_t read_member_declarations(int context) {
     return read_members_from(context, 0, nullptr, nullptr);
 }
 
+void read_block_declarations(node** head, node** tail) {
+    read_members_from(ctx_ordinary, 0, head, tail);
+}
+
 int32_t member_layout(const type_desc& t, int32_t offset, int width) {
     if (width == 0) {
         int32_t skip = 0;

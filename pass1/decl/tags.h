@@ -9,6 +9,7 @@ namespace pass1 {
 
 struct strct;
 struct symbol;
+struct node;
 
 // Reads what follows `struct`, `union` or `enum` (keyword 10, 11 or 13): an
 // optional tag and an optional body.  member_context: the name space to
@@ -20,6 +21,9 @@ strct* read_tag_specifier(int member_context, int keyword);
 // members of a body (context 10 or 21, result its size), old-style argument
 // declarations (16) or the declarations at the head of a block (0).
 int32_t read_member_declarations(int context);
+// The declarations at the head of a block (context 0); the initialisations
+// of automatic objects are appended to the statement list head/tail.
+void read_block_declarations(node** head, node** tail);
 
 // Bytes to skip before a member of type t at `offset` (a bit field of
 // `width` bits, or 0); closes an open bit-field unit for an ordinary member.

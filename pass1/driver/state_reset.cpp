@@ -20,6 +20,7 @@
 #include "pass1/expr/expr_state.h"
 #include "pass1/preproc/preproc_reset.h"
 #include "pass1/report/report_reset.h"
+#include "pass1/stmt/stmt_reset.h"
 
 namespace pass1 {
 
@@ -40,6 +41,7 @@ void reset_pass1_state() {
     pools_reset();
     reset_declarations();
     reset_expression_state();
+    reset_statements();
 }
 
 }  // namespace pass1

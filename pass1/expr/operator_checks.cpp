@@ -80,7 +80,10 @@ void enum_checks(int op, const node* l, const node* r, const type_desc& lt, cons
 bool same_structure(const node* l, const node* r) {
     if (l->strct != r->strct) return false;
     for (int i = 0; i < type_bytes; i++) {
-        if (l->type.bytes[i] != r->type.bytes[i]) return false;
+        // The qualifiers of the objects themselves do not matter: a const
+        // struct may be copied into a plain one, and a const one initialised.
+        uint8_t mask = i == 0 ? uint8_t(~(tq_const | tq_volatile)) : 0xFF;
+        if ((l->type.bytes[i] & mask) != (r->type.bytes[i] & mask)) return false;
         if (r->type.bytes[i] == 0 && i > 0) break;
     }
     return true;

@@ -196,9 +196,9 @@ void push_source(int handle, name_entry* entry, int kind) {
     src.line_count = 0;
     conds.active_cond = nullptr;
     if (!read_block(sf)) {
-        // An empty file: back to the including one at once; an empty main
-        // source file ends the run without a message.
-        if (!pop_source()) preprocess_fatal_exit(1);
+        // An empty file: back to the including one at once.  An empty main
+        // source file is a unit with nothing in it: the input ends here.
+        pop_source();
         return;
     }
     emit_line_marker();

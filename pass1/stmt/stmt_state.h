@@ -1,0 +1,62 @@
+// The mutable state of the statement parser and the control-flow checks, in
+// one place.  The loop and switch context is saved and restored around each
+// construct that changes it, so nesting works; the per-function part is
+// cleared when a function body starts.  reset_stmt_state() puts everything
+// back to the start of a run.
+#pragma once
+#include <cstdint>
+
+namespace pass1 {
+
+struct node;
+
+struct stmt_state {
+    // Context of the statement being read.
+    bool in_loop = false;          // inside a while, do or for body
+    bool in_switch = false;        // inside a switch body
+    bool default_seen = false;     // the current switch has its default
+    bool break_seen = false;       // a reachable break left the current loop or switch
+    bool continue_seen = false;    // a reachable continue went to the current loop's test
+    node* case_first = nullptr;    // case and default nodes of the current switch,
+    node* case_last = nullptr;     // chained through Ntr3
+    bool in_branch = false;        // a branch just read is being walked
+    // Reachability (reachable itself is shared with #pragma notreached).
+    bool unreach_warned = false;   // the current unreachable run was reported
+    // Per function.
+    bool plain_return_seen = false;
+    bool value_return_seen = false;
+    int16_t label_counter = 0;     // label numbers: labels, cases, switch targets
+    int32_t continues = 0;         // metrics
+    int32_t loops = 0;
+    int32_t gotos = 0;
+    int32_t depth = 0;             // statements being read inside one another
+};
+extern stmt_state stmt;
+
+// The context fields that a loop or switch saves and restores.
+struct stmt_context {
+    bool in_loop, in_switch, default_seen, break_seen, continue_seen;
+    node* case_first;
+    node* case_last;
+};
+inline stmt_context save_context() {
+    return {stmt.in_loop,       stmt.in_switch,  stmt.default_seen, stmt.break_seen,
+            stmt.continue_seen, stmt.case_first, stmt.case_last};
+}
+inline void restore_context(const stmt_context& c) {
+    stmt.in_loop = c.in_loop;
+    stmt.in_switch = c.in_switch;
+    stmt.default_seen = c.default_seen;
+    stmt.break_seen = c.break_seen;
+    stmt.continue_seen = c.continue_seen;
+    stmt.case_first = c.case_first;
+    stmt.case_last = c.case_last;
+}
+
+// A function body starts: the return flags, the label numbers and the
+// statement counters of the metrics are cleared.
+void start_function_statements();
+
+void reset_stmt_state();
+
+}  // namespace pass1

@@ -1,0 +1,15 @@
+// The walk over statements that have been read: evaluation-order checks of
+// their expressions, the statement counters of the metrics, the switch case
+// tables, and the release of the nodes.
+#pragma once
+
+namespace pass1 {
+
+struct node;
+
+// Walks a chain of statement nodes (through next) and releases them, except
+// case and default nodes while in_branch is set: their switch still lists
+// them.
+void walk_stmts(node* list);
+
+}  // namespace pass1

@@ -1,0 +1,4 @@
+int x;
+void f(void)
+{
+ for (x = 0; x <

@@ -1,0 +1,15 @@
+int b[2] = {1, 2, 3};
+int n[2][] = {{1}, {2}};
+struct p { int x, y; } q = {1, 2, 3};
+union v { int i; char c; } w = {1};
+struct p r = 1;
+struct s2;
+struct s2 z = {0};
+int g = 1;
+int g = 2;
+int h;
+int *ptr = &h + 1;
+int bad = h;
+enum { A = 1 + 1, B = h };
+int c[2] = {1, 2;};
+int d[2] = {1 2};

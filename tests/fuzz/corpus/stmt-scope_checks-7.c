@@ -1,0 +1,2 @@
+static int s;
+int f(int x) { int a; lab: return 0; }

@@ -1,0 +1,1 @@
+int f(void) { undefined_x = 1; return 0; }
