@@ -1,10 +1,11 @@
 // The end-of-run usage checks over the whole program.
 //
-// Three walks over the global table, bucket 0 to 1020 and each chain from
-// its head: globals assigned but never read (and, with -T, globals that no
+// Three checks over the global table, reported one after the other in table
+// order (bucket 0 to 1020, each chain from its head): globals assigned but never read (and, with -T, globals that no
 // other file refers to and so could be static), globals never used at all,
 // and names used but defined nowhere, not even in a library.
 #include <cstring>
+#include <vector>
 
 #include "pass2/global_table.h"
 #include "pass2/report.h"
@@ -33,39 +34,47 @@ bool could_be_static(const global_symbol* s) {
            !(uint16_t(s->type[0]) & interrupt_function) && (f & (gf_used | gf_assigned));
 }
 
-void check_assigned(const global_symbol* s) {
+// What the three checks find, in the order they report.
+enum usage_finding { assigned_unused, should_be_static, never_used, never_defined, no_finding };
+
+// The assigned-or-static check.
+usage_finding assigned_finding(const global_symbol* s) {
     uint16_t kinds = s->flags & (gf_library | gf_assigned | gf_used | gf_defined);
-    if (kinds == (gf_assigned | gf_defined)) {
-        if (!in_header_file(s->file)) report_at(msg_assigned_unused, s);
-    } else if (static_check_on && could_be_static(s)) {
-        report_at(msg_should_be_static, s);
-    }
+    if (kinds == (gf_assigned | gf_defined)) return in_header_file(s->file) ? no_finding : assigned_unused;
+    if (static_check_on && could_be_static(s)) return should_be_static;
+    return no_finding;
 }
 
-void check_never_used(const global_symbol* s) {
+bool is_never_used(const global_symbol* s) {
     uint16_t kinds = s->flags & (gf_library | gf_assigned | gf_used | gf_defined);
-    if (kinds == gf_defined && std::strcmp(s->name, "main") != 0) report_at(msg_never_used, s);
+    return kinds == gf_defined && std::strcmp(s->name, "main") != 0;
 }
 
-void check_never_defined(const global_symbol* s) {
-    if ((s->flags & (gf_library | gf_used | gf_defined)) == gf_used)
-        p2_report(p2_messages[msg_never_defined].kind, p2_messages[msg_never_defined].format,
-                  s->name);
-}
-
-void walk(void (*check)(const global_symbol*), bool poll) {
-    for (int b = 0; b < global_buckets; b++) {
-        if (poll && interrupted) pass2_exit(exit_interrupted);
-        for (const global_symbol* s = global_table[b]; s; s = s->next) check(s);
-    }
+bool is_never_defined(const global_symbol* s) {
+    return (s->flags & (gf_library | gf_used | gf_defined)) == gf_used;
 }
 
 }  // namespace
 
+// The checks report walk by walk, bucket 0 to 1020 and each chain from its
+// head.  One walk finds what all three report (on a large program a walk is
+// a cache miss per symbol), and the reports then go out in that order.
 void usage_checks() {
-    walk(check_assigned, true);
-    walk(check_never_used, true);
-    walk(check_never_defined, false);
+    std::vector<const global_symbol*> assigned, unused, undefined;
+    for (int b = 0; b < global_buckets; b++) {
+        if (interrupted) pass2_exit(exit_interrupted);
+        for (const global_symbol* s = global_table[b]; s; s = s->next) {
+            if (assigned_finding(s) != no_finding) assigned.push_back(s);
+            if (is_never_used(s)) unused.push_back(s);
+            if (is_never_defined(s)) undefined.push_back(s);
+        }
+    }
+    for (const global_symbol* s : assigned)
+        report_at(assigned_finding(s) == assigned_unused ? msg_assigned_unused : msg_should_be_static, s);
+    for (const global_symbol* s : unused) report_at(msg_never_used, s);
+    for (const global_symbol* s : undefined)
+        p2_report(p2_messages[msg_never_defined].kind, p2_messages[msg_never_defined].format,
+                  s->name);
 }
 
 }  // namespace pass2
