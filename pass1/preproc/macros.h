@@ -70,6 +70,7 @@ void reset_macros();
 macro* macro_lookup(const char* name, int length, bool create);
 // The same without creating, for a name whose macro_name_hash is known.
 inline macro* macro_find(const char* name, int length, uint32_t hash) {
+    if (index_surely_absent(&macros.by_name, hash)) return nullptr;  // most names: no call
     return index_find(&macros.by_name, name, length, hash);
 }
 // Unlinks m from its chain and puts the record back on the free list.
