@@ -50,6 +50,26 @@ struct read_specials {
 };
 constexpr read_specials read_special;
 
+// Steps over whole 8-byte words of [p, end) that hold no byte read_line
+// must look at, testing the five bytes in each word at once; the caller
+// goes on byte by byte from the word that holds one (or from the tail).
+constexpr uint64_t every_byte(uint8_t c) { return 0x0101010101010101ull * c; }
+inline uint64_t zero_bytes(uint64_t v) {
+    return (v - every_byte(1)) & ~v & every_byte(0x80);
+}
+inline char* skip_ordinary_words(char* p, const char* end) {
+    while (end - p >= 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        uint64_t special = zero_bytes(v) | zero_bytes(v ^ every_byte('\r')) |
+                           zero_bytes(v ^ every_byte('\n')) | zero_bytes(v ^ every_byte('?')) |
+                           zero_bytes(v ^ every_byte('\\'));
+        if (special) break;
+        p += 8;
+    }
+    return p;
+}
+
 // The nine trigraphs: the third character and what the sequence stands for.
 constexpr char trigraph_from[] = "=/'()!<>-";
 constexpr char trigraph_to[] = "#\\^[]|{}~";
@@ -248,7 +268,7 @@ int16_t read_line(line_buffer* b, char* where) {
 
         // Copy the run of ordinary bytes in one go.
         char* p = sf->read_pos;
-        char* q = p;
+        char* q = skip_ordinary_words(p, sf->data_end);
         while (!read_special.table[static_cast<unsigned char>(*q)]) q++;
         if (q != p) {
             buffer_reserve_at(b, w, int32_t(q - p));
