@@ -277,13 +277,14 @@ void scan_text(line_buffer* b, int32_t i) {
             i = step_over_literal(b, i);
             break;
         case sc_name: {
-            // The name's hash is taken on the way to its end: most names
-            // are no macro's, and the index turns them away on the hash.
-            uint32_t hash = macro_hash_step(macro_hash_seed, *p);
+            // Most names are no macro's: the shape filter turns them away
+            // before they are hashed.
             char* q = p + 1;
-            while (is_name_char(*q)) hash = macro_hash_step(hash, *q++);
+            while (is_name_char(*q)) q++;
             int32_t name_end = int32_t(q - base);
-            macro* m = macro_find(p, int(q - p), hash);
+            macro* m = shape_surely_absent(&macros.by_name, macro_name_shape(p, int(q - p)))
+                           ? nullptr
+                           : macro_find(p, int(q - p), macro_name_hash(p, int(q - p)));
             if (!m || !expandable(m)) {
                 if (m && m->macro_kind == macro_disabled) painted_end = name_end;
                 i = name_end;

@@ -50,6 +50,8 @@ void index_insert(macro_index* index, macro* m, uint32_t hash) {
     place(index->slots, m, hash);
     index->count++;
     index->seen[(hash >> 6) & 1023] |= uint64_t(1) << (hash & 63);
+    uint32_t shape = macro_name_shape(m->name_text, int(std::strlen(m->name_text)));
+    index->shapes[shape >> 6] |= uint64_t(1) << (shape & 63);
 }
 
 void index_remove(macro_index* index, const macro* m, uint32_t hash) {
