@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -282,6 +283,49 @@ TEST_F(MacroTable, TenThousandDefinesInOneBucket) {
     EXPECT_EQ(pool_stats.macros, 5000);
     for (size_t k = 0; k < names.size(); k++)
         EXPECT_EQ(find(names[k].c_str()) != nullptr, k % 2 == 1);
+    EXPECT_EQ(written(), "");
+}
+
+// Defines, #undefs and redefinitions over many buckets: every name is found
+// exactly while it is defined, and each chain holds its bucket's names in
+// the order they were (last) defined.
+TEST_F(MacroTable, ManyNamesComeAndGoInDefinitionOrder) {
+    const int count = 30000;
+    std::vector<int> defined_at(count, -1);  // order of the last #define, -1: undefined
+    int clock = 0;
+    auto name_of = [](int k) {
+        std::string n = "v";
+        n += std::to_string(k);
+        return n;
+    };
+    auto define_k = [&](int k) {
+        std::string text = name_of(k);
+        text += " 1";
+        define(text.c_str());
+        defined_at[size_t(k)] = clock++;
+    };
+    auto undef_k = [&](int k) {
+        std::string n = name_of(k);
+        undef_directive(n.data());
+        defined_at[size_t(k)] = -1;
+    };
+    for (int k = 0; k < count; k++) define_k(k);
+    for (int k = 0; k < count; k += 3) undef_k((k * 7919) % count);
+    for (int k = 0; k < count; k += 5) if (defined_at[size_t(k)] < 0) define_k(k);
+    for (int k = 1; k < count; k += 4) undef_k(k);
+    for (int k = 0; k < count; k++)
+        ASSERT_EQ(find(name_of(k).c_str()) != nullptr, defined_at[size_t(k)] >= 0) << name_of(k);
+    int live = 0;
+    for (int b = 0; b < macro_buckets; b++) {
+        int last = -1;
+        for (macro* m = macros.macro_table[b]; m; m = m->chain_next) {
+            int k = std::atoi(m->name_text + 1);
+            ASSERT_GT(defined_at[size_t(k)], last) << "bucket " << b;
+            last = defined_at[size_t(k)];
+            live++;
+        }
+    }
+    EXPECT_EQ(live, pool_stats.macros);
     EXPECT_EQ(written(), "");
 }
 
