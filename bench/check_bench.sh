@@ -12,6 +12,9 @@
 # kind: decl  thousands of structs, unions, enums, typedefs, prototypes and
 #             global definitions
 #       expr  long initializer tables, deeply nested arithmetic, many casts
+#       calls function bodies full of calls: printf, fprintf and sprintf with
+#             format strings of every conversion, calls of prototyped
+#             functions whose arguments convert, calls without prototype
 #       body  thousands of functions with loops, switches, nested blocks,
 #             gotos and calls
 #       FILE  an existing C file (a path with a '/'), e.g. a corpus file
@@ -62,6 +65,24 @@ elif kind == "expr":
             e = f"((({e}) + {d}) * (y - {d}) / ({d} + 1) ^ (long)(short)(char)({e} & {d}))" if d < 3 else f"(({e}) + (long)(unsigned)({d} * y))"
         w(f"long calc{t}(long x, long y) {{ return {e}; }}")
         w(f"double conv{t}(int i, long l) {{ return (double)(float)(long)(unsigned char)(i + l) * 1.5 + (double)l / 3.0; }}")
+elif kind == "calls":
+    w("typedef struct file FILE; extern FILE *out;")
+    w("int printf(const char *fmt, ...); int fprintf(FILE *fp, const char *fmt, ...);")
+    w("int sprintf(char *buf, const char *fmt, ...); void exit(int status);")
+    for t in range(400 * scale):
+        w(f"long mix{t}(int a, long b, char *s, double d, unsigned u);")
+        w(f"int show{t}(int i, long l, char *s, double d, short h, unsigned u)")
+        w("{")
+        w("    char buf[64];")
+        for r in range(4):
+            w(f'    printf("%d %ld %s %5.2f %hd %u %x %c %%\\n", i, l, s, d, h, u, i + {r}, \'c\');')
+            w(f'    fprintf(out, "%-8s|%08lx|%*d|%.*s|%e|%p\\n", s, l, i, {r}, i, s, d, (void *)s);')
+            w(f'    sprintf(buf, "%i/%o/%X/%g/%lu/%n", i, u, i, d, (unsigned long)l, &i);')
+            w(f"    l += mix{t}(i, l, s, d, u) + mix{t}(h, i, buf, l, i);")
+            w(f"    undeclared{t % 50}(i, l, s);")
+        w("    if (l < 0) exit(1);")
+        w("    return i;")
+        w("}")
 elif kind == "body":
     w("extern int printf(const char *, ...);")
     w("int g, arr[16];")
@@ -91,7 +112,7 @@ elif kind == "body":
         w("    return s + n;")
         w("}")
 else:
-    sys.exit("kind must be decl, expr, body or a file")
+    sys.exit("kind must be decl, expr, calls, body or a file")
 print("\n".join(out))
 PY
 fi

@@ -16,7 +16,11 @@
 //
 // The guard sits right below the data and the sentinel right above it, so a
 // write just outside the block is seen when the block is checked.  Live
-// blocks form one chain, newest first; releases walk it.  Free blocks form a
+// blocks form one chain, newest first.  So that a release need not walk the
+// chain, a side table beside the arena holds for the first unit of every
+// live block the block before it in the chain, plus one (0: the unit starts
+// no live block); a release unlinks its block in constant time, and a
+// pointer that is no live block is told at once.  Free blocks form a
 // circular list in address order with a rover, and a released block merges
 // with free neighbours on both sides.  Unit index 0 is never handed out, so
 // 0 can mean "no block".  Links are 32-bit unit indices because the arena is
@@ -74,12 +78,14 @@ struct free_header {
 // Heap state, reset together by heap_init.
 struct heap_state {
     uint8_t* base = nullptr;    // unit 0 of the arena
+    uint32_t* back = nullptr;   // per unit: 1 + the previous live block, 0 when not a live block
     uint32_t units = 0;         // arena size in units
     uint32_t top = 1;           // first unit not yet taken (unit 0 is reserved)
     uint32_t live_head = 0;     // newest live block
     uint32_t rover = 0;         // free-list rover, 0 when the list is empty
     uint32_t free_blocks = 0;   // length of the free list, bounds its walks
     int32_t live_blocks = 0;
+    uint32_t operations = 0;    // allocations and releases done, for heap_operations
     int32_t live_bytes = 0;
     bool in_error = false;      // the error routine is running
     int fatal_error = 0;        // code the error routine was entered with
@@ -222,8 +228,12 @@ void heap_init(uint32_t arena_bytes) {
     void* m = mmap(nullptr, size_t(units) * unit, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (m == MAP_FAILED) std::abort();
+    void* back = mmap(nullptr, size_t(units) * sizeof(uint32_t), PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (back == MAP_FAILED) std::abort();
     heap = heap_state{};
     heap.base = static_cast<uint8_t*>(m);
+    heap.back = static_cast<uint32_t*>(back);
     heap.units = units;
     HEAP_POISON(heap.base, size_t(units) * unit);
 }
@@ -233,14 +243,17 @@ void heap_reset() {
     heap_error_callback = nullptr;
     if (!heap.base) return;
     uint8_t* base = heap.base;
+    uint32_t* back = heap.back;
     uint32_t units = heap.units;
     // The part taken so far is zeroed, so that the next run sees what a
     // fresh arena gives it and runs stay independent of one another.
     HEAP_UNPOISON(base, size_t(heap.top) * unit);
     std::memset(base, 0, size_t(heap.top) * unit);
     HEAP_POISON(base, size_t(heap.top) * unit);
+    std::memset(back, 0, size_t(heap.top) * sizeof(uint32_t));
     heap = heap_state{};
     heap.base = base;
+    heap.back = back;
     heap.units = units;
 }
 
@@ -277,8 +290,11 @@ void* heap_alloc_large(uint32_t n) {
     h->guard = guard_word;
     uint8_t* data = unit_address(b) + unit;
     data[n] = sentinel_byte;
+    heap.back[b] = 1;
+    if (heap.live_head) heap.back[heap.live_head] = b + 1;
     heap.live_head = b;
     heap.live_blocks++;
+    heap.operations++;
     heap.live_bytes += int32_t(u * unit);
     return data;
 }
@@ -297,27 +313,27 @@ int heap_check(void* p, bool unlink) {
     }
     uint32_t b = block_of(p);
     if (!b) return raise_error(heap_not_live);
-    uint32_t* link = &heap.live_head;
-    for (int32_t steps = 0; *link && steps < heap.live_blocks; steps++) {
-        uint32_t c = *link;
-        if (c == b) {
-            live_header* h = live_at(b);
-            if (h->guard != guard_word) return raise_error(heap_bad_guard);
-            // A header whose size or count no longer fits is as broken as a
-            // bad guard; checking it keeps the sentinel test inside the block.
-            if (h->size < 2 || h->size > heap.top - b || h->requested > h->size * unit - unit - 1)
-                return raise_error(heap_bad_guard);
-            if (static_cast<uint8_t*>(p)[h->requested] != sentinel_byte)
-                return raise_error(heap_bad_sentinel);
-            if (unlink) *link = h->link;
-            return 1;
-        }
-        // A link that leaves the taken part of the arena ends the walk.
-        if (c >= heap.top) break;
-        link = &live_at(c)->link;
-        if (*link >= heap.top) break;
+    if (heap.back[b] == 0) return raise_error(heap_not_live);
+    live_header* h = live_at(b);
+    if (h->guard != guard_word) return raise_error(heap_bad_guard);
+    // A header whose size or count no longer fits is as broken as a bad
+    // guard; checking it keeps the sentinel test inside the block.  So is a
+    // link that leaves the taken part or whose block does not point back.
+    if (h->size < 2 || h->size > heap.top - b || h->requested > h->size * unit - unit - 1)
+        return raise_error(heap_bad_guard);
+    uint32_t next = h->link;
+    uint32_t prev = heap.back[b] - 1;
+    if (next >= heap.top || (next && heap.back[next] != b + 1) || prev >= heap.top ||
+        (prev ? live_at(prev)->link : heap.live_head) != b)
+        return raise_error(heap_bad_guard);
+    if (static_cast<uint8_t*>(p)[h->requested] != sentinel_byte) return raise_error(heap_bad_sentinel);
+    if (unlink) {
+        if (prev) live_at(prev)->link = next;
+        else heap.live_head = next;
+        if (next) heap.back[next] = prev + 1;
+        heap.back[b] = 0;
     }
-    return raise_error(heap_not_live);
+    return 1;
 }
 
 int heap_free(void* p) {
@@ -326,6 +342,7 @@ int heap_free(void* p) {
     uint32_t b = block_of(p);
     uint32_t size = live_at(b)->size;
     heap.live_blocks--;
+    heap.operations++;
     heap.live_bytes -= int32_t(size * unit);
     HEAP_POISON(unit_address(b + 1), size_t(size - 1) * unit);
     uint32_t f = free_list_insert(b, size);
@@ -367,6 +384,7 @@ void* heap_realloc(void* p, uint32_t n) { return reallocate(p, n, heap_alloc); }
 void* heap_realloc_large(void* p, uint32_t n) { return reallocate(p, n, heap_alloc_large); }
 
 int32_t heap_live_blocks() { return heap.live_blocks; }
+uint32_t heap_operations() { return heap.operations; }
 int32_t heap_live_bytes() { return heap.live_bytes; }
 
 int32_t heap_available() {

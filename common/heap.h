@@ -52,5 +52,8 @@ void heap_free_if(void* p);
 int heap_check(void* p, bool unlink);   // 1 live block, 0 nothing (null), -1 failure
 
 int32_t heap_live_blocks();
+// Allocations and releases done since the heap was set up or emptied: a
+// caller that replays a known sequence of them can tell nothing else came in.
+uint32_t heap_operations();
 int32_t heap_live_bytes();
 int32_t heap_available();               // arena bytes not yet taken ("Available memory")

@@ -14,6 +14,11 @@
 // case-insensitively against its directory, so an include written FOO\BAR.H
 // finds foo/bar.h.  dos_open_as also tells the name it opened.  A directory
 // never opens as a file.
+//
+// An #include searches the same directories for every header, so a run
+// remembers what it learnt: the listing of each directory it had to scan
+// for a case-insensitive match, and every name that could not be opened for
+// reading.  An open that may create or change a file forgets both.
 #include "common/paths.h"
 
 #include <dirent.h>
@@ -25,6 +30,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 std::string split_dir;
 std::string split_name;
@@ -96,20 +104,41 @@ void split_path(std::string& path) {
     path = merge_path(split_dir.c_str(), split_name.c_str(), split_ext.c_str());
 }
 
-// Finds the entry of directory dir whose name equals part ignoring case.
+namespace {
+
+// What the read-only opens of this run found out about the file system.
+struct open_lookups {
+    std::unordered_map<std::string, std::vector<std::string>> listings;  // directory -> entry names
+    std::unordered_set<std::string> missing;  // names (with '/') that did not open for reading
+    std::unordered_map<std::string, std::string> present;  // names that did -> the name opened
+};
+open_lookups lookups;
+
+const std::vector<std::string>& listing_of(const std::string& dir) {
+    auto found = lookups.listings.find(dir);
+    if (found != lookups.listings.end()) return found->second;
+    std::vector<std::string>& names = lookups.listings[dir];
+    if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+        while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+}  // namespace
+
+void forget_open_lookups() { lookups = open_lookups{}; }
+
+// Finds the entry of directory dir whose name equals part ignoring case
+// (the first one the directory lists).
 static bool match_entry(const std::string& dir, const std::string& part, std::string& found) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return false;
-    bool ok = false;
-    while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, part.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-            break;
+    for (const std::string& name : listing_of(dir)) {
+        if (strcasecmp(name.c_str(), part.c_str()) == 0) {
+            found = name;
+            return true;
         }
     }
-    closedir(d);
-    return ok;
+    return false;
 }
 
 // Rebuilds name component by component, taking for each one that does not
@@ -162,6 +191,13 @@ int dos_open_as(const char* name, int flags, int mode, std::string* opened) {
     for (char& c : unix_name)
         if (c == '\\') c = '/';
     *opened = unix_name;
+    bool reading = (flags & (O_ACCMODE | O_CREAT | O_TRUNC)) == O_RDONLY;
+    if (!reading) {
+        forget_open_lookups();
+    } else if (lookups.missing.count(unix_name)) {
+        errno = ENOENT;
+        return -1;
+    }
     int fd = open(unix_name.c_str(), flags, mode);
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         std::string resolved;
@@ -170,12 +206,29 @@ int dos_open_as(const char* name, int flags, int mode, std::string* opened) {
             *opened = resolved;
         }
     }
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        errno = ENOENT;
-        return -1;
+    if (fd >= 0) {
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            close(fd);
+            fd = -1;
+            errno = ENOENT;
+        }
     }
+    if (fd < 0 && reading && (errno == ENOENT || errno == ENOTDIR)) lookups.missing.insert(unix_name);
+    if (fd >= 0 && reading) lookups.present[unix_name] = *opened;
     return fd;
+}
+
+int dos_open_known(const char* name, std::string* opened) {
+    if (!name || !*name) return 0;
+    std::string unix_name = name;
+    for (char& c : unix_name)
+        if (c == '\\') c = '/';
+    auto found = lookups.present.find(unix_name);
+    if (found != lookups.present.end()) {
+        *opened = found->second;
+        return 1;
+    }
+    if (lookups.missing.count(unix_name)) return 0;
+    return -1;
 }

@@ -19,8 +19,15 @@ void replace_char(char* s, char from, char to);
 bool is_absolute_path(const char* name);
 
 // open(2) for a DOS name: '\' becomes '/', and when the exact name does not
-// exist each path component is matched case-insensitively.
+// exist each path component is matched case-insensitively.  Read-only opens
+// remember the directories scanned and the names that failed, for the run.
 int dos_open(const char* name, int flags, int mode = 0);
 // The same, also giving the name that was opened (with '/' and the case
 // found on disk), which an editor or compiler can open again.
 int dos_open_as(const char* name, int flags, int mode, std::string* opened);
+// What the read-only opens of this run found for name: 1 it opened (and
+// *opened is the name dos_open_as gave), 0 it did not, -1 not tried.
+int dos_open_known(const char* name, std::string* opened);
+// Forgets the directory listings and failed names dos_open remembered for
+// the run (a new run, or files that were created meanwhile).
+void forget_open_lookups();

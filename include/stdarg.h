@@ -9,7 +9,9 @@ typedef char *va_list;
 /* Stack bytes an argument of the type occupies. */
 #define _VA_SIZE(type) ((sizeof(type) + 1U) & 0xFFFEU)
 
-#define va_start(ap, last) ((void)((ap) = (va_list)&(last) + _VA_SIZE(last)))
+/* Through void *: the address of a const parameter keeps its const bits
+   through any other cast. */
+#define va_start(ap, last) ((void)((ap) = (va_list)(void *)&(last) + _VA_SIZE(last)))
 #define va_arg(ap, type) (*(type *)(((ap) += _VA_SIZE(type)) - _VA_SIZE(type)))
 #define va_end(ap) ((void)0)
 

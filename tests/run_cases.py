@@ -24,6 +24,7 @@ PROGRAMS = {
     "pass1": "pass1/pass1",
     "pass2": "pass2/pass2",
     "msgfilter": "msgfilter/msgfilter",
+    "nerak": "nerak/nerak",
 }
 TESTS_DIR = os.path.dirname(os.path.abspath(__file__))
 TIMEOUT = float(os.environ.get("NERAK_CASE_TIMEOUT", "60"))
@@ -89,7 +90,7 @@ class Case:
 
 KEY_RE = re.compile(r"^([a-z][a-z-]*):\s?(.*)$")
 SECTION_RE = re.compile(r"^--- (\S+)(?: (\S+))?((?: \S+)*)\s*$")
-SECTION_KINDS = {"file", "stdout", "stderr", "stdin", "written", "absent", "dir"}
+SECTION_KINDS = {"file", "stdout", "stderr", "stdin", "written", "absent", "dir", "empty"}
 
 
 def parse_case_file(path):
@@ -209,7 +210,7 @@ def run_case(bin_dir, case):
     problems = []
     try:
         for (kind, name), sec in case.sections.items():
-            if kind == "dir":
+            if kind in ("dir", "empty"):
                 os.makedirs(os.path.join(tmp, name), exist_ok=True)
             elif kind == "file":
                 path = os.path.join(tmp, name)
@@ -250,6 +251,11 @@ def run_case(bin_dir, case):
             path = os.path.join(tmp, name)
             if kind == "absent" and os.path.exists(path):
                 problems.append(f"    {name} exists, expected it absent")
+            if kind == "empty":
+                if not os.path.isdir(path):
+                    problems.append(f"    directory {name} is missing")
+                elif os.listdir(path):
+                    problems.append(f"    {name} holds {sorted(os.listdir(path))}, expected it empty")
             if kind != "written":
                 continue
             if not os.path.isfile(path):

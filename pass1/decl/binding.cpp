@@ -135,6 +135,11 @@ redeclaration compare_declarations(const symbol* s, int code, const type_desc& t
 }
 
 void append_parameter(symbol* s) {
+    // A record met twice after errors (a name declared again in a broken
+    // list) stays where it is: linking it again would close the list into
+    // a loop.
+    for (const symbol* p = decl.params_first; p; p = p->side_next)
+        if (p == s) return;
     s->side_next = nullptr;
     if (decl.params_last) decl.params_last->side_next = s;
     else decl.params_first = s;

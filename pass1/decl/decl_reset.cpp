@@ -3,6 +3,7 @@
 
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/function_def.h"
+#include "pass1/decl/metrics.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
@@ -15,6 +16,7 @@ void reset_declarations() {
     reset_types();
     reset_function_def();
     reset_decl_state();
+    reset_metrics();
 }
 
 }  // namespace pass1

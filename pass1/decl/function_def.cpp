@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "pass1/decl/decl_state.h"
+#include "pass1/decl/metrics.h"
+#include "pass1/decl/prototypes.h"
 #include "pass1/decl/scope_checks.h"
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
@@ -27,6 +29,7 @@
 #include "pass1/expr/node.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 
@@ -60,7 +63,7 @@ const param_list* prototype_of(const symbol* f) {
 // of the hash table.
 void report_non_arguments() {
     std::vector<symbol*> strays;
-    for (symbol* s = syms.scope_list; s; s = s->scope_next)
+    for (symbol* s = scope_list_without_loop(syms.scope_list); s; s = s->scope_next)
         if (s->kind == kind_undeclared_arg || s->kind == kind_old_register) strays.push_back(s);
     auto place = [](const symbol* s) {
         int bucket = symbol_bucket(symbol_hash(s->name));
@@ -108,6 +111,7 @@ int32_t set_up_arguments() {
             !types_equal(&prototype->entries[index], p, 0))
             report(msg::argument_type_mismatch, p->name);
         p->value = int16_t(uint16_t(uint32_t(offset)));
+        metrics.symbols++;
         offset += type_size_even(p);
         p->flags |= sf_argument | sf_assigned | sf_defined;
         if (pragmas.argsused_pending) p->flags |= sf_used;
@@ -147,8 +151,9 @@ void read_body() {
 
 void function_definition() {
     set_up_return_value(fdef.current_function);
-    expr.counts = expression_counts{};
+    start_function_metrics();
     start_function_statements();
+    int start_line = lexer.token_line;
     decl.frame_offset = 0;
     decl.deepest_offset = 0;
     syms.scope_level = 1;
@@ -160,6 +165,7 @@ void function_definition() {
     decl.params_first = first;
     decl.params_last = last;
     int32_t arguments = set_up_arguments();
+    write_prototype(fdef.current_function);
     syms.scope_level = 0;
     int t = get_token();
     if (t != tk_lbrace) {
@@ -173,11 +179,24 @@ void function_definition() {
         close_scope(false, false);
     }
     pragmas.reachable = 1;
+    // Records that outlive the function's scope (its extern names) join the
+    // file scope's list; left in carry_out they would be taken over by the
+    // next prototype scope to close, and one of them pushed again there
+    // closed the list into a loop.
+    if (carry_out) {
+        symbol* last = carry_out;
+        while (last->scope_next) last = last->scope_next;
+        last->scope_next = syms.scope_list;
+        syms.scope_list = carry_out;
+        carry_out = nullptr;
+    }
     // The token read after the declarations or the body may be a name whose
     // record belonged to the scope just closed (and is gone): it is looked
     // up again.
     if (lexer.pushback == tk_ident) lookup(lexer.ident_text);
     decl.deepest_offset -= arguments;
+    metrics.deepest_offset = decl.deepest_offset;
+    report_metrics(start_line);
     pragmas.argsused_pending = 0;
 }
 

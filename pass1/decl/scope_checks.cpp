@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "pass1/decl/decl_state.h"
+#include "pass1/decl/metrics.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
@@ -149,11 +150,12 @@ void close_scope(bool without_warnings, bool keep_file_level) {
     // scope has closed; should its record go, the name is looked up anew.
     symbol* pushed = lexer.pushback == tk_ident ? lexer.current_symbol : nullptr;
     int pushed_space = pushed ? name_space_of(pushed) : 0;
-    symbol* r = syms.scope_list;
+    symbol* r = scope_list_without_loop(syms.scope_list);
     syms.scope_list = nullptr;
     cut_ring(r);
     while (r) {
         symbol* next = r->scope_next;
+        metrics.symbols++;  // a distinct operand of the function's metrics
         end_of_scope(r, without_warnings);
         r = next;
     }

@@ -29,6 +29,30 @@ void scope_push(symbol* s) {
     syms.scope_list = s;
 }
 
+symbol* scope_list_without_loop(symbol* head) {
+    // Floyd: a slow and a fast walker meet inside a loop if there is one.
+    symbol* slow = head;
+    symbol* fast = head;
+    while (fast && fast->scope_next) {
+        slow = slow->scope_next;
+        fast = fast->scope_next->scope_next;
+        if (slow == fast) break;
+    }
+    if (!fast || !fast->scope_next) return head;
+    // The loop's first record: walkers from the head and from the meeting
+    // point arrive there together.  The record before it, inside the loop,
+    // is where the list closed.
+    slow = head;
+    while (slow != fast) {
+        slow = slow->scope_next;
+        fast = fast->scope_next;
+    }
+    symbol* last = slow;
+    while (last->scope_next != slow) last = last->scope_next;
+    last->scope_next = nullptr;
+    return head;
+}
+
 void scope_unlink(symbol* s) {
     for (symbol** link = &syms.scope_list; *link; link = &(*link)->scope_next) {
         if (*link == s) {

@@ -137,6 +137,10 @@ void copy_symbol(symbol* destination, const symbol* source);
 void scope_push(symbol* s);
 // Takes a record off scope_list when it is there.
 void scope_unlink(symbol* s);
+// After some error recoveries one record can stand on a scope list twice,
+// which closes the list into a loop; this cuts such a loop where it closes,
+// so that every walk of the list ends.  Returns the head.
+symbol* scope_list_without_loop(symbol* head);
 
 void reset_symbol_table();  // empties the table and the scope state (tests)
 

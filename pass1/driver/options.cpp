@@ -16,7 +16,7 @@
 #include "common/pools.h"
 #include "common/process_exit.h"
 #include "pass1/decl/typedef_names.h"
-#include "pass1/expr/call_checks.h"
+#include "pass1/expr/special_functions.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"

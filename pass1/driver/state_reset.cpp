@@ -10,6 +10,7 @@
 #include "pass1/driver/state_reset.h"
 
 #include "common/heap.h"
+#include "common/paths.h"
 #include "common/pools.h"
 #include "pass1/decl/decl_reset.h"
 #include "pass1/driver/break_handler.h"
@@ -34,6 +35,7 @@ void reset_pass1_state() {
 
     // Before the heap: the include stack records the open handles.
     reset_preprocessor();
+    forget_open_lookups();
 
     heap_reset();
     pools_reset();

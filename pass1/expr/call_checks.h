@@ -1,9 +1,9 @@
-// Function-call checks and the special-function table.
+// Function-call checks: the arguments of one call against the callee's
+// prototype, the argument count, calls without a prototype, and the special
+// functions (format checks, functions that do not return).
 #pragma once
 
 namespace pass1 {
-
-void add_special_function(int index, const char* name);  // -F<d><name>
 
 struct node;
 struct param_list;

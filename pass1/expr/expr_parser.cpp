@@ -256,11 +256,14 @@ bool is_prefix(int code) {
 
 reduce_result shift_reduce(parser& p, int code, int token, node** result) {
     int prec = precedence_of(code);
-    if (p.ops[p.top] == op_question && code == op_colon) p.precs[p.top] = 12;
     bool prefix = is_prefix(code);
     for (;;) {
-        while (!prefix &&
-               (p.precs[p.top] > prec || (p.precs[p.top] == prec && !right_associative(code)))) {
+        while (!prefix) {
+            // A ':' meets its '?' once the operators above the '?' are
+            // reduced (x ? p->m : y): from then on the '?' waits for it.
+            if (p.ops[p.top] == op_question && code == op_colon) p.precs[p.top] = 12;
+            if (!(p.precs[p.top] > prec || (p.precs[p.top] == prec && !right_associative(code))))
+                break;
             reduce_result r = reduce(p, code, prec, token, result);
             if (r != reduced) return r;
         }

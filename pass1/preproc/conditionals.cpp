@@ -10,6 +10,7 @@
 #include "common/heap.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
@@ -34,6 +35,7 @@ void open_conditional(int16_t skip) {
     c->taken = 0;
     c->outer = file_conditionals();
     file_conditionals() = c;
+    guard_note_conditional(true, c);
     if (conds.skipping) return;
     conds.active_cond = c;
     conds.skipping = skip;
@@ -121,6 +123,7 @@ int16_t endif_directive(char* argument) {
         conds.active_cond = c->outer;
         conds.skipping = 0;
     }
+    guard_note_conditional(false, c);
     heap_free(c);
     return 0;
 }

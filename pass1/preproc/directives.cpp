@@ -13,6 +13,7 @@
 #include "pass1/preproc/comments.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/include_files.h"
+#include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
@@ -120,8 +121,11 @@ int16_t dispatch_directive(line_buffer* b, char* name, int length) {
     for (const directive_entry* d = directive_table; d->name_length >= 0; d++) {
         if (d->name_length == length && std::memcmp(d->name, name, size_t(length)) == 0) {
             b->cursor = name + length;
+            guard_note_directive(d->code);
             char* argument = prepare_argument(b, d->code == code_error);
-            return d->handler(argument);
+            int16_t result = d->handler(argument);
+            guard_note_directive_done(d->code, argument);
+            return result;
         }
     }
     report_at(src.line_count, msg::unknown_directive, length, name);
@@ -179,6 +183,7 @@ int16_t line_directive(char* argument) {
         }
         *close = 0;
         src.current_file->text = string_save(name);
+        src.file_renamed = true;
     }
     src.line_count = int32_t(value - 1u);
     src.include_stack[src.include_depth].saved_line = src.line_count;

@@ -19,6 +19,7 @@
 #include "common/char_classes.h"
 #include "common/paths.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
@@ -27,9 +28,60 @@ namespace pass1 {
 
 namespace {
 
+// The path an #include of name opens, when the run already knows how each
+// step of the search ends (every name before it failed to open, it opened):
+// empty when some step was never tried.
+std::string known_include_path(const char* name, bool quoted) {
+    std::string opened;
+    if (quoted) {
+        int known = dos_open_known(name, &opened);
+        if (known == 1) return opened;
+        if (known < 0 || is_absolute_path(name)) return {};
+    }
+    if (is_absolute_path(name)) return dos_open_known(name, &opened) == 1 ? opened : std::string();
+    for (name_entry* list : {src.include_dirs, src.config_include_dirs}) {
+        for (name_entry* d = list; d; d = d->next_entry) {
+            std::string path = merge_path(d->text, name, nullptr);
+            int known = dos_open_known(path.c_str(), &opened);
+            if (known == 1) return opened;
+            if (known < 0) return {};
+        }
+    }
+    return {};
+}
+
+// The entry of included_files with the text path, or null.
+name_entry* included_entry(const char* path) {
+    if (src.file_renamed) {
+        name_entry* entry = src.included_files;
+        while (entry && std::strcmp(entry->text, path) != 0) entry = entry->next_entry;
+        return entry;
+    }
+    // Entries added since the last lookup join the index first; the first
+    // of equal texts is the one the list walk would find.
+    name_entry* e = src.indexed_tail ? src.indexed_tail->next_entry : src.included_files;
+    for (; e; e = e->next_entry) {
+        src.included_index.emplace(e->text, e);
+        src.indexed_tail = e;
+    }
+    auto found = src.included_index.find(path);
+    return found == src.included_index.end() ? nullptr : found->second;
+}
+
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
 int16_t open_include(const char* name, bool quoted) {
+    // A guarded header included again while its guard is defined: its
+    // skipped reading is repeated without the file.
+    std::string known = known_include_path(name, quoted);
+    if (!known.empty()) {
+        if (name_entry* entry = included_entry(known.c_str()); entry && guard_can_replay(entry)) {
+            src.path_buffer = known;
+            report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+            guard_replay(entry);
+            return 2;
+        }
+    }
     int handle = -1;
     bool through_config = false;
     if (quoted) {
@@ -50,16 +102,17 @@ int16_t open_include(const char* name, bool quoted) {
     }
     src.opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
     int kind = 0;
-    name_entry* entry = src.included_files;
-    while (entry && std::strcmp(entry->text, src.path_buffer.c_str()) != 0) entry = entry->next_entry;
+    name_entry* entry = included_entry(src.path_buffer.c_str());
     if (entry) {
         report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+        guard_watch_begin(entry);
     } else {
         entry = add_name(&src.included_files, src.path_buffer.c_str());
         const char* dot = std::strrchr(src.path_buffer.c_str(), '.');
         if (dot && std::strcmp(dot, ".h") == 0) kind = through_config ? 2 : 1;
     }
     push_source(handle, entry, kind);
+    guard_watch_started();
     return 2;
 }
 

@@ -12,6 +12,7 @@
 #include "pass1/preproc/comments.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
+#include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
@@ -377,6 +378,7 @@ void next_line() {
         process_line(b, ended, 1);
         b->cursor = b->line_start;
         bool empty = b->end == b->line_start;
+        if (!empty) guard_note_text();
         if (settings.preprocess_handle) finish_output_line(!src.input_end_in_line);
         if (!empty || src.end_of_input) {
             if (src.end_of_input) flush_preprocessed();

@@ -4,6 +4,7 @@
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
@@ -16,6 +17,7 @@ void reset_preprocessor() {
     reset_source_input();  // first: its stack records the open handles
     conditionals_reset();
     reset_if_conditions();
+    reset_include_guards();
     reset_directives();
     preprocessed_output_reset();
     reset_macros();

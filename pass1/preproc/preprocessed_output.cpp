@@ -28,12 +28,19 @@ constexpr size_t output_block = 64 * 1024;
 struct output_state {
     std::string pending;  // finished -E text not yet written
     bool writing;          // a write is in progress (a failing one must not recurse)
+    bool capturing;        // the text from capture_from on is also wanted in captured
+    size_t capture_from;
+    std::string captured;
 };
 output_state out;
 
 void write_pending() {
     if (out.pending.empty() || out.writing) return;
     out.writing = true;
+    if (out.capturing) {
+        out.captured.append(out.pending, out.capture_from);
+        out.capture_from = 0;
+    }
     // A failing write ends the run through end_after_write_error.
     hwrite(outputs.preprocessed, out.pending.data(), unsigned(out.pending.size()));
     out.pending.clear();
@@ -56,6 +63,19 @@ void take_finished_text() {
 }  // namespace
 
 void preprocessed_output_reset() { out = output_state{}; }
+
+void capture_output_begin() {
+    out.capturing = true;
+    out.capture_from = out.pending.size();
+    out.captured.clear();
+}
+
+std::string capture_output_end() {
+    if (!out.capturing) return {};
+    out.captured.append(out.pending, out.capture_from);
+    out.capturing = false;
+    return std::move(out.captured);
+}
 
 void emit_line_marker() {
     if (!settings.preprocess_handle) return;

@@ -5,6 +5,7 @@
 // source (a file begins, an including file resumes, lines were joined).
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace pass1 {
 
@@ -23,6 +24,10 @@ void finish_output_line(bool with_line_end);
 // fatal exit so that what was already processed is not lost.  A failing
 // write reports 103 "write error" and exits with 1.
 void flush_preprocessed();
+// The -E text produced between the two calls (finished text included, also
+// what was written out meanwhile); empty without -E.
+void capture_output_begin();
+std::string capture_output_end();
 // flush_preprocessed, then exit with `code`.
 [[noreturn]] void preprocess_fatal_exit(int code);
 

@@ -18,6 +18,7 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
@@ -33,9 +34,6 @@ namespace {
 constexpr int32_t dos_source_file_bytes = 36;
 constexpr int32_t dos_name_entry_bytes = 8;
 constexpr int32_t macro_block_bytes = 2048;
-// Read buffer: one block, room for up to two bytes kept from the previous
-// block while a trigraph or a line splice is looked at, and the NUL.
-constexpr uint32_t read_buffer_bytes = read_block_size + 8;
 
 void start_macro_block() {
     bump_new_block(&src.macro_block, macro_block_bytes, false, &pool_stats.macro_string_blocks);
@@ -195,6 +193,7 @@ int16_t pop_source() {
     }
     heap_free(sf->base);
     sf->base = sf->read_pos = sf->data_end = nullptr;
+    guard_watch_end();
     if (src.include_depth-- == 0) {
         src.end_of_input = 1;
         return 0;

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "common/pools.h"
 #include "pass1/preproc/line_buffer.h"
@@ -37,6 +38,9 @@ struct source_file {
 
 constexpr int include_stack_size = 10;
 constexpr int16_t read_block_size = 2048;
+// A file's read buffer: one block, room for up to two bytes kept from the
+// previous block while a trigraph or a line splice is looked at, and the NUL.
+constexpr uint32_t read_buffer_bytes = read_block_size + 8;
 
 // The state of source input: the include stack, the position diagnostics
 // report, the name lists.  reset_source_input closes what is open and then
@@ -58,6 +62,11 @@ struct source_state {
     // must still find the handle to close it.
     int opened_handle = -1;
     name_entry* included_files;           // every file opened, main source first
+    // included_files by text, for the entries up to indexed_tail; no
+    // longer used once #line has renamed an entry.
+    std::unordered_map<std::string, name_entry*> included_index;
+    name_entry* indexed_tail;
+    bool file_renamed;
     name_entry* include_dirs;             // -I on the command line
     name_entry* config_include_dirs;      // -I from the configuration file
     std::string path_buffer;              // the path an #include file was opened under

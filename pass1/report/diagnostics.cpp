@@ -143,11 +143,13 @@ void emit(int line_number, const char* kind, const char* format, va_list args) {
 }
 
 void warning_va(int line_number, const char* format, va_list args) {
+    diag.attempts++;
     if (!warning_passes_file_kind()) return;
     emit(line_number, kind_warning, format, args);
 }
 
 void error_va(int line_number, const char* format, va_list args) {
+    diag.attempts++;
     diag.error_count++;
     emit(line_number, kind_error, format, args);
 }
@@ -184,6 +186,7 @@ void diag_error_text_at(int line_number, const char* format, ...) {
 
 void diag_internal(const char* format, ...) {
     diag.forced_mode = 0;  // internal errors are always printed
+    diag.attempts++;
     va_list args;
     va_start(args, format);
     emit(report_hooks().token_line(), kind_internal, format, args);
@@ -196,6 +199,7 @@ namespace {
 // One catalogue entry as the given kind; a warning under a switch that is
 // off reports nothing.
 void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) {
+    diag.attempts++;
     const char* text = message_entry_of(m).text;
     if (kind == msg_error) {
         error_va(line_number, text, args);

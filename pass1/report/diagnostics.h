@@ -21,6 +21,9 @@ extern const char kind_internal[];  // "Internal error: "
 // What the report core counts and where a run that is ending stands.
 struct diagnostics_state {
     int32_t report_count;                 // every diagnostic that reached the core
+    // Every diagnostic asked for, also those a switch or the file kind
+    // filtered out: a stretch of input that asked for none has no reports.
+    uint32_t attempts;
     int32_t error_count;
     uint8_t cond_diag_seen;               // set while a #if/#elif condition is being evaluated
     // end_records_and_exit has begun (the -E text it writes out may fail

@@ -35,6 +35,20 @@ int sum(int count, ...)
     return total;
 }
 
+/* The last named parameter is a pointer to const, as printf's is. */
+int count_args(const char *format, ...)
+{
+    va_list ap;
+    int n = 0;
+
+    va_start(ap, format);
+    while (*format++ != 0 && va_arg(ap, int) != 0) {
+        n++;
+    }
+    va_end(ap);
+    return n;
+}
+
 void on_interrupt(int sig)
 {
     longjmp(restart, sig);

@@ -4,8 +4,8 @@
     check_layers.py [ROOT]
 
 ROOT is the repository (default: two levels above this script).  Reads the
-#include "..." lines of every .h and .cpp under common/, pass1/, pass2/ and
-msgfilter/ and fails (exit 1, one line per finding) when:
+#include "..." lines of every .h and .cpp under common/, pass1/, pass2/,
+msgfilter/ and nerak/ and fails (exit 1, one line per finding) when:
 
 - an included project header does not exist;
 - headers include one another in a cycle;
@@ -20,7 +20,7 @@ import os
 import re
 import sys
 
-SOURCE_DIRS = ["common", "pass1", "pass2", "msgfilter"]
+SOURCE_DIRS = ["common", "pass1", "pass2", "msgfilter", "nerak"]
 PASS1_LAYERS = ["report", "preproc", "decl", "expr", "stmt", "driver"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

@@ -1,0 +1,148 @@
+// Starting and collecting the pass processes.
+#include "nerak/children.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace nerak {
+
+namespace {
+
+constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int grace_ms = 2000;
+
+void on_child(int) {}
+
+bool ignored(int sig) {
+    struct sigaction sa;
+    return sigaction(sig, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN;
+}
+
+}  // namespace
+
+children::children() {
+    sigemptyset(&waited_);
+    sigemptyset(&defaults_);
+    // A stop signal that was ignored when nerak started (a background job
+    // of a script) stays ignored, in nerak and in its children.
+    for (int sig : stop_signals) {
+        if (ignored(sig)) continue;
+        sigaddset(&waited_, sig);
+        sigaddset(&defaults_, sig);
+    }
+    // SIGCHLD gets a handler so that it is kept pending, never discarded.
+    struct sigaction sa = {};
+    sa.sa_handler = on_child;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGCHLD, &sa, nullptr);
+    sigaddset(&waited_, SIGCHLD);
+    sigaddset(&defaults_, SIGCHLD);
+    // A closed output or a file size limit shows as a write error here;
+    // the passes keep the default actions.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+    sigaddset(&defaults_, SIGPIPE);
+    sigaddset(&defaults_, SIGXFSZ);
+    sigprocmask(SIG_BLOCK, &waited_, nullptr);
+}
+
+// The signals stay blocked: the run is ending, and a stop signal that came
+// late must not end nerak before its temporary files are gone.
+children::~children() {
+    if (!pids_.empty()) stop_all();
+}
+
+int children::start(int job, const spawn_request& r) {
+    posix_spawn_file_actions_t fa;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, r.out_fd, 1);
+    posix_spawn_file_actions_adddup2(&fa, r.err_fd, 2);
+    if (!r.dir.empty()) posix_spawn_file_actions_addchdir_np(&fa, r.dir.c_str());
+    sigset_t empty;
+    sigemptyset(&empty);
+    posix_spawnattr_setsigmask(&attr, &empty);
+    posix_spawnattr_setsigdefault(&attr, &defaults_);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(r.program.c_str()));
+    for (auto& a : r.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int err = posix_spawn(&pid, r.program.c_str(), &fa, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    if (err == 0) pids_[pid] = job;
+    return err;
+}
+
+bool children::reap(std::vector<child_end>* ends) {
+    bool any = false;
+    for (;;) {
+        int status = 0;
+        pid_t pid = waitpid(-1, &status, WNOHANG);
+        if (pid <= 0) break;
+        auto it = pids_.find(pid);
+        if (it == pids_.end()) continue;
+        if (ends) ends->push_back({it->second, status});
+        pids_.erase(it);
+        any = true;
+    }
+    return any;
+}
+
+int children::poll_signal() {
+    struct timespec zero = {0, 0};
+    for (;;) {
+        int sig = sigtimedwait(&waited_, nullptr, &zero);
+        if (sig < 0) return 0;
+        if (sig != SIGCHLD) return sig;
+    }
+}
+
+int children::wait(std::vector<child_end>* ends) {
+    if (reap(ends)) return poll_signal();
+    for (;;) {
+        if (pids_.empty()) return poll_signal();
+        // A child that ended since the reap left SIGCHLD pending, so this
+        // returns at once.  Linux hands out the lowest pending number first,
+        // so a stop signal that came too is returned before SIGCHLD (and on
+        // a system that does not, it is seen at the next wait).
+        int sig = sigwaitinfo(&waited_, nullptr);
+        if (sig > 0 && sig != SIGCHLD) return sig;
+        if (reap(ends)) return 0;
+    }
+}
+
+void children::stop_all() {
+    for (auto& [pid, job] : pids_) kill(pid, SIGINT);
+    struct timespec step = {0, 20 * 1000 * 1000};
+    for (int waited = 0; !pids_.empty() && waited < grace_ms; waited += 20) {
+        reap(nullptr);
+        if (pids_.empty()) break;
+        sigset_t chld;
+        sigemptyset(&chld);
+        sigaddset(&chld, SIGCHLD);
+        sigtimedwait(&chld, nullptr, &step);
+    }
+    for (auto& [pid, job] : pids_) kill(pid, SIGKILL);
+    for (auto& [pid, job] : pids_) {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    pids_.clear();
+}
+
+}  // namespace nerak

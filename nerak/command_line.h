@@ -1,0 +1,34 @@
+// nerak's command line: its own options, the options it hands to pass1 and
+// pass2, and the inputs (files, directories, @listfiles, compile_commands).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace nerak {
+
+enum class output_format { text, gnu, sarif };
+
+// An input in command-line order: a file, directory or @listfile, or a
+// compile_commands.json file.
+struct input_arg {
+    bool compile_commands;
+    std::string name;
+};
+
+struct command_options {
+    int jobs = 0;                              // 0: one per processor
+    output_format format = output_format::text;
+    bool crlf = false;                         // text: keep the passes' CR LF
+    bool no_pass2 = false;
+    std::string config = "nerak.cfg";          // found as the passes find it
+    bool config_given = false;
+    std::vector<std::string> pass1_flags;      // -I -D -U -w -e -N -S -F -Y -L
+    std::vector<std::string> pass2_flags;      // -u -W
+    std::vector<input_arg> inputs;
+};
+
+// Reads argv; --help and --version print and end the run with 0, a usage
+// error is reported and ends it with exit_failed.
+command_options parse_command_line(int argc, char** argv);
+
+}  // namespace nerak

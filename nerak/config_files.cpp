@@ -1,0 +1,88 @@
+// Finding and joining the configuration files.  The names handed on are
+// absolute, since a pass may run in another directory (a compilation
+// database entry's).
+#include "nerak/config_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "nerak/exit_status.h"
+#include "nerak/pass_programs.h"
+
+namespace fs = std::filesystem;
+
+namespace nerak {
+
+namespace {
+
+constexpr char bundled_name[] = "nerakstd.cfg";
+
+bool regular_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
+// The file's text up to a DOS end-of-file byte, ending in a line end.
+std::string config_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    size_t eof = text.find('\x1a');
+    if (eof != std::string::npos) text.resize(eof);
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    return text;
+}
+
+}  // namespace
+
+std::string find_user_config(const command_options& opts) {
+    if (regular_file(opts.config)) return absolute(opts.config);
+    if (opts.config[0] != '/') {
+        for (const char* var : {"HOME", "NERAK"}) {
+            const char* dir = std::getenv(var);
+            if (!dir || !*dir) continue;
+            std::string path = std::string(dir) + "/" + opts.config;
+            if (regular_file(path)) return absolute(path);
+        }
+    }
+    if (opts.config_given) fail("cannot find the configuration file '%s'", opts.config.c_str());
+    return "";
+}
+
+std::string find_bundled_config(const std::string& pass1_path) {
+    for (const std::string& dir : {own_directory(nullptr), fs::path(pass1_path).parent_path().string()}) {
+        if (dir.empty()) continue;
+        std::string path = dir + "/" + bundled_name;
+        if (regular_file(path)) return absolute(path);
+    }
+    return "";
+}
+
+std::string passes_config(const std::string& bundled, const std::string& user, const temp_dir& tmp) {
+    if (bundled.empty() || user.empty()) return bundled.empty() ? user : bundled;
+    std::string joined = tmp.file("nerak.cfg");
+    std::string text = config_text(bundled) + config_text(user);
+    int fd = ::open(joined.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, err = errno;
+    if (!ok) fail("cannot write '%s': %s", joined.c_str(), std::strerror(err));
+    return joined;
+}
+
+}  // namespace nerak

@@ -1,0 +1,136 @@
+// The findings in each output format.  pass1 names files as it opened them,
+// relative to its working directory, so for the gnu and sarif formats the
+// names of a unit checked in another directory (a compile_commands entry)
+// are joined to that directory.
+#include "nerak/report_writer.h"
+
+#include <algorithm>
+
+#include "nerak/message_rules.h"
+#include "nerak/output_sink.h"
+#include "nerak/exit_status.h"
+
+namespace nerak {
+
+namespace {
+
+// pass1 joins include directories and names with a DOS backslash; an
+// editor on this system wants the slash.
+std::string slashed(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+}  // namespace
+
+report_writer::report_writer(const command_options& opts, progress& bar)
+    : format_(opts.format), crlf_(opts.crlf), bar_(bar) {}
+
+void report_writer::count(const diag_line& d) {
+    if (d.type != line_type::diagnostic) return;
+    (d.level == severity::warning ? warnings_ : errors_)++;
+}
+
+std::string report_writer::gnu_line(const std::string& file, int line, const diag_line& d,
+                                    const std::string& sw) const {
+    std::string out = file;
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
+    out += ": ";
+    out += d.level == severity::warning ? "warning: " : "error: ";
+    if (d.internal) out += "internal error: ";
+    out += d.message;
+    if (!sw.empty()) {
+        out += " [";
+        out += sw;
+        out += ']';
+    }
+    return out + "\n";
+}
+
+// A pass's standard error goes to nerak's, line ends as in the text format.
+void report_writer::pass_errors(const std::string& err) {
+    if (err.empty()) return;
+    std::string text;
+    for (auto& l : joined_lines(err)) text += l + line_end();
+    bar_.before_output(true);
+    write_err(text);
+}
+
+// pass1's diagnostics are on its standard output, except those raised
+// before its output is chosen (a bad -D), which are on its standard error:
+// those count too, and in the gnu and sarif formats join the others.
+void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err) {
+    std::string text, errors;
+    auto take = [&](const diag_line& d, bool from_err) {
+        count(d);
+        if (format_ == output_format::text) {
+            (from_err ? errors : text) += d.text + line_end();
+            return;
+        }
+        if (d.type == line_type::header) return;
+        if (d.type == line_type::other) {  // not a finding: kept off the findings' stream
+            if (!d.text.empty()) errors += d.text + "\n";
+            return;
+        }
+        std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
+        message_rule rule = pass1_rule(d.message, d.internal);
+        if (format_ == output_format::gnu)
+            text += gnu_line(file, d.line, d, rule.switch_name);
+        else
+            sarif_.add({rule, d.level, d.message, file, d.line, "", 0});
+    };
+    for (auto& d : read_pass1_lines(out)) take(d, false);
+    for (auto& d : read_pass1_lines(err)) take(d, true);
+    if (!text.empty()) bar_.before_output(false), write_out(text);
+    if (!errors.empty()) bar_.before_output(true), write_err(errors);
+}
+
+std::string report_writer::pass2_file(const std::string& name) const { return shown_path(slashed(name)); }
+
+void report_writer::pass2_output(const std::string& out, const std::string& err) {
+    std::string text, errors;
+    for (auto& d : read_pass2_lines(out)) {
+        count(d);
+        if (format_ == output_format::text) {
+            text += d.text + line_end();
+            continue;
+        }
+        if (d.type != line_type::diagnostic) {
+            if (!d.text.empty()) errors += d.text + "\n";
+            continue;
+        }
+        pass2_finding f = pass2_rule(d.message);
+        std::string file = f.file.empty() ? "" : pass2_file(f.file);
+        if (format_ == output_format::gnu)
+            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, "");
+        else
+            sarif_.add({f.rule, d.level, d.message, file, f.line,
+                        f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});
+    }
+    if (!text.empty()) bar_.before_output(false), write_out(text);
+    if (!errors.empty()) bar_.before_output(true), write_err(errors);
+    pass_errors(err);
+}
+
+void report_writer::failure(const std::string& text) {
+    failed_ = true;
+    bar_.clear();
+    complain("%s", text.c_str());
+    sarif_.add_failure(text);
+}
+
+void report_writer::finish() {
+    bar_.clear();
+    if (format_ == output_format::sarif) write_out(sarif_.text());
+}
+
+int report_writer::status() const {
+    if (failed_) return exit_failed;
+    if (errors_) return exit_errors;
+    return warnings_ ? exit_warnings : exit_clean;
+}
+
+}  // namespace nerak

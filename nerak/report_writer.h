@@ -1,0 +1,50 @@
+// Writing the findings of a run in the chosen format, in module order, and
+// counting them for the exit status.
+//   text   the passes' own lines, LF-terminated (CR LF with --crlf)
+//   gnu    "file:line: warning: message [switch]" for editors and CI logs
+//   sarif  one SARIF 2.1.0 log, written when the run is over
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nerak/command_line.h"
+#include "nerak/diag_lines.h"
+#include "nerak/progress.h"
+#include "nerak/sarif_log.h"
+#include "nerak/source_units.h"
+
+namespace nerak {
+
+class report_writer {
+public:
+    report_writer(const command_options& opts, progress& bar);
+
+    // One pass1 run's standard output and error.
+    void unit_output(const source_unit& unit, const std::string& out, const std::string& err);
+    // pass2's.
+    void pass2_output(const std::string& out, const std::string& err);
+    // A pass that failed, or an input that could not be checked: reported
+    // on standard error now, and in the SARIF log.
+    void failure(const std::string& text);
+    void finish();
+
+    // exit_clean, exit_warnings or exit_errors by what was reported, or
+    // exit_failed after a failure.
+    int status() const;
+
+private:
+    std::string line_end() const { return crlf_ ? "\r\n" : "\n"; }
+    void pass_errors(const std::string& err);
+    void count(const diag_line& d);
+    std::string gnu_line(const std::string& file, int line, const diag_line& d, const std::string& sw) const;
+    std::string pass2_file(const std::string& name) const;
+
+    output_format format_;
+    bool crlf_;
+    progress& bar_;
+    sarif_log sarif_;
+    int warnings_ = 0, errors_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace nerak

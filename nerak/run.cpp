@@ -1,0 +1,264 @@
+// The run sequence of nerak.
+//
+// Every file gets module number i (1, 2, ... in input order) and, while it
+// runs, a slot of record, output and error files in the private temporary
+// directory (run_slots.h).  Up to
+// -j pass1 runs go at once; as soon as the earliest unfinished file is done,
+// its findings are written and its record appended to the program's record
+// file, so the output is the same whatever the number of jobs.  pass2 then
+// reads the joined records.  A pass that fails is named, the other files
+// are still checked, and the run ends with exit_failed.
+#include "nerak/run.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "nerak/children.h"
+#include "nerak/command_line.h"
+#include "nerak/config_files.h"
+#include "nerak/pass_programs.h"
+#include "nerak/progress.h"
+#include "nerak/report_writer.h"
+#include "nerak/run_slots.h"
+#include "common/process_exit.h"
+#include "nerak/exit_status.h"
+#include "nerak/source_units.h"
+#include "nerak/temp_dir.h"
+
+namespace nerak {
+
+namespace {
+
+// What the passes' exit codes mean, for the message about a failed run.
+const struct {
+    int code;
+    const char* meaning;
+} pass_exit_meanings[] = {
+    {1, "a fatal error"},
+    {166, "an internal error"},
+    {167, "the error limit was reached; -e0 lifts it"},
+    {168, "the warning limit was reached; -w0 lifts it"},
+    {169, "bad arguments"},
+    {170, "out of memory"},
+    {255, "interrupted"},
+};
+
+// pass1 codes after which the record file is complete: the run ended
+// normally, or at a limit, which closes the module first.
+bool records_complete(int code) { return code == 0 || code == 12 || code == 167 || code == 168; }
+
+std::string exit_text(int status) {
+    if (WIFSIGNALED(status)) {
+        int sig = WTERMSIG(status);
+        const char* name = strsignal(sig);
+        return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
+    }
+    int code = WEXITSTATUS(status);
+    std::string text = "exit code " + std::to_string(code);
+    for (auto& m : pass_exit_meanings)
+        if (m.code == code) text += std::string(" (") + m.meaning + ")";
+    return text;
+}
+
+int processors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? int(n) : 1;
+}
+
+// The program's record file, filled module by module.
+class record_file {
+public:
+    explicit record_file(const std::string& path) : path_(path) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd_ < 0) fail("cannot create '%s': %s", path.c_str(), std::strerror(errno));
+    }
+    ~record_file() { close(); }
+    void append(const std::string& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) fail("cannot write '%s': %s", path_.c_str(), std::strerror(w < 0 ? errno : ENOSPC));
+            done += size_t(w);
+        }
+        modules_++;
+    }
+    void close() {
+        if (fd_ >= 0 && ::close(fd_) != 0) {
+            fd_ = -1;
+            fail("cannot write '%s': %s", path_.c_str(), std::strerror(errno));
+        }
+        fd_ = -1;
+    }
+    int modules() const { return modules_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    int modules_ = 0;
+};
+
+// A command-line -I directory for a run in another working directory.
+std::string anchored(const std::string& flag) {
+    if (flag.size() < 3 || flag.compare(0, 2, "-I") != 0 || flag[2] == '/' || flag[2] == '-') return flag;
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(flag.substr(2), ec);
+    return ec ? flag : "-I" + abs.lexically_normal().string();
+}
+
+struct unit_state {
+    bool done = false;
+    int status = 0;
+    int spawn_error = 0;
+    int slot = -1;
+};
+
+class checking_run {
+public:
+    checking_run(const command_options& opts, const std::vector<source_unit>& units, const std::string& pass1,
+                 const std::string& pass2, const std::string& config, const temp_dir& tmp)
+        : opts_(opts), units_(units), pass1_(pass1), pass2_(pass2), config_(config), tmp_(tmp),
+          bar_(int(units.size())), writer_(opts, bar_), records_(tmp.file("program.rec")),
+          state_(units.size()), slots_(tmp) {}
+
+    int run() {
+        check_files();
+        records_.close();
+        if (!opts_.no_pass2 && records_.modules() > 0) check_program();
+        writer_.finish();
+        return writer_.status();
+    }
+
+    report_writer& writer() { return writer_; }
+
+private:
+    spawn_request pass1_request(size_t i, int slot) const {
+        const source_unit& u = units_[i];
+        const run_slot& s = slots_[slot];
+        spawn_request r{pass1_, {"~conf~" + config_, std::to_string(i + 1), u.path, "-Z", "-sa" + s.record_path},
+                        u.dir, s.out_fd, s.err_fd};
+        r.args.insert(r.args.end(), u.flags.begin(), u.flags.end());
+        for (const std::string& f : opts_.pass1_flags) r.args.push_back(u.dir.empty() ? f : anchored(f));
+        return r;
+    }
+
+    [[noreturn]] void interrupted(int sig) {
+        kids_.stop_all();
+        bar_.clear();
+        complain("interrupted");
+        process_exit(exit_interrupt_base + sig);
+    }
+
+    void check_files() {
+        size_t n = units_.size(), next_start = 0, next_emit = 0;
+        int jobs = std::max(1, opts_.jobs ? opts_.jobs : processors());
+        int done = 0;
+        std::vector<child_end> ends;
+        while (next_emit < n) {
+            while (kids_.running() < jobs && next_start < n) {
+                int slot = state_[next_start].slot = slots_.take();
+                int err = kids_.start(int(next_start), pass1_request(next_start, slot));
+                if (err) {
+                    state_[next_start].done = true;
+                    state_[next_start].spawn_error = err;
+                    bar_.show(++done, shown_path(units_[next_start].path));
+                }
+                next_start++;
+            }
+            while (next_emit < n && state_[next_emit].done) emit(next_emit++);
+            if (next_emit == n || kids_.running() == 0) continue;
+            ends.clear();
+            if (int sig = kids_.wait(&ends)) interrupted(sig);
+            for (auto& e : ends) {
+                state_[size_t(e.job)].done = true;
+                state_[size_t(e.job)].status = e.status;
+                bar_.show(++done, shown_path(units_[size_t(e.job)].path));
+            }
+        }
+    }
+
+    // The findings of file i and its record; its slot is free again.
+    void emit(size_t i) {
+        const source_unit& u = units_[i];
+        const unit_state& s = state_[i];
+        if (s.spawn_error) {
+            writer_.failure("cannot run pass1 ('" + pass1_ + "') on '" + shown_path(u.path) +
+                            "': " + std::strerror(s.spawn_error));
+        } else {
+            writer_.unit_output(u, slots_.output(s.slot), slots_.errors(s.slot));
+            bool normal = WIFEXITED(s.status) && records_complete(WEXITSTATUS(s.status));
+            if (normal) records_.append(slots_.records(s.slot));
+            if (!(WIFEXITED(s.status) && (WEXITSTATUS(s.status) == 0 || WEXITSTATUS(s.status) == 12)))
+                writer_.failure("pass1 failed on '" + shown_path(u.path) + "': " + exit_text(s.status));
+        }
+        slots_.give_back(s.slot);
+    }
+
+    void check_program() {
+        int slot = slots_.take();
+        spawn_request r{pass2_, {"~conf~" + config_, tmp_.file("program.rec"), "-Z"}, "", slots_[slot].out_fd,
+                        slots_[slot].err_fd};
+        r.args.insert(r.args.end(), opts_.pass2_flags.begin(), opts_.pass2_flags.end());
+        if (int err = kids_.start(0, r)) {
+            writer_.failure("cannot run pass2 ('" + pass2_ + "'): " + std::strerror(err));
+            return;
+        }
+        std::vector<child_end> ends;
+        while (ends.empty())
+            if (int sig = kids_.wait(&ends)) interrupted(sig);
+        writer_.pass2_output(slots_.output(slot), slots_.errors(slot));
+        if (!(WIFEXITED(ends[0].status) && WEXITSTATUS(ends[0].status) == 0))
+            writer_.failure("pass2 failed: " + exit_text(ends[0].status));
+    }
+
+    const command_options& opts_;
+    const std::vector<source_unit>& units_;
+    std::string pass1_, pass2_, config_;
+    const temp_dir& tmp_;
+    progress bar_;
+    report_writer writer_;
+    record_file records_;
+    std::vector<unit_state> state_;
+    run_slots slots_;
+    children kids_;
+};
+
+}  // namespace
+
+int run_nerak(int argc, char** argv) {
+    command_options opts = parse_command_line(argc, argv);
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    std::string pass1 = find_pass("pass1", argv0);
+    if (pass1.empty()) fail("cannot find pass1 (looked beside nerak and on PATH)");
+    std::string pass2;
+    if (!opts.no_pass2) {
+        pass2 = find_pass("pass2", argv0);
+        if (pass2.empty()) fail("cannot find pass2 (looked beside nerak and on PATH)");
+    }
+    std::string user_config = find_user_config(opts);
+    unit_list list = collect_units(opts);
+    if (list.units.empty()) {
+        for (auto& p : list.problems) complain("%s", p.c_str());
+        fail("no C files to check");
+    }
+    temp_dir tmp;
+    std::string config = passes_config(find_bundled_config(pass1), user_config, tmp);
+    checking_run run(opts, list.units, pass1, pass2, config, tmp);
+    for (auto& p : list.problems) run.writer().failure(p);
+    return run.run();
+}
+
+}  // namespace nerak

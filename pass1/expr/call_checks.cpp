@@ -1,0 +1,203 @@
+// Function-call checks.  build_op hands over each call whose callee has
+// function type before it makes the call node.
+//
+// Each argument is checked as an assignment to its parameter: a stand-in
+// leaf with the parameter's type is the left operand, a shallow copy of the
+// argument the right one, and build_op for '=' reports what the conversion
+// gives.  While that runs the const checks are off (the parameter is being
+// initialised, not assigned).  The check stops at the variadic marker.
+// Then come the argument count, the warning for a call without prototype
+// and the special functions: format checks for the registered format
+// functions, and the end of reachability after a function that does not
+// return.
+//
+// The argument list is a left-nested chain of argument separators whose
+// innermost left operand is the first argument; it is flattened into a
+// array in source order, without recursion, so that calls with thousands
+// of arguments cost no stack.
+#include "pass1/expr/call_checks.h"
+
+#include <cstring>
+
+#include "common/heap.h"
+#include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
+#include "pass1/decl/types.h"
+#include "pass1/expr/format_checks.h"
+#include "pass1/expr/node.h"
+#include "pass1/expr/expr_state.h"
+#include "pass1/expr/operand_stack.h"
+#include "pass1/expr/operator_checks.h"
+#include "pass1/expr/scan_format_checks.h"
+#include "pass1/expr/simplify.h"
+#include "pass1/expr/special_functions.h"
+#include "pass1/preproc/directives.h"
+#include "pass1/report/diagnostics.h"
+
+namespace pass1 {
+
+namespace {
+
+// callee: *...*name gives the name's symbol; anything else has no name.
+const char* callee_name(const node* callee) {
+    while (callee && callee->op == op_indirect) callee = callee->Ntr1.tn;
+    if (!callee) return nullptr;
+    if (callee->op != op_name && callee->op != op_reg_name && callee->op != op_released_name)
+        return nullptr;
+    return callee->Ntr1.sym ? callee->Ntr1.sym->name : nullptr;
+}
+
+bool is_separator(const node* n) { return n->op == op_arg && n->Ntr1.tn && n->Ntr2.tn; }
+
+int count_arguments(const node* args) {
+    if (!args) return 0;
+    int n = 1;
+    for (; is_separator(args); args = args->Ntr1.tn) n++;
+    return n;
+}
+
+// Calls with up to this many arguments keep them on the stack; longer
+// lists take a heap block.
+constexpr int local_arguments = 16;
+
+// The arguments in source order, in `local` when they fit; null for a call
+// without arguments.
+node** flatten_arguments(node* args, int n, node** local) {
+    if (n == 0) return nullptr;
+    node** array = local;
+    if (n > local_arguments)
+        array = static_cast<node**>(heap_alloc(uint32_t(n) * uint32_t(sizeof(node*))));
+    if (!array) return nullptr;
+    for (int i = n - 1; i > 0; i--) {
+        array[i] = args->Ntr2.tn;
+        args = args->Ntr1.tn;
+    }
+    array[0] = args;
+    return array;
+}
+
+bool is_variadic_marker(const param_entry& p) {
+    return p.name && p.name[0] == '.' && std::strcmp(p.name, "...") == 0;
+}
+
+// An argument of exactly the parameter's type, with no array or function
+// in the type (whose cells would need comparing), converts to nothing and
+// gives no message: the assignment check can be skipped.
+bool same_plain_type(const param_entry& p, const node* argument) {
+    if (p.strct != argument->strct) return false;
+    for (int i = 0; i < type_bytes; i++) {
+        uint8_t b = p.type.bytes[i];
+        if (b != argument->type.bytes[i]) return false;
+        if (i > 0 && (b & d_kind_mask) > d_pointer) return false;
+        if (i > 0 && b == 0) break;
+    }
+    return true;
+}
+
+// Gives back the nodes one assignment check made: everything in the result
+// above the two operands it was given, and those two themselves (the copy
+// shares its operands with the real argument, so nothing below it goes).
+void release_check_nodes(node* n, const node* target, const node* copy, int depth) {
+    if (!n || n->freed) return;
+    if (n != target && n != copy && depth < 64 && n->op < op_attr_count &&
+        !(op_attr[n->op] & oa_leaf) && n->op != op_type_name) {
+        release_check_nodes(n->Ntr1.tn, target, copy, depth + 1);
+        if (op_attr[n->op] & oa_binary) release_check_nodes(n->Ntr2.tn, target, copy, depth + 1);
+    }
+    node_release(n);
+}
+
+// One argument as if assigned to its parameter.
+void check_argument(const param_entry& p, const node* argument) {
+    node* target = node_new();
+    target->op = op_simple_leaf;
+    target->sub = leaf_register;
+    target->deriv = p.deriv;
+    target->type = p.type;
+    target->line = p.line;
+    target->strct = p.strct;
+    node* copy = node_new();
+    *copy = *argument;
+    copy->freed = 0;
+    copy->next = nullptr;
+
+    // The check runs on a stack area of its own above the parser's operands.
+    int saved_base = expr.operand_base, saved_sp = expr.operand_sp;
+    expr.operand_base = expr.operand_sp;
+    push_operand(target);
+    push_operand(copy);
+    build_op(op_assign);
+    node* result = pop_operand();
+    expr.operand_sp = saved_sp;
+    expr.operand_base = saved_base;
+
+    release_check_nodes(result, target, copy, 0);
+    node_release(copy);
+    node_release(target);
+}
+
+// Returns whether the count check applies (the variadic marker ends it).
+bool check_arguments(node* const* argv, int nargs, const param_list* params) {
+    uint8_t saved_mode = expr.in_initialiser;
+    expr.in_initialiser = 1;
+    int nparams = params->count;
+    bool count_check = true;
+    for (int i = 0; i < nargs && i < nparams; i++) {
+        if (is_variadic_marker(params->entries[i])) {
+            count_check = false;
+            break;
+        }
+        if (!same_plain_type(params->entries[i], argv[i])) check_argument(params->entries[i], argv[i]);
+    }
+    expr.in_initialiser = saved_mode;
+    return count_check;
+}
+
+void check_count(int nargs, const param_list* params, const char* name) {
+    int nparams = params->count;
+    if (nargs < nparams && !is_variadic_marker(params->entries[nargs])) {
+        if (name) report(msg::too_few_arguments_in_call, name);
+        else report(msg::too_few_arguments_in_function_call);
+    } else if (nargs > nparams) {
+        if (name) report(msg::too_many_arguments_in_call, name);
+        else report(msg::too_many_arguments_in_function_call);
+    }
+}
+
+void special_function_checks(const char* name, node* const* argv, int nargs) {
+    for (int i = 0; i < special_functions.count; i++) {
+        const special_function& f = special_functions.entries[i];
+        if (f.name[0] != name[0] || std::strcmp(f.name, name) != 0) continue;
+        if (f.index == 0) {
+            pragmas.reachable = 0;
+            continue;
+        }
+        int first = f.index - 1;
+        int count = nargs - f.index + 1;
+        node* const* from = count >= 1 ? argv + first : argv;
+        if (f.rules == format_rules::scanf_rules) check_scan_format(name, from, count);
+        else check_format(name, from, count);
+    }
+}
+
+}  // namespace
+
+void check_call(node* callee, node* args, param_list* params, bool callee_is_function) {
+    const char* name = callee_name(callee);
+    const char* message_name = callee_is_function ? name : nullptr;
+    int nargs = count_arguments(args);
+    node* local[local_arguments];
+    node** argv = flatten_arguments(args, nargs, local);
+    if (nargs && !argv) return;
+    if (params) {
+        if (check_arguments(argv, nargs, params)) check_count(nargs, params, message_name);
+    } else if (message_name) {
+        report(msg::call_with_no_prototype, message_name);
+    } else {
+        report(msg::call_of_function_no_prototype);
+    }
+    if (name && nargs >= 1 && warn_on(sw_prn)) special_function_checks(name, argv, nargs);
+    if (argv != local) heap_free_if(argv);
+}
+
+}  // namespace pass1

@@ -1,0 +1,164 @@
+// Skipped re-inclusions of guarded headers, done without the file.
+//
+// A header written as "#ifndef G / #define G ... #endif" is read to no
+// effect once G is defined, yet every further #include of it would open,
+// read and skip all of it.  The first inclusion of a header that was
+// included before is watched from push_source to pop_source: it qualifies
+// when its first directive is an #ifndef that starts skipping, when every
+// line up to the #endif closing that conditional is skipped and nothing but
+// empty lines follows it, when no diagnostic was asked for (also none a
+// switch filters out), and when the heap saw nothing but the read buffer
+// and the conditional records.  What it did is kept: the -E text behind
+// the file's opening marker and the order in which conditional records
+// were taken and released.  guard_replay repeats exactly that while the
+// guard is a defined user macro, so every output byte, every heap figure
+// and the position after the file are those of a real reading.
+#include "pass1/preproc/include_guards.h"
+
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "common/heap.h"
+#include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/lexer.h"
+#include "pass1/preproc/macros.h"
+#include "pass1/preproc/preprocessed_output.h"
+#include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
+
+namespace pass1 {
+
+namespace {
+
+constexpr int16_t ifndef_code = 4;
+
+// What a skipped reading of a header did.
+struct skipped_reading {
+    std::string guard;     // the macro whose definition makes the reading skip
+    std::string sequence;  // '+' a conditional record taken, '-' one released
+    std::string text;      // -E text after the file's opening marker
+};
+
+enum watch_phase { before_guard, inside_guard, after_guard };
+
+// The reading being watched and what is known so far.
+struct guard_state {
+    name_entry* entry = nullptr;  // file watched, null when none
+    int16_t depth = 0;            // its include_depth
+    uint32_t attempts = 0;        // diag.attempts when it began
+    uint32_t heap_ops = 0;        // heap_operations() when it began
+    watch_phase phase = before_guard;
+    bool spoiled = false;         // the reading did something a replay cannot repeat
+    const void* guard_record = nullptr;
+    skipped_reading reading;
+    std::unordered_map<const name_entry*, skipped_reading> known;
+};
+guard_state guards;
+
+bool watching() { return guards.entry && src.include_depth == guards.depth; }
+
+}  // namespace
+
+void reset_include_guards() { guards = guard_state{}; }
+
+void guard_watch_begin(name_entry* entry) {
+    if (guards.entry) return;
+    guards.entry = entry;
+    guards.depth = int16_t(src.include_depth + 1);
+    guards.attempts = diag.attempts;
+    guards.heap_ops = heap_operations();
+    guards.phase = before_guard;
+    guards.spoiled = false;
+    guards.guard_record = nullptr;
+    guards.reading = skipped_reading{};
+}
+
+void guard_watch_started() {
+    if (watching()) capture_output_begin();
+}
+
+void guard_watch_end() {
+    if (!watching()) return;
+    std::string text = capture_output_end();
+    bool ok = !guards.spoiled && guards.phase == after_guard && !conds.skipping &&
+              diag.attempts == guards.attempts &&
+              heap_operations() - guards.heap_ops == 2 + guards.reading.sequence.size();
+    if (ok) {
+        guards.reading.text = std::move(text);
+        guards.known[guards.entry] = std::move(guards.reading);
+    }
+    guards.entry = nullptr;
+}
+
+void guard_note_directive(int code) {
+    if (!watching()) return;
+    if ((guards.phase == before_guard && code != ifndef_code) || guards.phase == after_guard)
+        guards.spoiled = true;
+}
+
+void guard_note_directive_done(int code, const char* argument) {
+    if (!watching() || guards.spoiled || guards.phase != before_guard || code != ifndef_code) return;
+    cond_record* top = src.include_stack[src.include_depth].conditionals;
+    if (!conds.skipping || !top || top != conds.active_cond) {
+        guards.spoiled = true;
+        return;
+    }
+    guards.reading.guard = argument;
+    guards.guard_record = top;
+    guards.phase = inside_guard;
+}
+
+void guard_note_conditional(bool opened, const void* record) {
+    if (!watching()) return;
+    guards.reading.sequence += opened ? '+' : '-';
+    if (!opened && record == guards.guard_record && guards.phase == inside_guard) guards.phase = after_guard;
+}
+
+void guard_note_text() {
+    if (guards.entry) guards.spoiled = true;
+}
+
+bool guard_can_replay(const name_entry* entry) {
+    auto found = guards.known.find(entry);
+    if (found == guards.known.end() || src.include_depth < 0 || src.include_depth + 1 >= include_stack_size)
+        return false;
+    const std::string& guard = found->second.guard;
+    macro* m = macro_lookup(guard.c_str(), int(guard.size()), false);
+    return m && m->macro_kind == macro_user;
+}
+
+void guard_replay(name_entry* entry) {
+    const skipped_reading& r = guards.known.find(entry)->second;
+
+    source_file* includer = &src.include_stack[src.include_depth];
+    includer->saved_line = src.line_count;
+    // The heap sees what the reading did: its read buffer, and the
+    // conditional records in the order they came and went.
+    void* buffer = heap_alloc(read_buffer_bytes);
+    std::vector<void*> records;
+    for (char step : r.sequence) {
+        if (step == '+') {
+            records.push_back(heap_alloc(sizeof(cond_record)));
+        } else {
+            heap_free(records.back());
+            records.pop_back();
+        }
+    }
+    heap_free(buffer);
+    // The -E text: the file's opening marker, then what its lines left.
+    name_entry* file = src.current_file;
+    auto line = src.line_count;
+    src.current_file = entry;
+    src.line_count = 0;
+    emit_line_marker();
+    src.current_file = file;
+    src.line_count = line;
+    output_text(r.text.data(), int32_t(r.text.size()));
+    // Back in the including file, as pop_source leaves it.
+    lexer.token_line = decltype(lexer.token_line)(src.line_count + 1);
+    conds.active_cond = includer->conditionals;
+    src.resync_pending = 1;
+}
+
+}  // namespace pass1

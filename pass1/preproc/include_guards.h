@@ -1,0 +1,36 @@
+// Headers whose whole text sits inside an include guard.
+//
+// A header included again while its guard macro is defined is read to no
+// effect: every line is skipped.  The first such reading of a header is
+// watched; when it asked for no diagnostic, fed the lexer no text and did
+// nothing to the heap but take its read buffer and its conditional records,
+// what it did is kept (the -E text, the order in which the conditional
+// records came and went), and every later inclusion while the guard is
+// still defined repeats exactly that instead of opening and reading the
+// file again.
+#pragma once
+#include <string>
+
+namespace pass1 {
+
+struct name_entry;
+
+void reset_include_guards();
+
+// Around a reading of an included file that was included before (entry is
+// its included_files entry); watch_end goes at its pop_source.
+void guard_watch_begin(name_entry* entry);
+void guard_watch_started();  // after push_source: its -E text is watched from here
+void guard_watch_end();
+// Events of the file being watched.
+void guard_note_directive(int code);           // before a directive's handler runs
+void guard_note_directive_done(int code, const char* argument);  // after it
+void guard_note_conditional(bool opened, const void* record);
+void guard_note_text();                         // a non-empty line went to the lexer
+
+// True when entry's reading is known to be skipped as a whole now.
+bool guard_can_replay(const name_entry* entry);
+// Repeats that reading (heap, -E text, position); the #include is then done.
+void guard_replay(name_entry* entry);
+
+}  // namespace pass1

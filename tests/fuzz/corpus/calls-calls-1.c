@@ -1,0 +1,27 @@
+int f(int a, long *p);
+int none(void);
+int var(const char *s, ...);
+int old();
+int (*fp)(int);
+int (*ofp)();
+long l;
+char c1[sizeof(f(1, &l))];
+char c2[sizeof(f(1))];
+char c3[sizeof(f(1, &l, 3))];
+char c4[sizeof(none(1))];
+char c5[sizeof(var())];
+char c6[sizeof(var("x"))];
+char c7[sizeof(var("x", 1, l, &l))];
+char c8[sizeof(fp(1, 2))];
+char c9[sizeof(fp())];
+char c10[sizeof((*fp)())];
+char c11[sizeof(old(1))];
+char c12[sizeof((*ofp)(1))];
+char c13[sizeof(ofp(1))];
+char c14[sizeof(f(l, 0))];
+char c15[sizeof(f(1, 5))];
+char c16[sizeof(f(1, "s"))];
+int h(char *s);
+const char *cs;
+char c17[sizeof(h(cs))];
+

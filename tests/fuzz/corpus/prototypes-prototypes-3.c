@@ -1,0 +1,3 @@
+/* no function here */
+int value = 3;
+
