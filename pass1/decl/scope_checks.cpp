@@ -113,35 +113,6 @@ void end_of_scope(symbol* r, bool without_warnings) {
     else remove(r);
 }
 
-namespace {
-
-// A record pushed twice on the scope list (possible after some errors)
-// would make the list a ring and its walk endless: the link that closes
-// the ring is cut (two-speed walk, no allocation).
-void cut_ring(symbol* head) {
-    symbol* slow = head;
-    symbol* fast = head;
-    while (fast && fast->scope_next) {
-        slow = slow->scope_next;
-        fast = fast->scope_next->scope_next;
-        if (slow != fast) continue;
-        // fast is inside the ring; find the record whose link enters it.
-        slow = head;
-        if (slow == fast) {
-            while (fast->scope_next != head) fast = fast->scope_next;
-        } else {
-            while (slow->scope_next != fast->scope_next) {
-                slow = slow->scope_next;
-                fast = fast->scope_next;
-            }
-        }
-        fast->scope_next = nullptr;
-        return;
-    }
-}
-
-}  // namespace
-
 void close_scope(bool without_warnings, bool keep_file_level) {
     syms.scope_level--;
     if (syms.scope_level == 0 && keep_file_level) return;
@@ -152,7 +123,6 @@ void close_scope(bool without_warnings, bool keep_file_level) {
     int pushed_space = pushed ? name_space_of(pushed) : 0;
     symbol* r = scope_list_without_loop(syms.scope_list);
     syms.scope_list = nullptr;
-    cut_ring(r);
     while (r) {
         symbol* next = r->scope_next;
         metrics.symbols++;  // a distinct operand of the function's metrics
