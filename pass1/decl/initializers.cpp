@@ -212,7 +212,7 @@ int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
             max = 0;
             size_known = false;
         } else {
-            max = total / element_size;
+            max = int32_t(int64_t(total) / element_size);
         }
         if (!nested) auto_aggregate_warning(c);
     }
@@ -279,7 +279,8 @@ int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
         max = count;
     }
     symbol_release(w);
-    return max * element_size;
+    // In the target's 32 bits, wrapping as it would for absurd dimensions.
+    return int32_t(uint32_t(max) * uint32_t(element_size));
 }
 
 }  // namespace

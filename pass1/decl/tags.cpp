@@ -275,7 +275,7 @@ symbol* member_record(symbol* s) {
          r = (r->flags & sf_more_members) ? r->side_next : nullptr, looked++)
         if (r->owner == decl.current_strct) return r;
     symbol* fresh = symbol_new();
-    int16_t line = fresh->line;
+    int32_t line = fresh->line;
     const char* file = fresh->file;
     copy_symbol(fresh, s);
     s->flags |= sf_more_members;

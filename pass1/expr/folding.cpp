@@ -63,7 +63,7 @@ uint32_t unsigned_value(int32_t v, bool wide) { return wide ? u(v) : (u(v) & 0xF
 // The node takes over the contents of `from` (which is released); its own
 // line stays.
 void take_over(node* n, node* from) {
-    int16_t line = n->line;
+    int32_t line = n->line;
     *n = *from;
     n->line = line;
     n->freed = 0;
@@ -73,7 +73,7 @@ void take_over(node* n, node* from) {
 
 node* copy_of(const node* n) {
     node* c = node_new();
-    int16_t line = c->line;
+    int32_t line = c->line;
     *c = *n;
     c->line = line;
     c->freed = 0;

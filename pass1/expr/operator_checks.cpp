@@ -130,6 +130,20 @@ void const_checks(int op, const type_desc& lt, const type_desc& rt) {
         report(msg::const_violation_pointer_assignment);
 }
 
+// The names an operand of sizeof refers to count as used (`sizeof buf`
+// uses buf), though the operand is never evaluated.
+void mark_names_used(const node* n) {
+    while (n && n->op < op_attr_count) {
+        if (op_attr[n->op] & oa_leaf) {
+            if ((n->op == op_name || n->op == op_reg_name) && n->Ntr1.sym)
+                n->Ntr1.sym->flags |= sf_used;
+            return;
+        }
+        if ((op_attr[n->op] & oa_binary) && n->op != op_bit_extract) mark_names_used(n->Ntr2.tn);
+        n = n->Ntr1.tn;
+    }
+}
+
 void build_sizeof(node* operand) {
     int32_t size = type_size(operand);
     if (operand->op == op_type_name) {
@@ -137,6 +151,7 @@ void build_sizeof(node* operand) {
     } else {
         // The operand is not evaluated: its tree is released without the
         // use checks of simplify.
+        mark_names_used(operand);
         eval_check(operand);
     }
     node_release(operand);

@@ -10,6 +10,8 @@
 // reported and the tokens up to the next ';', '{' or '}' are skipped.
 #include "pass1/stmt/statements.h"
 
+#include <unordered_set>
+
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/scope_checks.h"
@@ -301,6 +303,24 @@ node* unlabelled_statement(int t) {
     }
 }
 
+// scope_list followed by `outer`, each record once.  A record pushed again
+// while the block was read (after errors) would otherwise link the two
+// lists into a ring: the outer list is cut before the first record the
+// block's list already holds.
+void join_scope_lists(symbol* outer) {
+    std::unordered_set<const symbol*> in_block;
+    symbol** end = &syms.scope_list;
+    while (*end && in_block.insert(*end).second) end = &(*end)->scope_next;
+    *end = nullptr;
+    for (symbol** link = &outer; *link; link = &(*link)->scope_next) {
+        if (in_block.count(*link) || !in_block.insert(*link).second) {
+            *link = nullptr;
+            break;
+        }
+    }
+    *end = outer;
+}
+
 }  // namespace
 
 void require_semicolon() {
@@ -382,9 +402,7 @@ node* compound_statement() {
     if (syms.scope_level == 1) {
         // The outermost block of a function: its names are closed with the
         // parameters when the function ends.
-        symbol** end = &syms.scope_list;
-        while (*end) end = &(*end)->scope_next;
-        *end = saved_list;
+        join_scope_lists(saved_list);
         close_scope(false, true);
     } else {
         carry_out = saved_list;

@@ -8,8 +8,8 @@ namespace pass1 {
 struct node;
 
 // Walks a chain of statement nodes (through next) and releases them, except
-// case and default nodes while in_branch is set: their switch still lists
-// them.
+// case and default nodes: their switch lists them and releases them once
+// its table is built and its body walked.
 void walk_stmts(node* list);
 
 }  // namespace pass1

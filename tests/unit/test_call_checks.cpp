@@ -158,7 +158,8 @@ TEST_F(CallChecks, SpecialFunctions) {
                      "  Warning fprintf: format string arg missing"}));
     pragmas.reachable = 1;
     call(ab, {});
-    EXPECT_EQ(pragmas.reachable, 1);  // only calls with arguments are looked up
+    EXPECT_EQ(pragmas.reachable, 0);  // abort() does not return either
+    pragmas.reachable = 1;
     call(ex, {value(t_int)});
     EXPECT_EQ(pragmas.reachable, 0);
 
@@ -181,12 +182,13 @@ TEST_F(CallChecks, SpecialFunctions) {
     call(die, {value(t_int)});
     EXPECT_EQ(pragmas.reachable, 0);
 
-    // without prn: neither format checks nor the no-return marking
+    // without prn: no format checks, but exit still does not return
     warning_option("-prn", "pass1");
     pragmas.reachable = 1;
-    EXPECT_EQ(call(ex, {value(t_int)}), lines{});
     EXPECT_EQ(call(print, {literal("%d")}), lines{});
     EXPECT_EQ(pragmas.reachable, 1);
+    EXPECT_EQ(call(ex, {value(t_int)}), lines{});
+    EXPECT_EQ(pragmas.reachable, 0);
 }
 
 TEST_F(CallChecks, ThousandArguments) {
