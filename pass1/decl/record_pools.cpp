@@ -9,6 +9,7 @@
 #include "pass1/decl/record_pools.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "common/pools.h"
 #include "pass1/decl/symbols.h"
@@ -44,14 +45,20 @@ struct pool_chains {
 };
 pool_chains chains;
 
-// chunk_take, counting a chunk when the chain was empty.
-void* take(void** chain, uint16_t size, uint16_t per_chunk, int32_t& chunks,
-           int32_t& chunk_bytes) {
-    if (!*chain) {
-        chunks++;
-        chunk_bytes = int32_t(size) * per_chunk;
+// A record off the chain, cleared; chunk_take cuts a new chunk (counted)
+// when the chain is empty.  The common case, a recycled record, is done
+// here so that the clearing is a fixed-size store the compiler inlines.
+template <size_t Size>
+void* take(void** chain, uint16_t per_chunk, int32_t& chunks, int32_t& chunk_bytes) {
+    static_assert(Size < 0x10000);
+    if (void* record = *chain) {
+        std::memcpy(chain, record, sizeof(void*));
+        std::memset(record, 0, Size);
+        return record;
     }
-    return chunk_take(chain, size, per_chunk);
+    chunks++;
+    chunk_bytes = int32_t(Size) * per_chunk;
+    return chunk_take(chain, uint16_t(Size), per_chunk);
 }
 
 // Pushes a released record back on its chain; the link overlays its first
@@ -65,7 +72,7 @@ void give_back(void** chain, void* record) {
 
 node* node_new() {
     if (chains.nodes) RECORD_UNPOISON(chains.nodes, sizeof(node));
-    auto* p = static_cast<node*>(take(&chains.nodes, sizeof(node), nodes_per_chunk,
+    auto* p = static_cast<node*>(take<sizeof(node)>(&chains.nodes, nodes_per_chunk,
                                       pool_stats.node_chunks, pool_stats.node_chunk_bytes));
     if (!p) return nullptr;
     p->line = lexer.token_line;
@@ -86,7 +93,7 @@ void node_release(node* p) {
 
 symbol* symbol_new() {
     if (chains.symbols) RECORD_UNPOISON(chains.symbols, sizeof(symbol));
-    auto* p = static_cast<symbol*>(take(&chains.symbols, sizeof(symbol), symbols_per_chunk,
+    auto* p = static_cast<symbol*>(take<sizeof(symbol)>(&chains.symbols, symbols_per_chunk,
                                         pool_stats.symbol_chunks,
                                         pool_stats.symbol_chunk_bytes));
     if (!p) return nullptr;
@@ -108,7 +115,7 @@ void symbol_release(symbol* p) {
 }
 
 strct* strct_new() {
-    auto* p = static_cast<strct*>(take(&chains.strcts, sizeof(strct), strcts_per_chunk,
+    auto* p = static_cast<strct*>(take<sizeof(strct)>(&chains.strcts, strcts_per_chunk,
                                        pool_stats.strct_chunks,
                                        pool_stats.strct_chunk_bytes));
     if (p) pool_stats.strcts++;
