@@ -3,11 +3,17 @@
 # nested includes, object- and function-like macros with stringizing and
 # pasting, long comments, continuation lines, conditional groups.
 #
-#   bench/preproc_bench.sh [pass1 binary] [lines per file]
+# pass1 and gcc alternate through bench/compare.py (medians, ratio, peak
+# memory); pass1's throughput in MB/s of input follows.  770000 lines per
+# file make about 105 MB of source.
+#
+#   bench/preproc_bench.sh [pass1 binary] [lines per file] [runs]
 set -euo pipefail
 PASS1=${1:-build/pass1/pass1}
 LINES=${2:-8000}
+RUNS=${3:-5}
 PASS1=$(realpath "$PASS1")
+COMPARE=$(realpath "$(dirname "$0")/compare.py")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
@@ -81,20 +87,16 @@ open("main.c", "w").write('#include "common.h"\n#include "middle.h"\n' + body("m
 PY
 
 total=$(cat main.c middle.h inner.h common.h | wc -l)
-best() {  # best wall time of 5 runs, in seconds
-    local b=
-    for _ in 1 2 3 4 5; do
-        local s e
-        s=$(date +%s.%N)
-        "$@" > /dev/null 2>&1 || true
-        e=$(date +%s.%N)
-        b=$(python3 -c "t=$e-$s; b='$b'; print(t if not b or t < float(b) else b)")
-    done
-    echo "$b"
-}
-t_pass1=$(best "$PASS1" '~conf~' 1 main.c -E -w0 -e0)
-t_gcc=$(best gcc -E -P main.c)
+# inner.h is read twice; common.h once (its guarded re-inclusions are skipped).
+bytes=$(cat main.c middle.h inner.h inner.h common.h | wc -c)
 "$PASS1" '~conf~' 1 main.c -E -w0 -e0 > out.i 2> err.txt || { echo "pass1 -E failed:"; head err.txt; exit 1; }
-echo "input: $total source lines (main.c and three nested headers), $(wc -c < out.i) bytes of -E text"
-printf 'pass1 -E: %.4f s\ngcc -E:   %.4f s\nratio pass1/gcc: %.2f\n' "$t_pass1" "$t_gcc" \
-    "$(python3 -c "print($t_pass1/$t_gcc)")"
+echo "input: $total source lines (main.c and three nested headers), $bytes bytes read, $(wc -c < out.i) bytes of -E text"
+python3 "$COMPARE" "$RUNS" "pass1=$PASS1 '~conf~' 1 main.c -E -w0 -e0" "gcc=gcc -E -P main.c" | tee times.txt
+python3 - "$bytes" <<'PY'
+import sys
+bytes_read = int(sys.argv[1])
+for line in open("times.txt"):
+    f = line.split()
+    if f[0] == "pass1":
+        print("pass1 -E: %.0f MB/s of input" % (bytes_read / 1e6 / float(f[1])))
+PY

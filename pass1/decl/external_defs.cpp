@@ -168,6 +168,7 @@ void external_declaration() {
                 return;
             }
             fdef.current_function = s;
+            fdef.current_name = s->name;
             if (!finish_declarator(s, storage)) return;
         }
         t = get_token();

@@ -36,7 +36,7 @@ namespace pass1 {
 function_def_state fdef;
 
 const char* current_function_name() {
-    return fdef.in_function && fdef.current_function ? fdef.current_function->name : nullptr;
+    return fdef.in_function && fdef.current_function ? fdef.current_name : nullptr;
 }
 
 node return_value;

@@ -10,6 +10,8 @@ struct symbol;
 // The function being defined, which diagnostics name.
 struct function_def_state {
     symbol* current_function;             // null outside a definition
+    const char* current_name;             // its name, kept apart: the record may be
+                                          // released by a scope closing in error recovery
     uint8_t in_function;                  // set from the end of the declarator to the end of the body
 };
 extern function_def_state fdef;
