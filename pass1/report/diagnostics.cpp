@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -38,18 +39,28 @@ namespace {
 constexpr int line_room = 256;  // composed line: 255 characters and its NUL
 constexpr int wrap_column = 79;
 
-// Appends formatted text to line[0..*len), never past line_room - 3 so that
-// CR LF and the NUL always fit.
-void append(char* line, int* len, const char* format, ...) __attribute__((format(printf, 3, 4)));
-void append(char* line, int* len, const char* format, ...) {
+// Appends text to line[0..*len), never past line_room - 3 so that CR LF
+// and the NUL always fit; a piece that does not fit is cut.
+void append_text(char* line, int* len, const char* text) {
     int room = line_room - 2 - *len;
     if (room <= 1) return;
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(line + *len, room, format, args);
-    va_end(args);
-    if (n < 0) return;
-    *len += n < room ? n : room - 1;
+    int n = 0;
+    while (text[n] && n < room - 1) {
+        line[*len + n] = text[n];
+        n++;
+    }
+    line[*len + n] = 0;
+    *len += n;
+}
+
+// Appends "(number)".
+void append_line_number(char* line, int* len, int number) {
+    char text[16];
+    text[0] = '(';
+    char* end = std::to_chars(text + 1, text + sizeof text - 2, number).ptr;
+    end[0] = ')';
+    end[1] = 0;
+    append_text(line, len, text);
 }
 
 // One break for an 80-column screen: from index 79 back to a blank, which
@@ -113,16 +124,18 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     char line[line_room + 2];
     int len = 0;
     line[0] = 0;
-    append(line, &len, "%s ", kind);
+    append_text(line, &len, kind);
+    append_text(line, &len, " ");
     const char* file = report_hooks().file_name();
-    if (file && file[0]) append(line, &len, "%s", file);
-    if (line_number != 0) append(line, &len, "(%d)", line_number);
-    append(line, &len, ": ");
-    append(line, &len, "%s", message);
+    if (file && file[0]) append_text(line, &len, file);
+    if (line_number != 0) append_line_number(line, &len, line_number);
+    append_text(line, &len, ": ");
+    append_text(line, &len, message);
     if (if_mode != 0) {
-        append(line, &len, " in #%s", if_mode == 5 ? "if" : "elif");
+        append_text(line, &len, if_mode == 5 ? " in #if" : " in #elif");
     } else if (const char* function = report_hooks().function_name()) {
-        append(line, &len, " in function %s", function);
+        append_text(line, &len, " in function ");
+        append_text(line, &len, function);
     }
     line[len++] = '\r';
     line[len++] = '\n';
