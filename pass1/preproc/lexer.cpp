@@ -58,10 +58,17 @@ int pair_operator(int c) {
         {'!', '=', tk_ne}, {'=', '=', tk_eq},
     };
     int next = current();
-    for (const pair_rule& r : rules) {
-        if (r.first == c && r.second == next) {
-            src.main_buffer.cursor++;
-            return r.token;
+    // Most operators are followed by a blank, a name or a digit, none of
+    // which can be a second character: the table is searched only when
+    // the next character can be one.
+    bool may_pair = next == '=' || next == '+' || next == '-' || next == '>' || next == '<' ||
+                    next == '&' || next == '|';
+    if (may_pair) {
+        for (const pair_rule& r : rules) {
+            if (r.first == c && r.second == next) {
+                src.main_buffer.cursor++;
+                return r.token;
+            }
         }
     }
     if (c == '=') advise_space('=', false);
