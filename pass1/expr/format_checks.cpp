@@ -1,5 +1,5 @@
 // printf format checks.  The format text is read once, left to right; each
-// conversion specification (flags, width, precision, size letter,
+// conversion (flags, width, precision, size letter,
 // conversion character) is matched against the next argument's type word.
 // A '*' width or precision consumes an int argument of its own.  Every
 // finding is a warning whose first argument is the called function's name;
@@ -103,7 +103,7 @@ bool size_allowed(char conv, char size) {
     }
 }
 
-// The conversion character of one specification, with its size letter.
+// The conversion character of one conversion, with its size letter.
 // Returns whether an argument was consumed.
 bool check_conversion(const format_scan& s, char size, char conv) {
     if (conv == '%') return false;
@@ -137,7 +137,7 @@ bool check_conversion(const format_scan& s, char size, char conv) {
     return true;
 }
 
-// One specification from just after its '%'.  False when the scan stops.
+// One conversion from just after its '%'.  False when the scan stops.
 bool check_specification(format_scan& s) {
     if (s.k >= s.count && *s.p != '%') {
         report(msg::format_more_conversions, s.name);
@@ -165,7 +165,7 @@ bool check_specification(format_scan& s) {
         if (size == 'F' || size == 'N') report(msg::format_non_ansi_size, s.name, size);
     }
     char conv = *s.p;
-    if (!conv) return true;  // the text ends inside the specification
+    if (!conv) return true;  // the text ends inside the conversion
     s.p++;
     if (check_conversion(s, size, conv)) s.k++;
     return true;
