@@ -168,15 +168,8 @@ int fold_unary_constant(node* n, node* c, int cost) {
 
 // & over * and * over &, and & or * over a simplified leaf.
 int fold_address(node* n, node* operand, int cost) {
-    if (n->op == op_address && operand->op == op_indirect) {
-        node* inner = operand->Ntr1.tn;
-        node_release(operand);
-        if (!inner) return 0;
-        take_operand(n, inner);
-        if (op_attr[n->op] & oa_leaf) n->cost = int16_t(cost);
-        return 1;
-    }
-    if (n->op == op_indirect && operand->op == op_address) {
+    if ((n->op == op_address && operand->op == op_indirect) ||
+        (n->op == op_indirect && operand->op == op_address)) {
         node* inner = operand->Ntr1.tn;
         node_release(operand);
         if (!inner) return 0;
