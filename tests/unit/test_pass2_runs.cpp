@@ -16,6 +16,7 @@
 #include "common/process_exit.h"
 #include "common/scramble.h"
 #include "pass2/run.h"
+#include "open_fds.h"
 
 namespace {
 
@@ -76,15 +77,6 @@ run_result run_pass2(std::vector<std::string> args) {
     for (ssize_t n; (n = read(err, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
     close(err);
     return {code, text};
-}
-
-int open_fd_count() {
-    DIR* dir = opendir("/proc/self/fd");
-    int count = 0;
-    while (dirent* e = readdir(dir))
-        if (e->d_name[0] != '.') count++;
-    closedir(dir);
-    return count;
 }
 
 // The runs in order, with what each must give.

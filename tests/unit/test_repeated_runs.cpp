@@ -18,6 +18,7 @@
 #include "pass1/driver/run_sequence.h"
 #include "pass1/driver/state_reset.h"
 #include "as_process.h"
+#include "open_fds.h"
 
 using namespace pass1;
 
@@ -91,15 +92,6 @@ std::string enter_scratch_dir() {
     CHILD_CHECK(mkdtemp(dir) != nullptr);
     CHILD_CHECK(chdir(dir) == 0);
     return dir;
-}
-
-int open_fd_count() {
-    DIR* dir = opendir("/proc/self/fd");
-    int count = 0;
-    while (dirent* e = readdir(dir))
-        if (e->d_name[0] != '.') count++;
-    closedir(dir);
-    return count;
 }
 
 template <typename Body>
