@@ -71,12 +71,17 @@ namespace {
 // places suffice; a name found with more falls back to its bucket.  The
 // index is an open-addressed table keyed by the name's text (the string
 // pool keeps every name for the run); a name stays in it once entered.
+// Each slot keeps the name's hash and length, so that a probe compares
+// text only for the one name that matches both.
+constexpr uint16_t long_name = 0xFFFF;  // length field of a name this long or longer
+
 struct name_records {
     const char* name = nullptr;
     uint32_t hash = 0;
-    symbol* records[4] = {};
+    uint16_t length = 0;  // min(strlen(name), long_name)
     int8_t count = 0;
     bool overflow = false;
+    symbol* records[4] = {};
 };
 
 struct name_index {
@@ -85,49 +90,73 @@ struct name_index {
 };
 name_index names;
 
-uint32_t text_hash(const char* name) {
+// Hash and length of a name, found in one pass over its text.
+struct name_key {
+    uint32_t hash;
+    size_t length;
+};
+
+name_key key_of(const char* name) {
     uint32_t h = 2166136261u;
-    for (const char* p = name; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-    return h;
+    const char* p = name;
+    for (; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return {h, size_t(p - name)};
 }
 
-// The slot of the name, or the empty slot where it would go.
-name_records* slot_of(const char* name, uint32_t hash) {
+bool same_name(const name_records& e, const char* name, const name_key& key) {
+    if (e.hash != key.hash) return false;
+    if (key.length >= long_name) return e.length == long_name && std::strcmp(e.name, name) == 0;
+    return e.length == key.length && std::memcmp(e.name, name, key.length) == 0;
+}
+
+// The slot of the name, or the empty slot where it would go; null while
+// the index is empty.
+name_records* slot_of(const char* name, const name_key& key) {
     if (names.slots.empty()) return nullptr;
     size_t mask = names.slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
         name_records& e = names.slots[i];
-        if (!e.name || (e.hash == hash && std::strcmp(e.name, name) == 0)) return &e;
+        if (!e.name || same_name(e, name, key)) return &e;
     }
 }
 
+// Doubles the slots (the first table is small, so that a small unit
+// touches little memory) and places every name again.
 void grow_index() {
     std::vector<name_records> old = std::move(names.slots);
-    names.slots.assign(old.empty() ? 4096 : old.size() * 2, name_records{});
-    for (name_records& e : old)
-        if (e.name) *slot_of(e.name, e.hash) = e;
+    names.slots.assign(old.empty() ? 512 : old.size() * 2, name_records{});
+    size_t mask = names.slots.size() - 1;
+    for (name_records& e : old) {
+        if (!e.name) continue;
+        size_t i = e.hash & mask;
+        while (names.slots[i].name) i = (i + 1) & mask;
+        names.slots[i] = e;
+    }
 }
 
-void index_insert(symbol* s) {
-    if ((names.used + 1) * 4 > names.slots.size() * 3) grow_index();  // 75% full
-    uint32_t hash = text_hash(s->name);
-    name_records* e = slot_of(s->name, hash);
-    if (!e->name) {
-        e->name = s->name;
-        e->hash = hash;
+// Enters a new record of the name; slot is what slot_of gave for it.
+void index_insert(symbol* s, name_records* slot, const name_key& key) {
+    if (!slot || !slot->name) {
+        if (!slot || (names.used + 1) * 4 > names.slots.size() * 3) {  // keep under 75% full
+            grow_index();
+            slot = slot_of(s->name, key);
+        }
+        slot->name = s->name;
+        slot->hash = key.hash;
+        slot->length = uint16_t(key.length < long_name ? key.length : long_name);
         names.used++;
     }
-    if (e->count == 4) {
-        e->overflow = true;
+    if (slot->count == 4) {
+        slot->overflow = true;
         return;
     }
-    std::memmove(e->records + 1, e->records, sizeof(symbol*) * size_t(e->count));
-    e->records[0] = s;
-    e->count++;
+    std::memmove(slot->records + 1, slot->records, sizeof(symbol*) * size_t(slot->count));
+    slot->records[0] = s;
+    slot->count++;
 }
 
 void index_remove(symbol* s) {
-    name_records* e = slot_of(s->name, text_hash(s->name));
+    name_records* e = slot_of(s->name, key_of(s->name));
     if (!e || !e->name) return;
     for (int i = 0; i < e->count; i++) {
         if (e->records[i] != s) continue;
@@ -158,8 +187,9 @@ symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords
     return nullptr;
 }
 
-symbol* find_record(const char* name, int bucket, int name_space, bool keywords) {
-    name_records* e = slot_of(name, text_hash(name));
+// The record a walk of the bucket would find, from the name's slot.
+symbol* find_in_slot(const name_records* e, const char* name, int bucket, int name_space,
+                     bool keywords) {
     if (!e || !e->name) return nullptr;
     if (e->overflow) return bucket_match(name, bucket, name_space, keywords);
     return first_match(e->records, e->count, name_space, keywords);
@@ -171,7 +201,9 @@ int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
     int bucket = symbol_bucket(hash);
-    if (symbol* found = find_record(name, bucket, lexer.name_space_request, true)) {
+    name_key key = key_of(name);
+    name_records* slot = slot_of(name, key);
+    if (symbol* found = find_in_slot(slot, name, bucket, lexer.name_space_request, true)) {
         if (found->flags & sf_keyword) {
             lexer.token_value = type_word(found->type);
             return tk_keyword;
@@ -183,7 +215,7 @@ int lookup_hashed(const char* name, uint16_t hash) {
     s->hash_next = syms.symbol_table[bucket];
     syms.symbol_table[bucket] = s;
     s->name = string_save(name);
-    index_insert(s);
+    index_insert(s, slot, key);
     s->flags = uint16_t(lexer.name_space_request & ns_mask);
     s->level = uint8_t(syms.scope_level);
     scope_push(s);
@@ -192,7 +224,8 @@ int lookup_hashed(const char* name, uint16_t hash) {
 }
 
 symbol* find_symbol(const char* name, int name_space) {
-    return find_record(name, symbol_bucket(symbol_hash(name)), name_space, false);
+    return find_in_slot(slot_of(name, key_of(name)), name, symbol_bucket(symbol_hash(name)),
+                        name_space, false);
 }
 
 namespace {
