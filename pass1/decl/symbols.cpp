@@ -22,6 +22,43 @@ symbol gap_marker_record;
 
 symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
 
+std::vector<symbol*> symbols_in_table_order() {
+    // A large unit's chains are hundreds of records long and their records
+    // lie far apart, so one chain walked to its end waits for memory at
+    // every record.  The chains are walked together instead, one record of
+    // each in turn, the next record of each fetched ahead; within a bucket
+    // the records come in chain order, and a counting sort by bucket then
+    // gives the walk's order.
+    std::vector<symbol*> cursor(syms.symbol_table, syms.symbol_table + symbol_buckets);
+    std::vector<uint32_t> count(symbol_buckets + 1, 0);
+    std::vector<uint16_t> live;
+    for (int b = 0; b < symbol_buckets; b++)
+        if (cursor[size_t(b)]) live.push_back(uint16_t(b));
+    std::vector<symbol*> taken;
+    std::vector<uint16_t> bucket_of;
+    while (!live.empty()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < live.size(); i++) {
+            uint16_t b = live[i];
+            symbol* s = cursor[b];
+            taken.push_back(s);
+            bucket_of.push_back(b);
+            count[size_t(b) + 1]++;
+            s = s->hash_next;
+            cursor[b] = s;
+            if (s) {
+                __builtin_prefetch(s);
+                live[kept++] = b;
+            }
+        }
+        live.resize(kept);
+    }
+    for (int b = 0; b < symbol_buckets; b++) count[size_t(b) + 1] += count[size_t(b)];
+    std::vector<symbol*> ordered(taken.size());
+    for (size_t i = 0; i < taken.size(); i++) ordered[count[bucket_of[i]]++] = taken[i];
+    return ordered;
+}
+
 uint16_t symbol_hash(const char* name) { return table_hash(name); }
 
 void scope_push(symbol* s) {

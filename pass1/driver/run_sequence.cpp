@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/handle_io.h"
 #include "common/heap.h"
@@ -98,11 +99,14 @@ void check_unit() {
         exit_if_interrupted();
         external_declaration();
     }
-    for (int bucket = 0; bucket < symbol_buckets; bucket++) {
-        for (symbol* s = syms.symbol_table[bucket]; s; s = next_in_bucket(s)) {
-            final_static_checks(s);
-            if (outputs.records) record_symbol(s);
-        }
+    // Bucket by bucket, each newest first; the records are fetched a few
+    // ahead of the one being checked.
+    std::vector<symbol*> records = symbols_in_table_order();
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < records.size(); i++) {
+        if (i + ahead < records.size()) __builtin_prefetch(records[i + ahead]);
+        final_static_checks(records[i]);
+        if (outputs.records) record_symbol(records[i]);
     }
 }
 
