@@ -146,6 +146,45 @@ TEST(HandleIo, WritesBytesExactly) {
     EXPECT_EQ(hputs("x", -1), -1);
 }
 
+// Coalesced writes: bytes for two handles onto one file come out in call
+// order; nothing is written before a flush point; hclose and turning them
+// off are flush points; a failure shows at the flush, through the handler.
+static int coalesce_failures;
+TEST(HandleIo, CoalescedWritesKeepOrderAndReportFailures) {
+    scratch_dir dir;
+    std::string name = dir.file("out", "");
+    int a = open(name.c_str(), O_RDWR);
+    int b = dup(a);
+    coalesce_writes(true);
+    EXPECT_EQ(hwrite(a, "one ", 4), 4);
+    EXPECT_EQ(hwrite(a, "two ", 4), 4);
+    EXPECT_EQ(read_all(a), "");  // held
+    EXPECT_EQ(hwrite(b, "three ", 6), 6);  // another handle: a's bytes go first
+    EXPECT_EQ(hprintf(a, "%d ", 4), 2);
+    std::string big(70000, 'x');
+    EXPECT_EQ(hwrite(b, big.data(), unsigned(big.size())), int(big.size()));  // too big to hold
+    EXPECT_EQ(hwrite(a, "end", 3), 3);
+    EXPECT_EQ(hclose(b), 0);
+    EXPECT_EQ(read_all(a), "one two three 4 " + big + "end");
+    coalesce_writes(false);
+    EXPECT_EQ(hwrite(a, "!", 1), 1);  // off: written at once
+    EXPECT_EQ(read_all(a), "one two three 4 " + big + "end!");
+    close(a);
+
+    int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    coalesce_failures = 0;
+    on_write_error([](int) { coalesce_failures++; });
+    coalesce_writes(true);
+    EXPECT_EQ(hwrite(full, "lost", 4), 4);
+    EXPECT_EQ(coalesce_failures, 0);
+    coalesce_writes(false);
+    EXPECT_EQ(coalesce_failures, 1);
+    EXPECT_TRUE(write_error_seen());
+    on_write_error(nullptr);
+    close(full);
+}
+
 TEST(HandleIo, ReadHandleLine) {
     scratch_dir dir;
     std::string long_line(200, 'L');
