@@ -113,6 +113,7 @@ struct open_lookups {
     std::unordered_map<std::string, std::string> present;  // names that did -> the name opened
 };
 open_lookups lookups;
+unsigned lookups_generation;
 
 const std::vector<std::string>& listing_of(const std::string& dir) {
     auto found = lookups.listings.find(dir);
@@ -127,7 +128,12 @@ const std::vector<std::string>& listing_of(const std::string& dir) {
 
 }  // namespace
 
-void forget_open_lookups() { lookups = open_lookups{}; }
+void forget_open_lookups() {
+    lookups = open_lookups{};
+    lookups_generation++;
+}
+
+unsigned open_lookups_generation() { return lookups_generation; }
 
 // Finds the entry of directory dir whose name equals part ignoring case
 // (the first one the directory lists).

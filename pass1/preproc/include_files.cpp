@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "common/char_classes.h"
 #include "common/paths.h"
@@ -28,10 +29,19 @@ namespace pass1 {
 
 namespace {
 
+// The paths found for the names #include asked for, while the open lookups
+// they came from stand: a header included from many places is searched
+// for once.  The key is the name behind its opening '"' or '<'.
+struct include_state {
+    std::unordered_map<std::string, std::string> known_paths;
+    unsigned generation = 0;
+};
+include_state incl;
+
 // The path an #include of name opens, when the run already knows how each
 // step of the search ends (every name before it failed to open, it opened):
 // empty when some step was never tried.
-std::string known_include_path(const char* name, bool quoted) {
+std::string search_known_path(const char* name, bool quoted) {
     std::string opened;
     if (quoted) {
         int known = dos_open_known(name, &opened);
@@ -48,6 +58,22 @@ std::string known_include_path(const char* name, bool quoted) {
         }
     }
     return {};
+}
+
+// search_known_path through the paths found before: the search depends
+// only on the name, the include directories (fixed for the run) and what
+// the opens found.
+const std::string* known_include_path(const char* name, bool quoted) {
+    if (incl.generation != open_lookups_generation()) {
+        incl.known_paths.clear();
+        incl.generation = open_lookups_generation();
+    }
+    std::string key = std::string(1, quoted ? '"' : '<') + name;
+    auto found = incl.known_paths.find(key);
+    if (found != incl.known_paths.end()) return &found->second;
+    std::string path = search_known_path(name, quoted);
+    if (path.empty()) return nullptr;
+    return &incl.known_paths.emplace(std::move(key), std::move(path)).first->second;
 }
 
 // The entry of included_files with the text path, or null.
@@ -73,10 +99,9 @@ name_entry* included_entry(const char* path) {
 int16_t open_include(const char* name, bool quoted) {
     // A guarded header included again while its guard is defined: its
     // skipped reading is repeated without the file.
-    std::string known = known_include_path(name, quoted);
-    if (!known.empty()) {
-        if (name_entry* entry = included_entry(known.c_str()); entry && guard_can_replay(entry)) {
-            src.path_buffer = known;
+    if (const std::string* known = known_include_path(name, quoted)) {
+        if (name_entry* entry = included_entry(known->c_str()); entry && guard_can_replay(entry)) {
+            src.path_buffer = *known;
             report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
             guard_replay(entry);
             return 2;
@@ -117,6 +142,8 @@ int16_t open_include(const char* name, bool quoted) {
 }
 
 }  // namespace
+
+void reset_include_files() { incl = include_state{}; }
 
 int find_in_dirs(const char* name, name_entry* list) {
     std::string opened;
