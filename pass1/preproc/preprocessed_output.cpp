@@ -60,6 +60,20 @@ void take_finished_text() {
     b->line_start = b->base;
 }
 
+// Appends n in decimal as %d writes it; a marker is written for every
+// inclusion, so this is kept out of printf's format parsing.
+void append_decimal(std::string& text, int32_t n) {
+    char digits[12];
+    char* p = digits + sizeof digits;
+    uint32_t magnitude = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (n < 0) *--p = '-';
+    text.append(p, size_t(digits + sizeof digits - p));
+}
+
 }  // namespace
 
 void preprocessed_output_reset() { out = output_state{}; }
@@ -80,10 +94,8 @@ std::string capture_output_end() {
 void emit_line_marker() {
     if (!settings.preprocess_handle) return;
     take_finished_text();
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", int(src.line_count + 1));
     out.pending += "#line ";
-    out.pending += number;
+    append_decimal(out.pending, int32_t(uint32_t(src.line_count) + 1));
     out.pending += " \"";
     out.pending += src.current_file && src.current_file->text ? src.current_file->text : "";
     out.pending += "\"\r\n";
