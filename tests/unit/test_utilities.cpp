@@ -298,3 +298,33 @@ TEST(DosOpen, MatchesComponentsIgnoringCase) {
     EXPECT_EQ(access("inc/NEW.TXT", F_OK), 0);
     ASSERT_EQ(chdir(cwd), 0);
 }
+
+// Read-only opens answer from what the run learnt: a name missing from a
+// directory listed before fails, even once the file exists, until the
+// lookups are forgotten (at a run's start, or by an open that writes).
+TEST(DosOpen, RemembersListingsUntilForgotten) {
+    scratch_dir dir;
+    mkdir((dir.path + "/inc").c_str(), 0755);
+    dir.file("inc/a.h", "a");
+    forget_open_lookups();
+    std::string late = dir.path + "/inc/late.h";
+    int fd = dos_open((dir.path + "/INC/A.H").c_str(), O_RDONLY);  // lists the directory
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(dos_open(late.c_str(), O_RDONLY), -1);
+    dir.file("inc/late.h", "late");
+    EXPECT_EQ(dos_open(late.c_str(), O_RDONLY), -1);
+    EXPECT_EQ(dos_open((dir.path + "/inc/LATE.H").c_str(), O_RDONLY), -1);
+    unsigned before = open_lookups_generation();
+    fd = dos_open((dir.path + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_NE(open_lookups_generation(), before);
+    for (const char* name : {"/inc/late.h", "/inc/LATE.H"}) {
+        fd = dos_open((dir.path + name).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0) << name;
+        EXPECT_EQ(read_all(fd), "late");
+        close(fd);
+    }
+    forget_open_lookups();
+}
