@@ -97,14 +97,25 @@ name_entry* included_entry(const char* path) {
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
 int16_t open_include(const char* name, bool quoted) {
-    // A guarded header included again while its guard is defined: its
-    // skipped reading is repeated without the file.
     if (const std::string* known = known_include_path(name, quoted)) {
-        if (name_entry* entry = included_entry(known->c_str()); entry && guard_can_replay(entry)) {
+        if (name_entry* entry = included_entry(known->c_str())) {
             src.path_buffer = *known;
-            report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
-            guard_replay(entry);
-            return 2;
+            // A guarded header included again while its guard is defined:
+            // its skipped reading is repeated without the file.
+            if (guard_can_replay(entry)) {
+                report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+                guard_replay(entry);
+                return 2;
+            }
+            // Its bytes are known from its first reading: it is read again
+            // from them.
+            if (const std::string* text = kept_header_text(entry)) {
+                report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+                guard_watch_begin(entry);
+                push_source_text(*text, entry, 0);
+                guard_watch_started();
+                return 2;
+            }
         }
     }
     int handle = -1;

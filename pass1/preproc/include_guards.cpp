@@ -13,6 +13,10 @@
 // were taken and released.  guard_replay repeats exactly that while the
 // guard is a defined user macro, so every output byte, every heap figure
 // and the position after the file are those of a real reading.
+//
+// So that the watched reading needs no second open, the first reading of
+// every included file keeps its bytes (see read_ahead), and the watched
+// one reads them from memory; they are dropped once the file qualified.
 #include "pass1/preproc/include_guards.h"
 
 #include <cstring>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "common/heap.h"
+#include "common/paths.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macros.h"
@@ -42,6 +47,9 @@ struct skipped_reading {
 
 enum watch_phase { before_guard, inside_guard, after_guard };
 
+// Bytes of header text kept at most, for all headers of a run together.
+constexpr size_t kept_text_bound = 8u << 20;
+
 // The reading being watched and what is known so far.
 struct guard_state {
     name_entry* entry = nullptr;  // file watched, null when none
@@ -53,6 +61,9 @@ struct guard_state {
     const void* guard_record = nullptr;
     skipped_reading reading;
     std::unordered_map<const name_entry*, skipped_reading> known;
+    std::unordered_map<const name_entry*, std::string> texts;  // see keep_header_text
+    size_t text_bytes = 0;  // in texts
+    unsigned text_generation = 0;  // open_lookups_generation() the texts belong to
 };
 guard_state guards;
 
@@ -87,8 +98,37 @@ void guard_watch_end() {
     if (ok) {
         guards.reading.text = std::move(text);
         guards.known[guards.entry] = std::move(guards.reading);
+        // Replays need no bytes of the file.
+        auto kept = guards.texts.find(guards.entry);
+        if (kept != guards.texts.end()) {
+            guards.text_bytes -= kept->second.size();
+            guards.texts.erase(kept);
+        }
     }
     guards.entry = nullptr;
+}
+
+// The texts hold while the open lookups stand: a file that the run may
+// have written is read from the disk again.
+static void drop_stale_texts() {
+    if (guards.text_generation == open_lookups_generation()) return;
+    guards.texts.clear();
+    guards.text_bytes = 0;
+    guards.text_generation = open_lookups_generation();
+}
+
+void keep_header_text(const name_entry* entry, std::string&& text) {
+    drop_stale_texts();
+    if (guards.known.count(entry) || guards.texts.count(entry)) return;
+    if (guards.text_bytes + text.size() > kept_text_bound) return;
+    guards.text_bytes += text.size();
+    guards.texts.emplace(entry, std::move(text));
+}
+
+const std::string* kept_header_text(const name_entry* entry) {
+    drop_stale_texts();
+    auto found = guards.texts.find(entry);
+    return found == guards.texts.end() ? nullptr : &found->second;
 }
 
 void guard_note_directive(int code) {

@@ -28,6 +28,13 @@ void guard_note_directive_done(int code, const char* argument);  // after it
 void guard_note_conditional(bool opened, const void* record);
 void guard_note_text();                         // a non-empty line went to the lexer
 
+// The bytes of included files, kept from their first reading so that the
+// watched one reads them without opening the file again.  Kept until a
+// reading of the file has qualified for the skip, within a bound on the
+// bytes kept for the run.
+void keep_header_text(const name_entry* entry, std::string&& text);
+const std::string* kept_header_text(const name_entry* entry);  // null when none
+
 // True when entry's reading is known to be skipped as a whole now.
 bool guard_can_replay(const name_entry* entry);
 // Repeats that reading (heap, -E text, position); the #include is then done.

@@ -74,6 +74,18 @@ inline char* skip_ordinary_words(char* p, const char* end) {
 constexpr char trigraph_from[] = "=/'()!<>-";
 constexpr char trigraph_to[] = "#\\^[]|{}~";
 
+// Adds what one read gave to the bytes kept of the file: a failed read,
+// or a file longer than one read-ahead, keeps nothing.
+void keep_bytes(read_ahead& a, ssize_t count) {
+    if (count < 0 || a.kept.size() + size_t(count) > read_ahead_bytes) {
+        a.keeping = false;
+        a.kept.clear();
+        a.kept.shrink_to_fit();
+        return;
+    }
+    a.kept.append(a.data.data(), size_t(count));
+}
+
 // The next block of the file into data: up to `size` bytes from the bytes
 // read ahead, which are refilled by one system call when used up.  A block
 // comes out short only where a read came out short (at the end of a file),
@@ -82,10 +94,12 @@ constexpr char trigraph_to[] = "#\\^[]|{}~";
 ssize_t next_block(source_file* sf, char* data, int32_t size) {
     read_ahead& a = src.ahead[sf - src.include_stack];
     if (a.pos == a.end) {
+        if (a.whole_text) return 0;
         if (a.data.size() < read_ahead_bytes) a.data.resize(read_ahead_bytes);
         ssize_t count = read(sf->handle, a.data.data(), read_ahead_bytes);
         a.pos = 0;
         a.end = count > 0 ? uint32_t(count) : 0;
+        if (a.keeping) keep_bytes(a, count);
         if (count <= 0) return count;
     }
     uint32_t n = std::min(a.end - a.pos, uint32_t(size));
@@ -186,11 +200,15 @@ void reset_source_input() {
 
 // ---- the include stack -----------------------------------------------------
 
-void push_source(int handle, name_entry* entry, int kind) {
+namespace {
+
+// push_source with the bytes read ahead set up: from the file at handle,
+// or (handle -1) the whole of text.
+void push_file(int handle, const std::string* text, name_entry* entry, int kind) {
     if (src.include_depth >= 0) src.include_stack[src.include_depth].saved_line = src.line_count;
     if (src.include_depth + 1 >= include_stack_size) {
         // Closed before the report, which may end the run at the error limit.
-        close(handle);
+        if (handle >= 0) close(handle);
         src.opened_handle = -1;
         report_at(src.line_count, msg::include_nested_too_deep);
         preprocess_fatal_exit(1);
@@ -202,7 +220,18 @@ void push_source(int handle, name_entry* entry, int kind) {
     // reset_source_input finds every file still open.
     sf->handle = handle;
     src.opened_handle = -1;
-    src.ahead[src.include_depth].pos = src.ahead[src.include_depth].end = 0;
+    read_ahead& a = src.ahead[src.include_depth];
+    a.pos = a.end = 0;
+    a.whole_text = text != nullptr;
+    a.kept.clear();
+    // An included file's bytes are kept as they are read (see pop_source).
+    a.keeping = !text && src.include_depth > 0;
+    if (text) {
+        if (a.data.size() < std::max<size_t>(read_ahead_bytes, text->size()))
+            a.data.resize(std::max<size_t>(read_ahead_bytes, text->size()));
+        std::memcpy(a.data.data(), text->data(), text->size());
+        a.end = uint32_t(text->size());
+    }
     sf->base = static_cast<char*>(heap_alloc(read_buffer_bytes));
     sf->unused_start = sf->unused_mark = sf->read_pos = sf->data_end = sf->base;
     *sf->base = 0;
@@ -224,10 +253,23 @@ void push_source(int handle, name_entry* entry, int kind) {
     emit_line_marker();
 }
 
+}  // namespace
+
+void push_source(int handle, name_entry* entry, int kind) { push_file(handle, nullptr, entry, kind); }
+
+void push_source_text(const std::string& text, name_entry* entry, int kind) {
+    push_file(-1, &text, entry, kind);
+}
+
 int16_t pop_source() {
     source_file* sf = &src.include_stack[src.include_depth];
-    close(sf->handle);
+    if (sf->handle >= 0) close(sf->handle);
     sf->handle = -1;  // a limit exit below must not leave it to be closed again
+    // The whole file was read: its bytes may serve a later inclusion.
+    read_ahead& a = src.ahead[src.include_depth];
+    if (a.keeping) keep_header_text(sf->file_entry, std::move(a.kept));
+    a.keeping = false;
+    a.kept.clear();
     conds.active_cond = nullptr;
     while (cond_record* c = sf->conditionals) {
         report_at(src.line_count, msg::unterminated_conditional, int(c->start_line));
