@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/char_classes.h"
@@ -29,11 +30,20 @@ namespace pass1 {
 
 namespace {
 
-// The paths found for the names #include asked for, while the open lookups
-// they came from stand: a header included from many places is searched
-// for once.  The key is the name behind its opening '"' or '<'.
+// What the run found for the names #include asked for, while the open
+// lookups it came from stand: a header included from many places is
+// searched for once, and its included_files entry found once.
+struct known_include {
+    std::string path;              // the path the name opens
+    name_entry* entry = nullptr;   // its included_files entry, once there is one
+};
+struct name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using known_includes = std::unordered_map<std::string, known_include, name_hash, std::equal_to<>>;
 struct include_state {
-    std::unordered_map<std::string, std::string> known_paths;
+    known_includes by_name[2];  // names in angle brackets, quoted names
     unsigned generation = 0;
 };
 include_state incl;
@@ -60,20 +70,20 @@ std::string search_known_path(const char* name, bool quoted) {
     return {};
 }
 
-// search_known_path through the paths found before: the search depends
+// search_known_path through what was found before: the search depends
 // only on the name, the include directories (fixed for the run) and what
-// the opens found.
-const std::string* known_include_path(const char* name, bool quoted) {
+// the opens found.  Null while some step of the search was never tried.
+known_include* known_include_path(const char* name, bool quoted) {
     if (incl.generation != open_lookups_generation()) {
-        incl.known_paths.clear();
+        for (known_includes& names : incl.by_name) names.clear();
         incl.generation = open_lookups_generation();
     }
-    std::string key = std::string(1, quoted ? '"' : '<') + name;
-    auto found = incl.known_paths.find(key);
-    if (found != incl.known_paths.end()) return &found->second;
+    known_includes& names = incl.by_name[quoted];
+    auto found = names.find(std::string_view(name));
+    if (found != names.end()) return &found->second;
     std::string path = search_known_path(name, quoted);
     if (path.empty()) return nullptr;
-    return &incl.known_paths.emplace(std::move(key), std::move(path)).first->second;
+    return &names.emplace(name, known_include{std::move(path), nullptr}).first->second;
 }
 
 // The entry of included_files with the text path, or null.
@@ -97,9 +107,11 @@ name_entry* included_entry(const char* path) {
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
 int16_t open_include(const char* name, bool quoted) {
-    if (const std::string* known = known_include_path(name, quoted)) {
-        if (name_entry* entry = included_entry(known->c_str())) {
-            src.path_buffer = *known;
+    if (known_include* known = known_include_path(name, quoted)) {
+        // An entry's text changes only through #line.
+        if (!known->entry || src.file_renamed) known->entry = included_entry(known->path.c_str());
+        if (name_entry* entry = known->entry) {
+            src.path_buffer = known->path;
             // A guarded header included again while its guard is defined:
             // its skipped reading is repeated without the file.
             if (guard_can_replay(entry)) {
@@ -109,7 +121,7 @@ int16_t open_include(const char* name, bool quoted) {
             }
             // Its bytes are known from its first reading: it is read again
             // from them.
-            if (const std::string* text = kept_header_text(entry)) {
+            if (const std::string* text = kept_header_text(known->path)) {
                 report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
                 guard_watch_begin(entry);
                 push_source_text(*text, entry, 0);

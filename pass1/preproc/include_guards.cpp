@@ -61,7 +61,7 @@ struct guard_state {
     const void* guard_record = nullptr;
     skipped_reading reading;
     std::unordered_map<const name_entry*, skipped_reading> known;
-    std::unordered_map<const name_entry*, std::string> texts;  // see keep_header_text
+    std::unordered_map<std::string, std::string> texts;  // by path, see keep_header_text
     size_t text_bytes = 0;  // in texts
     unsigned text_generation = 0;  // open_lookups_generation() the texts belong to
 };
@@ -99,7 +99,7 @@ void guard_watch_end() {
         guards.reading.text = std::move(text);
         guards.known[guards.entry] = std::move(guards.reading);
         // Replays need no bytes of the file.
-        auto kept = guards.texts.find(guards.entry);
+        auto kept = guards.texts.find(guards.entry->text);
         if (kept != guards.texts.end()) {
             guards.text_bytes -= kept->second.size();
             guards.texts.erase(kept);
@@ -117,17 +117,16 @@ static void drop_stale_texts() {
     guards.text_generation = open_lookups_generation();
 }
 
-void keep_header_text(const name_entry* entry, std::string&& text) {
+void keep_header_text(const std::string& path, std::string&& text) {
     drop_stale_texts();
-    if (guards.known.count(entry) || guards.texts.count(entry)) return;
-    if (guards.text_bytes + text.size() > kept_text_bound) return;
+    if (guards.texts.count(path) || guards.text_bytes + text.size() > kept_text_bound) return;
     guards.text_bytes += text.size();
-    guards.texts.emplace(entry, std::move(text));
+    guards.texts.emplace(path, std::move(text));
 }
 
-const std::string* kept_header_text(const name_entry* entry) {
+const std::string* kept_header_text(const std::string& path) {
     drop_stale_texts();
-    auto found = guards.texts.find(entry);
+    auto found = guards.texts.find(path);
     return found == guards.texts.end() ? nullptr : &found->second;
 }
 

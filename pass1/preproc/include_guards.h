@@ -32,8 +32,10 @@ void guard_note_text();                         // a non-empty line went to the 
 // watched one reads them without opening the file again.  Kept until a
 // reading of the file has qualified for the skip, within a bound on the
 // bytes kept for the run.
-void keep_header_text(const name_entry* entry, std::string&& text);
-const std::string* kept_header_text(const name_entry* entry);  // null when none
+// They are known by the path the file was opened under (an entry's text
+// may change through #line).
+void keep_header_text(const std::string& path, std::string&& text);
+const std::string* kept_header_text(const std::string& path);  // null when none
 
 // True when entry's reading is known to be skipped as a whole now.
 bool guard_can_replay(const name_entry* entry);

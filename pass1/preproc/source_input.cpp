@@ -226,6 +226,7 @@ void push_file(int handle, const std::string* text, name_entry* entry, int kind)
     a.kept.clear();
     // An included file's bytes are kept as they are read (see pop_source).
     a.keeping = !text && src.include_depth > 0;
+    if (a.keeping) a.kept_path = entry->text;
     if (text) {
         if (a.data.size() < std::max<size_t>(read_ahead_bytes, text->size()))
             a.data.resize(std::max<size_t>(read_ahead_bytes, text->size()));
@@ -267,7 +268,7 @@ int16_t pop_source() {
     sf->handle = -1;  // a limit exit below must not leave it to be closed again
     // The whole file was read: its bytes may serve a later inclusion.
     read_ahead& a = src.ahead[src.include_depth];
-    if (a.keeping) keep_header_text(sf->file_entry, std::move(a.kept));
+    if (a.keeping) keep_header_text(a.kept_path, std::move(a.kept));
     a.keeping = false;
     a.kept.clear();
     conds.active_cond = nullptr;

@@ -53,6 +53,7 @@ struct read_ahead {
     // one read-ahead; cleared otherwise.
     bool keeping = false;
     std::string kept;
+    std::string kept_path;  // the path the file was opened under
 };
 constexpr int16_t read_block_size = 2048;
 // A file's read buffer: one block, room for up to two bytes kept from the
