@@ -36,6 +36,7 @@ namespace {
 struct known_include {
     std::string path;              // the path the name opens
     name_entry* entry = nullptr;   // its included_files entry, once there is one
+    const skipped_reading* reading = nullptr;  // the entry's guard_skipped_reading
 };
 struct name_hash {
     using is_transparent = void;
@@ -109,14 +110,18 @@ name_entry* included_entry(const char* path) {
 int16_t open_include(const char* name, bool quoted) {
     if (known_include* known = known_include_path(name, quoted)) {
         // An entry's text changes only through #line.
-        if (!known->entry || src.file_renamed) known->entry = included_entry(known->path.c_str());
+        if (!known->entry || src.file_renamed) {
+            known->entry = included_entry(known->path.c_str());
+            known->reading = nullptr;
+        }
         if (name_entry* entry = known->entry) {
             src.path_buffer = known->path;
             // A guarded header included again while its guard is defined:
             // its skipped reading is repeated without the file.
-            if (guard_can_replay(entry)) {
+            if (!known->reading) known->reading = guard_skipped_reading(entry);
+            if (known->reading && guard_can_replay(known->reading)) {
                 report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
-                guard_replay(entry);
+                guard_replay(entry, known->reading);
                 return 2;
             }
             // Its bytes are known from its first reading: it is read again

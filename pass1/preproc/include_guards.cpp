@@ -34,16 +34,16 @@
 
 namespace pass1 {
 
-namespace {
-
-constexpr int16_t ifndef_code = 4;
-
 // What a skipped reading of a header did.
 struct skipped_reading {
     std::string guard;     // the macro whose definition makes the reading skip
     std::string sequence;  // '+' a conditional record taken, '-' one released
     std::string text;      // -E text after the file's opening marker
 };
+
+namespace {
+
+constexpr int16_t ifndef_code = 4;
 
 enum watch_phase { before_guard, inside_guard, after_guard };
 
@@ -158,17 +158,20 @@ void guard_note_text() {
     if (guards.entry) guards.spoiled = true;
 }
 
-bool guard_can_replay(const name_entry* entry) {
+const skipped_reading* guard_skipped_reading(const name_entry* entry) {
     auto found = guards.known.find(entry);
-    if (found == guards.known.end() || src.include_depth < 0 || src.include_depth + 1 >= include_stack_size)
-        return false;
-    const std::string& guard = found->second.guard;
+    return found == guards.known.end() ? nullptr : &found->second;
+}
+
+bool guard_can_replay(const skipped_reading* reading) {
+    if (src.include_depth < 0 || src.include_depth + 1 >= include_stack_size) return false;
+    const std::string& guard = reading->guard;
     macro* m = macro_lookup(guard.c_str(), int(guard.size()), false);
     return m && m->macro_kind == macro_user;
 }
 
-void guard_replay(name_entry* entry) {
-    const skipped_reading& r = guards.known.find(entry)->second;
+void guard_replay(name_entry* entry, const skipped_reading* reading) {
+    const skipped_reading& r = *reading;
 
     source_file* includer = &src.include_stack[src.include_depth];
     includer->saved_line = src.line_count;

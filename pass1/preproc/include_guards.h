@@ -37,9 +37,13 @@ void guard_note_text();                         // a non-empty line went to the 
 void keep_header_text(const std::string& path, std::string&& text);
 const std::string* kept_header_text(const std::string& path);  // null when none
 
-// True when entry's reading is known to be skipped as a whole now.
-bool guard_can_replay(const name_entry* entry);
-// Repeats that reading (heap, -E text, position); the #include is then done.
-void guard_replay(name_entry* entry);
+// What a skipped reading of entry did, once one qualified (it stays valid
+// for the run), else null.
+struct skipped_reading;
+const skipped_reading* guard_skipped_reading(const name_entry* entry);
+// True when an inclusion now would be that reading: its guard is defined.
+bool guard_can_replay(const skipped_reading* reading);
+// Repeats the reading (heap, -E text, position); the #include is then done.
+void guard_replay(name_entry* entry, const skipped_reading* reading);
 
 }  // namespace pass1
