@@ -36,7 +36,7 @@ namespace {
 struct known_include {
     std::string path;              // the path the name opens
     name_entry* entry = nullptr;   // its included_files entry, once there is one
-    const skipped_reading* reading = nullptr;  // the entry's guard_skipped_reading
+    skipped_reading* reading = nullptr;  // the entry's guard_skipped_reading
 };
 struct name_hash {
     using is_transparent = void;

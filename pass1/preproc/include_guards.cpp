@@ -39,6 +39,10 @@ struct skipped_reading {
     std::string guard;     // the macro whose definition makes the reading skip
     std::string sequence;  // '+' a conditional record taken, '-' one released
     std::string text;      // -E text after the file's opening marker
+    // The guard was found defined while macros.deletions had this value
+    // (none_seen: not yet), so it still is while that holds.
+    uint32_t defined_at = none_seen;
+    static constexpr uint32_t none_seen = 0xFFFFFFFFu;
 };
 
 namespace {
@@ -158,16 +162,20 @@ void guard_note_text() {
     if (guards.entry) guards.spoiled = true;
 }
 
-const skipped_reading* guard_skipped_reading(const name_entry* entry) {
+skipped_reading* guard_skipped_reading(const name_entry* entry) {
     auto found = guards.known.find(entry);
     return found == guards.known.end() ? nullptr : &found->second;
 }
 
-bool guard_can_replay(const skipped_reading* reading) {
+bool guard_can_replay(skipped_reading* reading) {
     if (src.include_depth < 0 || src.include_depth + 1 >= include_stack_size) return false;
+    // A user macro stays one until it is deleted.
+    if (reading->defined_at == macros.deletions) return true;
     const std::string& guard = reading->guard;
     macro* m = macro_lookup(guard.c_str(), int(guard.size()), false);
-    return m && m->macro_kind == macro_user;
+    bool defined = m && m->macro_kind == macro_user;
+    reading->defined_at = defined ? macros.deletions : skipped_reading::none_seen;
+    return defined;
 }
 
 void guard_replay(name_entry* entry, const skipped_reading* reading) {

@@ -40,9 +40,9 @@ const std::string* kept_header_text(const std::string& path);  // null when none
 // What a skipped reading of entry did, once one qualified (it stays valid
 // for the run), else null.
 struct skipped_reading;
-const skipped_reading* guard_skipped_reading(const name_entry* entry);
+skipped_reading* guard_skipped_reading(const name_entry* entry);
 // True when an inclusion now would be that reading: its guard is defined.
-bool guard_can_replay(const skipped_reading* reading);
+bool guard_can_replay(skipped_reading* reading);
 // Repeats the reading (heap, -E text, position); the #include is then done.
 void guard_replay(name_entry* entry, const skipped_reading* reading);
 
