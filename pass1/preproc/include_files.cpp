@@ -160,7 +160,9 @@ int16_t open_include(const char* name, bool quoted) {
         report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
         guard_watch_begin(entry);
     } else {
-        entry = add_name(&src.included_files, src.path_buffer.c_str());
+        // included_entry has just indexed the whole list: its tail is known.
+        if (src.file_renamed) entry = add_name(&src.included_files, src.path_buffer.c_str());
+        else entry = append_name(&src.included_files, src.indexed_tail, src.path_buffer.c_str());
         const char* dot = std::strrchr(src.path_buffer.c_str(), '.');
         if (dot && std::strcmp(dot, ".h") == 0) kind = through_config ? 2 : 1;
     }

@@ -167,15 +167,20 @@ char* macro_string_save(const char* text, int32_t length) {
 }
 
 name_entry* add_name(name_entry** list, const char* text) {
-    while (*list) {
-        if (std::strcmp((*list)->text, text) == 0) return *list;
-        list = &(*list)->next_entry;
+    name_entry* tail = nullptr;
+    for (name_entry* e = *list; e; e = e->next_entry) {
+        if (std::strcmp(e->text, text) == 0) return e;
+        tail = e;
     }
+    return append_name(list, tail, text);
+}
+
+name_entry* append_name(name_entry** list, name_entry* tail, const char* text) {
     name_entry* e = static_cast<name_entry*>(heap_alloc(sizeof(name_entry)));
     heap_extra_bytes += dos_name_entry_bytes;
     e->next_entry = nullptr;
     e->text = macro_string_save(text, int32_t(std::strlen(text)));
-    *list = e;
+    *(tail ? &tail->next_entry : list) = e;
     return e;
 }
 

@@ -105,6 +105,9 @@ void source_input_init();  // include stack, macro hash table, first macro strin
 // (a fresh run in the same process; the heap is emptied separately).
 void reset_source_input();
 name_entry* add_name(name_entry** list, const char* text);
+// add_name for a text known not to be on the list, whose last entry is
+// tail (null when the list is empty): no walk of the list.
+name_entry* append_name(name_entry** list, name_entry* tail, const char* text);
 
 void push_source(int handle, name_entry* entry, int kind);
 // push_source for a file whose bytes are known (kept from a reading of it
