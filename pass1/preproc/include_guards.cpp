@@ -67,6 +67,7 @@ struct guard_state {
     std::unordered_map<const name_entry*, skipped_reading> known;
     std::unordered_map<std::string, std::string> texts;  // by path, see keep_header_text
     size_t text_bytes = 0;  // in texts
+    std::vector<void*> replay_records;  // guard_replay's conditional records, reused
     unsigned text_generation = 0;  // open_lookups_generation() the texts belong to
 };
 guard_state guards;
@@ -186,7 +187,7 @@ void guard_replay(name_entry* entry, const skipped_reading* reading) {
     // The heap sees what the reading did: its read buffer, and the
     // conditional records in the order they came and went.
     void* buffer = heap_alloc(read_buffer_bytes);
-    std::vector<void*> records;
+    std::vector<void*>& records = guards.replay_records;
     for (char step : r.sequence) {
         if (step == '+') {
             records.push_back(heap_alloc(sizeof(cond_record)));

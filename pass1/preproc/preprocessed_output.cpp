@@ -60,18 +60,17 @@ void take_finished_text() {
     b->line_start = b->base;
 }
 
-// Appends n in decimal as %d writes it; a marker is written for every
-// inclusion, so this is kept out of printf's format parsing.
-void append_decimal(std::string& text, int32_t n) {
-    char digits[12];
-    char* p = digits + sizeof digits;
+// Writes n in decimal as %d does, ending at end; returns where it starts.
+// A marker is written for every inclusion, so this is kept out of printf.
+char* decimal_before(char* end, int32_t n) {
+    char* p = end;
     uint32_t magnitude = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
     do {
         *--p = char('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude);
     if (n < 0) *--p = '-';
-    text.append(p, size_t(digits + sizeof digits - p));
+    return p;
 }
 
 }  // namespace
@@ -94,11 +93,18 @@ std::string capture_output_end() {
 void emit_line_marker() {
     if (!settings.preprocess_handle) return;
     take_finished_text();
-    out.pending += "#line ";
-    append_decimal(out.pending, int32_t(uint32_t(src.line_count) + 1));
-    out.pending += " \"";
+    // "#line N \"" in one piece, then the name and its end.
+    char head[32] = "#line ";
+    char digits[12];
+    char* end = digits + sizeof digits;
+    char* start = decimal_before(end, int32_t(uint32_t(src.line_count) + 1));
+    size_t n = 6 + size_t(end - start);
+    std::memcpy(head + 6, start, size_t(end - start));
+    head[n++] = ' ';
+    head[n++] = '"';
+    out.pending.append(head, n);
     out.pending += src.current_file && src.current_file->text ? src.current_file->text : "";
-    out.pending += "\"\r\n";
+    out.pending.append("\"\r\n", 3);
     line_buffer* b = &src.main_buffer;
     b->mark = b->cursor = b->end = b->line_start;
     *b->end = 0;
