@@ -207,7 +207,7 @@ void guard_replay(name_entry* entry, const skipped_reading* reading) {
     src.line_count = line;
     output_text(r.text.data(), int32_t(r.text.size()));
     // Back in the including file, as pop_source leaves it.
-    lexer.token_line = decltype(lexer.token_line)(src.line_count + 1);
+    lexer.token_line = line_after(src.line_count);
     conds.active_cond = includer->conditionals;
     src.resync_pending = 1;
 }

@@ -292,7 +292,7 @@ int16_t pop_source() {
     sf = &src.include_stack[src.include_depth];
     src.current_file = sf->file_entry;
     src.line_count = sf->saved_line;
-    lexer.token_line = src.line_count + 1;
+    lexer.token_line = line_after(src.line_count);
     src.file_kind = sf->kind;
     conds.active_cond = sf->conditionals;
     src.resync_pending = 1;  // -E: a marker for the including file's next line
@@ -328,7 +328,7 @@ int16_t read_line(line_buffer* b, char* where) {
         int c = static_cast<unsigned char>(*q);
         if (c == '\n') {
             sf->read_pos++;
-            src.line_count++;
+            src.line_count = line_after(src.line_count);
             return finish_read(b, start, w, 0);
         }
         if (c == '\r') {
@@ -338,7 +338,7 @@ int16_t read_line(line_buffer* b, char* where) {
         if (c == 0) {
             if (q < sf->data_end) {
                 // A NUL inside the data; %c of code 0 would end the text.
-                diag_warning_text_at(src.line_count + 1, "illegal character '' [0x%x]", 0);
+                diag_warning_text_at(line_after(src.line_count), "illegal character '' [0x%x]", 0);
                 sf->read_pos++;
                 continue;
             }
@@ -352,7 +352,7 @@ int16_t read_line(line_buffer* b, char* where) {
             }
             if (w > start) {
                 // A last line without a line feed ends with its own file.
-                src.line_count++;
+                src.line_count = line_after(src.line_count);
                 if (src.include_depth == 0) {
                     src.input_end_in_line = 1;  // -E writes no CR LF for it
                     src.resync_pending = 0;     // and no marker follows it
@@ -375,7 +375,7 @@ int16_t read_line(line_buffer* b, char* where) {
                 sf->read_pos++;
                 continue;
             }
-            report_at(src.line_count + 1, msg::trigraph, third);
+            report_at(line_after(src.line_count), msg::trigraph, third);
             sf->read_pos += 3;
             c = trigraph_to[t - trigraph_from];
             if (c != '\\') {
@@ -398,7 +398,7 @@ int16_t read_line(line_buffer* b, char* where) {
             if (next == '\r') sf->read_pos++;
             continue;
         }
-        src.line_count++;
+        src.line_count = line_after(src.line_count);
         src.resync_pending = 1;
     }
 }

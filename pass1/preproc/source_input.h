@@ -94,6 +94,10 @@ struct source_state {
 };
 extern source_state src;
 
+// The line after line n: line numbers are 32 bits and wrap (#line may set
+// any of them), so the step is taken in unsigned arithmetic.
+inline int32_t line_after(int32_t n) { return int32_t(uint32_t(n) + 1u); }
+
 // macro_strings: NUL-terminated strings kept for the run, cut from 2048-byte
 // blocks.  Stores `length` bytes of text (zero-padded where text is shorter,
 // text may be null) and a NUL; counted in pool_stats.macro_string_*.
