@@ -93,18 +93,23 @@ std::string capture_output_end() {
 void emit_line_marker() {
     if (!settings.preprocess_handle) return;
     take_finished_text();
-    // "#line N \"" in one piece, then the name and its end.
-    char head[32] = "#line ";
+    // "#line N \"name\"" CR LF, composed in place behind the text.
+    const char* name = src.current_file && src.current_file->text ? src.current_file->text : "";
+    size_t name_length = std::strlen(name);
     char digits[12];
-    char* end = digits + sizeof digits;
-    char* start = decimal_before(end, int32_t(uint32_t(src.line_count) + 1));
-    size_t n = 6 + size_t(end - start);
-    std::memcpy(head + 6, start, size_t(end - start));
-    head[n++] = ' ';
-    head[n++] = '"';
-    out.pending.append(head, n);
-    out.pending += src.current_file && src.current_file->text ? src.current_file->text : "";
-    out.pending.append("\"\r\n", 3);
+    char* digits_end = digits + sizeof digits;
+    char* number = decimal_before(digits_end, line_after(src.line_count));
+    size_t number_length = size_t(digits_end - number);
+    size_t at = out.pending.size();
+    out.pending.resize(at + 6 + number_length + 2 + name_length + 3);
+    char* p = out.pending.data() + at;
+    std::memcpy(p, "#line ", 6);
+    std::memcpy(p + 6, number, number_length);
+    p += 6 + number_length;
+    *p++ = ' ';
+    *p++ = '"';
+    std::memcpy(p, name, name_length);
+    std::memcpy(p + name_length, "\"\r\n", 3);
     line_buffer* b = &src.main_buffer;
     b->mark = b->cursor = b->end = b->line_start;
     *b->end = 0;
