@@ -203,22 +203,24 @@ void check_count(int nargs, const param_list* params, const char* name) {
     }
 }
 
-// A function that does not return ends reachability whatever its
-// arguments and whether or not the format checks are on: abort() takes
-// none, and -w-prn is about formats only.
-void mark_no_return(const char* name) {
-    for (int i = 0; i < special_functions.count; i++) {
-        const special_function& f = special_functions.entries[i];
-        if (f.index == 0 && f.name[0] == name[0] && std::strcmp(f.name, name) == 0)
-            pragmas.reachable = 0;
-    }
+bool is_named(const special_function& f, const char* name) {
+    return f.name[0] == name[0] && std::strcmp(f.name, name) == 0;
 }
 
+// A function that does not return ends reachability whatever its
+// arguments and whether or not the format checks are on: abort() takes
+// none, and -w-prn is about formats only.  A format function has its
+// format checked once per entry that names it (-F may add a second).
 void special_function_checks(const char* name, node* const* argv, int nargs) {
+    bool formats = nargs >= 1 && warn_on(sw_prn);
     for (int i = 0; i < special_functions.count; i++) {
         const special_function& f = special_functions.entries[i];
-        if (f.name[0] != name[0] || std::strcmp(f.name, name) != 0) continue;
-        if (f.index == 0) continue;
+        if (!is_named(f, name)) continue;
+        if (f.index == 0) {
+            pragmas.reachable = 0;
+            continue;
+        }
+        if (!formats) continue;
         int first = f.index - 1;
         int count = nargs - f.index + 1;
         node* const* from = count >= 1 ? argv + first : argv;
@@ -243,8 +245,7 @@ void check_call(node* callee, node* args, param_list* params, bool callee_is_fun
     } else {
         report(msg::call_of_function_no_prototype);
     }
-    if (name) mark_no_return(name);
-    if (name && nargs >= 1 && warn_on(sw_prn)) special_function_checks(name, argv, nargs);
+    if (name) special_function_checks(name, argv, nargs);
     if (argv != local) heap_free_if(argv);
 }
 

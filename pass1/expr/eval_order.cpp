@@ -28,7 +28,12 @@ struct variable_entry {
     int16_t modified;
     int16_t count;
 };
-using variable_table = variable_entry[table_size];
+// The entries fill in order and are never removed, so the first `used`
+// are the variables seen so far.
+struct variable_table {
+    variable_entry entries[table_size];
+    int used;
+};
 
 // The symbol of a simplified leaf, or the serial number of a block static
 // or string literal.
@@ -54,17 +59,10 @@ void visit_leaf(node* n, int parent, variable_table& table) {
     expr.counts.operands++;
     if (n->op != op_simple_leaf) return;
     uintptr_t key = leaf_key(n);
-    int16_t offset = int16_t(n->Ntr1.ival);
-    int16_t displacement = int16_t(n->Ntr2.ival);
+    if (key == 0) return;  // untracked (register variables)
     variable_entry* entry = nullptr;
-    for (variable_entry& e : table) {
-        if (e.key == 0 || key == 0) {
-            if (key == 0) return;  // untracked (register variables)
-            e = variable_entry{key, offset, displacement, 0, 1};
-            if (is_assignment_code(parent)) parent = 0;
-            entry = &e;
-            break;
-        }
+    for (int i = 0; i < table.used; i++) {
+        variable_entry& e = table.entries[i];
         if (e.key == key && int32_t(e.offset) == n->Ntr1.ival &&
             int32_t(e.displacement) == n->Ntr2.ival) {
             e.count++;
@@ -72,7 +70,12 @@ void visit_leaf(node* n, int parent, variable_table& table) {
             break;
         }
     }
-    if (!entry) return;
+    if (!entry) {
+        if (table.used == table_size) return;
+        entry = &table.entries[table.used++];
+        *entry = variable_entry{key, int16_t(n->Ntr1.ival), int16_t(n->Ntr2.ival), 0, 1};
+        if (is_assignment_code(parent)) parent = 0;
+    }
     if (parent == op_post_inc || parent == op_post_dec || is_assignment_code(parent))
         entry->modified = 1;
 }
@@ -138,8 +141,8 @@ void eval_check(node* root) {
     if (!root) return;
     variable_table table{};
     visit(root, 0, table);
-    for (const variable_entry& e : table)
-        if (e.key && e.modified == 1 && e.count > 1)
+    for (int i = 0; i < table.used; i++)
+        if (const variable_entry& e = table.entries[i]; e.modified == 1 && e.count > 1)
             report_at(root->line, msg::evaluation_order_undefined);
 }
 
