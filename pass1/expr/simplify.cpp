@@ -37,6 +37,10 @@ int combine_costs(int a, int b) {
 
 bool is_name_leaf(const node* n) { return n->op == op_name || n->op == op_reg_name; }
 bool is_int_constant(const node* n) { return n->op == op_icon || n->op == op_lcon; }
+bool is_constant(const node* n) { return n && (is_int_constant(n) || n->op == op_fcon); }
+// bin_fold_node folds only where an operand is a constant; most binary
+// nodes have none and skip it.
+bool has_constant(const node* l, const node* r) { return is_constant(l) || is_constant(r); }
 
 // Marks a read of s: the transient flag of an assignment target is used up
 // instead.
@@ -294,7 +298,7 @@ int simplify_binary(node* n, int cost) {
     bool second = n->Ntr2.tn && n->op != op_bit_extract;
     if (second) simplify_second(n, l);
     if (n->op == op_question && fold_conditional(n, cost)) return 1;
-    if (n->op != op_call && n->op != op_bit_extract &&
+    if (n->op != op_call && n->op != op_bit_extract && has_constant(n->Ntr1.tn, n->Ntr2.tn) &&
         bin_fold_node(n, n->Ntr1.tn, n->Ntr2.tn, cost))
         return 1;
     if ((n->op == op_add || n->op == op_sub) && fold_displacement(n, cost)) return 1;
