@@ -71,12 +71,21 @@ namespace {
 // places suffice; a name found with more falls back to its bucket.  The
 // index is an open-addressed table keyed by the name's text (the string
 // pool keeps every name for the run); a name stays in it once entered.
+// A slot keeps the name's hash and length beside it: a probe compares the
+// text only of a name that is almost surely the one sought, and then by
+// words.
 struct name_records {
     const char* name = nullptr;
     uint32_t hash = 0;
+    uint32_t length = 0;
     symbol* records[4] = {};
     int8_t count = 0;
     bool overflow = false;
+};
+
+struct name_key {
+    uint32_t hash;
+    uint32_t length;
 };
 
 struct name_index {
@@ -85,19 +94,48 @@ struct name_index {
 };
 name_index names;
 
-uint32_t text_hash(const char* name) {
+// FNV-1a over the text, and the text's length, in one pass.
+name_key key_of(const char* name) {
     uint32_t h = 2166136261u;
-    for (const char* p = name; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-    return h;
+    const char* p = name;
+    for (; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return name_key{h, uint32_t(p - name)};
+}
+
+uint64_t load8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+uint32_t load4(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Two texts of the same length n: whole words, the last one overlapping
+// its predecessor so that nothing past the text is read.
+bool same_text(const char* a, const char* b, size_t n) {
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (load8(a + i) != load8(b + i)) return false;
+        return load8(a + n - 8) == load8(b + n - 8);
+    }
+    if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    for (size_t i = 0; i < n; i++)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // The slot of the name, or the empty slot where it would go.
-name_records* slot_of(const char* name, uint32_t hash) {
+inline name_records* slot_of(const char* name, name_key key) {
     if (names.slots.empty()) return nullptr;
     size_t mask = names.slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
         name_records& e = names.slots[i];
-        if (!e.name || (e.hash == hash && std::strcmp(e.name, name) == 0)) return &e;
+        if (!e.name) return &e;
+        if (e.hash == key.hash && e.length == key.length && same_text(e.name, name, key.length))
+            return &e;
     }
 }
 
@@ -105,16 +143,17 @@ void grow_index() {
     std::vector<name_records> old = std::move(names.slots);
     names.slots.assign(old.empty() ? 4096 : old.size() * 2, name_records{});
     for (name_records& e : old)
-        if (e.name) *slot_of(e.name, e.hash) = e;
+        if (e.name) *slot_of(e.name, name_key{e.hash, e.length}) = e;
 }
 
 void index_insert(symbol* s) {
     if ((names.used + 1) * 4 > names.slots.size() * 3) grow_index();  // 75% full
-    uint32_t hash = text_hash(s->name);
-    name_records* e = slot_of(s->name, hash);
+    name_key key = key_of(s->name);
+    name_records* e = slot_of(s->name, key);
     if (!e->name) {
         e->name = s->name;
-        e->hash = hash;
+        e->hash = key.hash;
+        e->length = key.length;
         names.used++;
     }
     if (e->count == 4) {
@@ -127,7 +166,7 @@ void index_insert(symbol* s) {
 }
 
 void index_remove(symbol* s) {
-    name_records* e = slot_of(s->name, text_hash(s->name));
+    name_records* e = slot_of(s->name, key_of(s->name));
     if (!e || !e->name) return;
     for (int i = 0; i < e->count; i++) {
         if (e->records[i] != s) continue;
@@ -159,7 +198,7 @@ symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords
 }
 
 symbol* find_record(const char* name, int bucket, int name_space, bool keywords) {
-    name_records* e = slot_of(name, text_hash(name));
+    name_records* e = slot_of(name, key_of(name));
     if (!e || !e->name) return nullptr;
     if (e->overflow) return bucket_match(name, bucket, name_space, keywords);
     return first_match(e->records, e->count, name_space, keywords);
