@@ -187,7 +187,8 @@ symbol* first_match(symbol* const* records, int count, int name_space, bool keyw
     return nullptr;
 }
 
-symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords) {
+symbol* bucket_match(const char* name, int name_space, bool keywords) {
+    int bucket = symbol_bucket(symbol_hash(name));
     for (symbol* s = syms.symbol_table[bucket]; s; s = s->hash_next) {
         if (std::strcmp(s->name, name) != 0) continue;
         if ((keywords && (s->flags & sf_keyword)) ||
@@ -197,10 +198,10 @@ symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords
     return nullptr;
 }
 
-symbol* find_record(const char* name, int bucket, int name_space, bool keywords) {
+symbol* find_record(const char* name, int name_space, bool keywords) {
     name_records* e = slot_of(name, key_of(name));
     if (!e || !e->name) return nullptr;
-    if (e->overflow) return bucket_match(name, bucket, name_space, keywords);
+    if (e->overflow) return bucket_match(name, name_space, keywords);
     return first_match(e->records, e->count, name_space, keywords);
 }
 
@@ -209,8 +210,7 @@ symbol* find_record(const char* name, int bucket, int name_space, bool keywords)
 int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
-    int bucket = symbol_bucket(hash);
-    if (symbol* found = find_record(name, bucket, lexer.name_space_request, true)) {
+    if (symbol* found = find_record(name, lexer.name_space_request, true)) {
         if (found->flags & sf_keyword) {
             lexer.token_value = type_word(found->type);
             return tk_keyword;
@@ -219,6 +219,7 @@ int lookup_hashed(const char* name, uint16_t hash) {
         return tk_ident;
     }
     symbol* s = symbol_new();
+    int bucket = symbol_bucket(hash);
     s->hash_next = syms.symbol_table[bucket];
     syms.symbol_table[bucket] = s;
     s->name = string_save(name);
@@ -231,7 +232,7 @@ int lookup_hashed(const char* name, uint16_t hash) {
 }
 
 symbol* find_symbol(const char* name, int name_space) {
-    return find_record(name, symbol_bucket(symbol_hash(name)), name_space, false);
+    return find_record(name, name_space, false);
 }
 
 namespace {

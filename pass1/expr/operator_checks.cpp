@@ -176,7 +176,7 @@ void build_call(node* callee, node* args) {
         return;
     }
     bool direct = (type_word(callee->type) & tw_deriv) == tw_function;
-    if (args && args->op != op_arg && is_plain_struct(args) && warn_on(sw_stv))
+    if (args && args->op != op_arg && is_plain_struct_type(args->type) && warn_on(sw_stv))
         report(msg::struct_passed_by_value);
     check_call(callee, args, deriv ? cell_params(deriv) : nullptr, direct);
     type_desc result = t;
@@ -284,8 +284,8 @@ void general_path(int op, node* l, node* r, type_desc lt, type_desc rt) {
 
 void build_arg_separator(node* l, node* r) {
     if (warn_on(sw_stv)) {
-        if (is_plain_struct(l)) report(msg::struct_passed_by_value);
-        if (is_plain_struct(r)) report(msg::struct_passed_by_value);
+        if (is_plain_struct_type(l->type)) report(msg::struct_passed_by_value);
+        if (is_plain_struct_type(r->type)) report(msg::struct_passed_by_value);
     }
     push_operand(make_node(op_arg, int_type(), nullptr, nullptr, l, r));
 }
