@@ -187,7 +187,8 @@ symbol* first_match(symbol* const* records, int count, int name_space, bool keyw
     return nullptr;
 }
 
-symbol* bucket_match(const char* name, int name_space, bool keywords) {
+// Out of line: only a name with more records than its slot holds gets here.
+[[gnu::noinline]] symbol* bucket_match(const char* name, int name_space, bool keywords) {
     int bucket = symbol_bucket(symbol_hash(name));
     for (symbol* s = syms.symbol_table[bucket]; s; s = s->hash_next) {
         if (std::strcmp(s->name, name) != 0) continue;
@@ -205,6 +206,23 @@ symbol* find_record(const char* name, int name_space, bool keywords) {
     return first_match(e->records, e->count, name_space, keywords);
 }
 
+// A new record for a name not in the table (or not in the requested name
+// space), entered at the head of its bucket and of the scope list.  Out of
+// line, so that the common lookup of a known name stays light.
+[[gnu::noinline]] int enter_name(const char* name, uint16_t hash) {
+    symbol* s = symbol_new();
+    int bucket = symbol_bucket(hash);
+    s->hash_next = syms.symbol_table[bucket];
+    syms.symbol_table[bucket] = s;
+    s->name = string_save(name);
+    index_insert(s);
+    s->flags = uint16_t(lexer.name_space_request & ns_mask);
+    s->level = uint8_t(syms.scope_level);
+    scope_push(s);
+    lexer.current_symbol = s;
+    return tk_ident;
+}
+
 }  // namespace
 
 int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
@@ -218,17 +236,7 @@ int lookup_hashed(const char* name, uint16_t hash) {
         lexer.current_symbol = found;
         return tk_ident;
     }
-    symbol* s = symbol_new();
-    int bucket = symbol_bucket(hash);
-    s->hash_next = syms.symbol_table[bucket];
-    syms.symbol_table[bucket] = s;
-    s->name = string_save(name);
-    index_insert(s);
-    s->flags = uint16_t(lexer.name_space_request & ns_mask);
-    s->level = uint8_t(syms.scope_level);
-    scope_push(s);
-    lexer.current_symbol = s;
-    return tk_ident;
+    return enter_name(name, hash);
 }
 
 symbol* find_symbol(const char* name, int name_space) {
