@@ -212,6 +212,7 @@ bool is_named(const special_function& f, const char* name) {
 // none, and -w-prn is about formats only.  A format function has its
 // format checked once per entry that names it (-F may add a second).
 void special_function_checks(const char* name, node* const* argv, int nargs) {
+    if (!special_functions.first_chars[static_cast<unsigned char>(name[0])]) return;
     bool formats = nargs >= 1 && warn_on(sw_prn);
     for (int i = 0; i < special_functions.count; i++) {
         const special_function& f = special_functions.entries[i];
