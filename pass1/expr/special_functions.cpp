@@ -19,7 +19,6 @@ constexpr special_function initial_entries[] = {
     {0, "longjmp", format_rules::printf_rules},
     {0, "abort", format_rules::printf_rules},
 };
-constexpr int initial_count = int(sizeof initial_entries / sizeof initial_entries[0]);
 
 }  // namespace
 
