@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "common/heap.h"
@@ -50,23 +51,30 @@ struct read_specials {
 };
 constexpr read_specials read_special;
 
-// Steps over whole 8-byte words of [p, end) that hold no byte read_line
-// must look at, testing the five bytes in each word at once; the caller
-// goes on byte by byte from the word that holds one (or from the tail).
+// The first byte of [p, end] that read_line must look at (the NUL stored at
+// end is one).  Whole 8-byte words are tested for the five bytes at once;
+// in the word that holds one, the lowest flagged byte is the first of them
+// (the zero-byte test flags no byte below the first true one), so on a
+// little-endian machine its place comes from the count of trailing zeros.
 constexpr uint64_t every_byte(uint8_t c) { return 0x0101010101010101ull * c; }
 inline uint64_t zero_bytes(uint64_t v) {
     return (v - every_byte(1)) & ~v & every_byte(0x80);
 }
-inline char* skip_ordinary_words(char* p, const char* end) {
+inline char* next_special(char* p, const char* end) {
     while (end - p >= 8) {
         uint64_t v;
         std::memcpy(&v, p, 8);
         uint64_t special = zero_bytes(v) | zero_bytes(v ^ every_byte('\r')) |
                            zero_bytes(v ^ every_byte('\n')) | zero_bytes(v ^ every_byte('?')) |
                            zero_bytes(v ^ every_byte('\\'));
-        if (special) break;
+        if (special) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(special) >> 3);
+            break;
+        }
         p += 8;
     }
+    while (!read_special.table[static_cast<unsigned char>(*p)]) p++;
     return p;
 }
 
@@ -268,8 +276,7 @@ int16_t read_line(line_buffer* b, char* where) {
 
         // Copy the run of ordinary bytes in one go.
         char* p = sf->read_pos;
-        char* q = skip_ordinary_words(p, sf->data_end);
-        while (!read_special.table[static_cast<unsigned char>(*q)]) q++;
+        char* q = next_special(p, sf->data_end);
         if (q != p) {
             buffer_reserve_at(b, w, int32_t(q - p));
             std::memcpy(b->base + w, p, size_t(q - p));
