@@ -9,6 +9,7 @@
 // end of the input inside an argument list (error 128).
 #include "pass1/preproc/macro_expand.h"
 
+#include <cstring>
 #include <string>
 
 #include "common/char_classes.h"
@@ -38,7 +39,8 @@ char empty_text[] = "";
 void put(line_buffer* t, const char* text, int32_t n) {
     if (n <= 0) return;
     buffer_reserve(t, n);
-    for (int32_t k = 0; k < n; k++) *t->end++ = text[k];
+    std::memcpy(t->end, text, size_t(n));
+    t->end += n;
     *t->end = 0;
 }
 
