@@ -140,7 +140,7 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
         int32_t raw_length = int32_t(a.end - a.base);
         entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
         entry->raw_length = raw_length;
-        entry->stringified_length = stringized_bound(a.base, raw_length);
+        entry->stringified_length = -1;
         a.cursor = a.base;
         process_line(&a, 1, 0);
         int32_t expanded_length = int32_t(a.end - a.base);
@@ -148,6 +148,11 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
         entry->expanded_length = expanded_length;
     }
     buffer_close(&a);
+}
+
+int32_t stringified_length(arg_entry* e) {
+    if (e->stringified_length < 0) e->stringified_length = stringized_bound(e->raw_text, e->raw_length);
+    return e->stringified_length;
 }
 
 }  // namespace pass1

@@ -114,12 +114,12 @@ void put_pasted(line_buffer* t, const arg_entry& e, bool cut_leading, bool cut_t
 }
 
 // Fills the body of m with the arguments into t.
-void substitute(const macro* m, const arg_entry* args, line_buffer* t) {
+void substitute(const macro* m, arg_entry* args, line_buffer* t) {
     int32_t limit = m->body_length;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
-        const arg_entry& e = args[p->param_index];
+        arg_entry& e = args[p->param_index];
         limit += 2;  // the blanks that may keep an argument apart
-        if (p->stringify) limit += e.stringified_length;
+        if (p->stringify) limit += stringified_length(&e);
         else if (p->paste_before || p->paste_after) limit += e.raw_length;
         else limit += e.expanded_length;
     }
