@@ -1,9 +1,11 @@
 // Source input: the include stack, block reads, physical lines and the
 // position state that every diagnostic reports.
 //
-// Each open file has a 2048-byte read buffer on the include stack, filled a
-// block at a time from 128 KB read ahead by one system call.  read_line
-// copies bytes from it into a line_buffer: carriage returns are dropped,
+// Each open file is read 128 KB per system call and handed out in blocks of
+// 2048 bytes, which are read where they lie (the 2048-byte read buffer on
+// the include stack is still taken from the heap, for the figures, but no
+// block is copied into it).  read_line copies bytes from a block into a
+// line_buffer: carriage returns are dropped,
 // trigraphs replaced, a backslash before a line end joins the next physical
 // line (CR LF or a bare LF: Linux sources end their lines in LF alone), and
 // NUL bytes are dropped with a warning.  At the end of an included file the
@@ -82,45 +84,50 @@ inline char* next_special(char* p, const char* end) {
 constexpr char trigraph_from[] = "=/'()!<>-";
 constexpr char trigraph_to[] = "#\\^[]|{}~";
 
-// The next block of the file into data: up to `size` bytes from the bytes
-// read ahead, which are refilled by one system call when used up.  A block
+// Reads the next block of sf: up to read_size bytes of the bytes read
+// ahead, which one system call refills when they are used up.  A block
 // comes out short only where a read came out short (at the end of a file),
-// so the blocks are the ones reading `size` bytes at a time would give.
-// -1 after a read error.
-ssize_t next_block(source_file* sf, char* data, int32_t size) {
+// so the blocks are the ones reading read_size bytes at a time would give,
+// and a short block loses the 0x1A bytes it ends in.
+//
+// The block is not copied: read_pos and data_end point into the bytes read
+// ahead, where the block follows the bytes of the previous one that are not
+// consumed yet, so a caller may look ahead across the border.  (When the
+// bytes are refilled, those few bytes move in front of the fresh ones.)  The
+// NUL stored at data_end covers the first byte of the next block, which is
+// put back before the block after is taken.  False at the end of the file
+// (or after a read error, which reports 116).
+bool read_block(source_file* sf) {
     read_ahead& a = src.ahead[sf - src.include_stack];
+    if (a.covered_at) *a.covered_at = a.covered;
+    a.covered_at = nullptr;
+    char* block;
     if (a.pos == a.end) {
-        if (a.data.size() < read_ahead_bytes) a.data.resize(read_ahead_bytes);
-        ssize_t count = read(sf->handle, a.data.data(), read_ahead_bytes);
+        if (a.data.size() < read_ahead_room + read_ahead_bytes + 1)
+            a.data.resize(read_ahead_room + read_ahead_bytes + 1);
+        char* fresh = a.data.data() + read_ahead_room;
+        // At most the two bytes of a trigraph or a splice are pending.
+        size_t keep = std::min(size_t(sf->data_end - sf->read_pos), size_t(read_ahead_room));
+        std::memmove(fresh - keep, sf->read_pos, keep);
+        sf->read_pos = fresh - keep;
+        ssize_t count = read(sf->handle, fresh, read_ahead_bytes);
+        if (count < 0) report_at(src.line_count, msg::read_error);
         a.pos = 0;
         a.end = count > 0 ? uint32_t(count) : 0;
-        if (count <= 0) return count;
+        block = fresh;
+    } else {
+        block = a.data.data() + read_ahead_room + a.pos;
     }
-    uint32_t n = std::min(a.end - a.pos, uint32_t(size));
-    std::memcpy(data, a.data.data() + a.pos, n);
+    uint32_t n = std::min(a.end - a.pos, uint32_t(sf->read_size));
     a.pos += n;
-    return ssize_t(n);
-}
-
-// Reads the next block of sf.  The bytes not yet consumed move to the start
-// of the buffer first, so a caller may look ahead across the block border.
-// False at the end of the file (or after a read error, which reports 116).
-bool read_block(source_file* sf) {
-    int32_t keep = int32_t(sf->data_end - sf->read_pos);
-    if (keep > 0) std::memmove(sf->base, sf->read_pos, size_t(keep));
-    char* data = sf->base + keep;
-    ssize_t count = next_block(sf, data, sf->read_size);
-    if (count < 0) {
-        report_at(src.line_count, msg::read_error);
-        count = 0;
-    }
-    char* end = data + count;
-    if (count < sf->read_size)
-        while (end > data && end[-1] == 0x1A) end--;
-    sf->read_pos = sf->base;
-    sf->data_end = end;
+    char* end = block + n;
+    if (n < uint32_t(sf->read_size))
+        while (end > block && end[-1] == 0x1A) end--;
+    a.covered = *end;
+    a.covered_at = end;
     *end = 0;
-    return count > 0;
+    sf->data_end = end;
+    return n > 0;
 }
 
 // The byte k places after read_pos, reading on as needed; -1 at end of file.
@@ -210,7 +217,9 @@ void push_source(int handle, name_entry* entry, int kind) {
     // reset_source_input finds every file still open.
     sf->handle = handle;
     src.opened_handle = -1;
-    src.ahead[src.include_depth].pos = src.ahead[src.include_depth].end = 0;
+    read_ahead& ahead = src.ahead[src.include_depth];
+    ahead.pos = ahead.end = 0;
+    ahead.covered_at = nullptr;
     sf->base = static_cast<char*>(heap_alloc(read_buffer_bytes));
     sf->unused_start = sf->unused_mark = sf->read_pos = sf->data_end = sf->base;
     *sf->base = 0;
