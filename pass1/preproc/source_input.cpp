@@ -17,11 +17,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "common/heap.h"
 #include "common/pools.h"
+#include "pass1/preproc/byte_scan.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/lexer.h"
@@ -54,27 +54,15 @@ struct read_specials {
 constexpr read_specials read_special;
 
 // The first byte of [p, end] that read_line must look at (the NUL stored at
-// end is one).  Whole 8-byte words are tested for the five bytes at once;
-// in the word that holds one, the lowest flagged byte is the first of them
-// (the zero-byte test flags no byte below the first true one), so on a
-// little-endian machine its place comes from the count of trailing zeros.
-constexpr uint64_t every_byte(uint8_t c) { return 0x0101010101010101ull * c; }
-inline uint64_t zero_bytes(uint64_t v) {
-    return (v - every_byte(1)) & ~v & every_byte(0x80);
-}
+// end is one): sixteen bytes at a time, the tail byte by byte.
 inline char* next_special(char* p, const char* end) {
-    while (end - p >= 8) {
-        uint64_t v;
-        std::memcpy(&v, p, 8);
-        uint64_t special = zero_bytes(v) | zero_bytes(v ^ every_byte('\r')) |
-                           zero_bytes(v ^ every_byte('\n')) | zero_bytes(v ^ every_byte('?')) |
-                           zero_bytes(v ^ every_byte('\\'));
-        if (special) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + (std::countr_zero(special) >> 3);
-            break;
+    if constexpr (byte_vectors_usable) {
+        while (end - p >= 16) {
+            byte_vector v = load_bytes(p);
+            int k = first_lane((v == 0) | (v == '\r') | (v == '\n') | (v == '?') | (v == '\\'));
+            if (k < 16) return p + k;
+            p += 16;
         }
-        p += 8;
     }
     while (!read_special.table[static_cast<unsigned char>(*p)]) p++;
     return p;
