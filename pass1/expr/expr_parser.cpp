@@ -331,9 +331,9 @@ step classify(parser& p, int* token, int* code) {
     }
     switch (tok) {
     case tk_int:
-        return push_leaf(p, make_icon(lexer.token_value, bt_int));
+        return push_leaf(p, make_icon(lexer.token_value, lexer.token_unsigned ? bt_unsigned : bt_int));
     case tk_long:
-        return push_leaf(p, make_icon(lexer.token_value, bt_long));
+        return push_leaf(p, make_icon(lexer.token_value, lexer.token_unsigned ? bt_ulong : bt_long));
     case tk_float:
         if (if_eval.if_mode) {
             diag_error_text("float values not allowed");

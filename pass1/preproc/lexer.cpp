@@ -86,6 +86,7 @@ int scan_number(const char* start) {
     int result = tk_int;
     bool exponent = false;
     bool overflowed = false;  // the value wrapped past 32 bits
+    bool unsigned_suffix = false;
     int length = 0;
     auto consume = [&]() {
         if (length < int(sizeof lexer.number_text) - 1) lexer.number_text[length++] = *p;
@@ -123,11 +124,12 @@ int scan_number(const char* start) {
             base = 16;
             consume();
         } else if (result == tk_int && (c == 'u' || c == 'U')) {
+            // An unsigned constant is unsigned int while it fits 16 bits
+            // (0xFF00U is no long), unsigned long with an L.
             consume();
+            unsigned_suffix = true;
             if (*p == 'l' || *p == 'L') {
                 consume();
-                result = tk_long;
-            } else if (value >= 32768 && value <= 65535) {
                 result = tk_long;
             }
             break;
@@ -150,6 +152,7 @@ int scan_number(const char* start) {
     lexer.number_text[length] = 0;
     src.main_buffer.cursor = const_cast<char*>(p);
     lexer.token_value = int32_t(value);
+    lexer.token_unsigned = unsigned_suffix;
     if (largest_digit >= base) report(msg::number_syntax);
     if (result == tk_float) {
         // A hexadecimal prefix is not part of a floating constant ("0x1.5"
@@ -157,7 +160,7 @@ int scan_number(const char* start) {
         bool hex_prefix = lexer.number_text[0] == '0' && (lexer.number_text[1] == 'x' || lexer.number_text[1] == 'X');
         lexer.float_value = hex_prefix ? 0.0 : std::strtod(lexer.number_text, nullptr);
     } else if (result == tk_int) {
-        bool is_long = (base == 10 && value > 32767) || value > 65535 ||
+        bool is_long = (base == 10 && value > 32767 && !unsigned_suffix) || value > 65535 ||
                        int32_t(value) < 0 || overflowed;
         if (is_long) {
             // #if conditions are computed in long arithmetic: a long
@@ -182,6 +185,7 @@ int scan_char_constant() {
     }
     if (count > 4) report(msg::character_constant_too_long);
     lexer.token_value = count == 1 ? int32_t(static_cast<signed char>(last & 0xFF)) : int32_t(value);
+    lexer.token_unsigned = false;
     return tk_int;
 }
 

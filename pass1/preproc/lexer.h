@@ -19,6 +19,7 @@ constexpr int ident_significant = 32;  // characters of a name that count
 // requests the parsers make of the next one, and the push-back slot.
 struct lexer_state {
     int32_t token_value;
+    bool token_unsigned;                  // the number had a U suffix
     double float_value;
     symbol* current_symbol;
     char ident_text[ident_significant + 1];

@@ -6,7 +6,10 @@
 // the lexer and for the -E output.
 #include "pass1/preproc/line_processing.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "common/char_classes.h"
 #include "pass1/preproc/comments.h"
@@ -62,8 +65,24 @@ bool may_read_on(line_buffer* b) { return b == &src.main_buffer && !file_ends_he
 
 struct line_scan_state {
     bool tail_painted;  // what scan_tail_painted reports
+    // Offsets [from, to) of main_buffer's current line that came out of
+    // macro expansions, in line order, for the statement checks that judge
+    // an idiom by where its tokens came from.
+    std::vector<std::pair<int32_t, int32_t>> expanded;
 };
 line_scan_state line_scan;
+
+// Records that [from, to) of b's text is an expansion.  An expansion that
+// starts inside the previous one (a name at its end taking up a following
+// argument list) widens that one.
+void note_expansion(const line_buffer* b, int32_t from, int32_t to) {
+    if (b != &src.main_buffer || settings.preprocess_handle) return;
+    auto& ranges = line_scan.expanded;
+    if (!ranges.empty() && from <= ranges.back().second)
+        ranges.back().second = std::max(ranges.back().second, to);
+    else
+        ranges.emplace_back(from, to);
+}
 
 // Offset of the '*' of the "*/" closing a comment that started in
 // start_line, searched from offset s of b's text; -1 when the text ends first.
@@ -166,6 +185,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end,
             b->cursor = base + j;
             expand_macro(m, b);
             *expanded = true;
+            note_expansion(b, name, int32_t(b->cursor - b->base));
             return int32_t(b->cursor - b->base);
         }
         if (base[j] != '/') return j;
@@ -297,6 +317,7 @@ void scan_text(line_buffer* b, int32_t i) {
                 b->mark = p;
                 b->cursor = q;
                 expand_macro(m, b);
+                note_expansion(b, int32_t(p - base), int32_t(b->cursor - b->base));
                 i = int32_t(b->cursor - b->base);
                 rescan_tail(b, &i, &painted_end);
             } else {
@@ -370,6 +391,15 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
 
 bool scan_tail_painted() { return line_scan.tail_painted; }
 
+bool in_macro_expansion(const char* p) {
+    const line_buffer& b = src.main_buffer;
+    if (p < b.base || p >= b.end) return false;
+    int32_t at = int32_t(p - b.base);
+    for (const auto& range : line_scan.expanded)
+        if (at >= range.first && at < range.second) return true;
+    return false;
+}
+
 void next_line() {
     line_buffer* b = &src.main_buffer;
     for (;;) {
@@ -382,6 +412,7 @@ void next_line() {
         if (src.resync_pending) emit_line_marker();
         lexer.token_line = src.line_count + 1;
         if (!settings.preprocess_handle) b->line_start = b->base;
+        line_scan.expanded.clear();
         src.input_end_in_line = 0;
         int16_t ended = read_line(b, b->line_start);
         process_line(b, ended, 1);

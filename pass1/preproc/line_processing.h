@@ -14,6 +14,9 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed);
 // rescanned.  The expander passes it on, so that such a name is not taken
 // up again with the text that follows the expansion.
 bool scan_tail_painted();
+// True when p points into text of main_buffer's current line that a macro
+// expansion produced.
+bool in_macro_expansion(const char* p);
 // Reads and processes the next logical line into main_buffer (with -E it
 // also goes to the output); the lexer calls it when a line's text is used up.
 void next_line();

@@ -15,6 +15,8 @@
 #include "pass1/decl/external_defs.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/line_processing.h"
+#include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/stmt/control_flow.h"
 #include "pass1/stmt/statements.h"
@@ -161,10 +163,13 @@ node* do_statement() {
         restore_context(saved);
         return nullptr;
     }
+    // do { ... } while (0) out of a macro is the idiom that makes a macro
+    // one statement: only a 0 written in the source is reported.
+    bool while_from_macro = in_macro_expansion(src.main_buffer.cursor - 1);
     node* cond = parse_expr(expr_statement);
     if (cond) simplify(cond, 1);
     int c = condition_class(cond);
-    if (constant_loop(c)) report(msg::constant_condition, "do");
+    if (constant_loop(c) && !(c == 1 && while_from_macro)) report(msg::constant_condition, "do");
     require_semicolon();
     set_do_exit(c, body_end_reachable);
     restore_context(saved);

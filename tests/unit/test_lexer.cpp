@@ -131,7 +131,8 @@ TEST_F(Lexer, Numbers) {
     const row rows[] = {
         {"0 7 32767 017 0x1F 0XfF", "21:0 21:7 21:32767 21:15 21:31 21:255"},
         {"0xFFFF 65535", "21:65535 25:65535"},
-        {"40000u 123u 123U 70000u", "25:40000 21:123 21:123 25:70000"},
+        // a U constant is unsigned int while it fits 16 bits
+        {"40000u 123u 123U 70000u 0xFF00U", "21:40000 21:123 21:123 25:70000 21:65280"},
         {"5l 5L 5ul 5UL 5lu", "25:5 25:5 25:5 25:5 25:5 id:u"},
         {"0x", "21:0"},
         {"1.5 .25 1e3 1.5E-2 2e+1 3f", "23:1.5 23:0.25 23:1000 23:0.015 23:20 23:3"},
@@ -148,7 +149,7 @@ TEST_F(Lexer, Numbers) {
 TEST_F(Lexer, LongConstantsWarnWithCil) {
     switch_on(sw_cil);
     EXPECT_EQ(tokens("40000 0x10000 0177777 0200000 2147483648 40000u 0xFFFF"),
-              "25:40000 25:65536 21:65535 25:65536 25:-2147483648 25:40000 21:65535");
+              "25:40000 25:65536 21:65535 25:65536 25:-2147483648 21:40000 21:65535");
     EXPECT_EQ(reported(),
               "  Warning t.c(7): constant is long\r\n"
               "  Warning t.c(7): constant is long\r\n"
