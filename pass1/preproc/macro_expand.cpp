@@ -194,7 +194,8 @@ void keep_lines_in_step(const line_buffer* b, const line_buffer* t, int lines_re
     if (src.input_end_in_line) return;
     int breaks = 0;
     if (b == &src.main_buffer)
-        for (const char* q = t->base; q < t->end; q++) breaks += *q == '\n';
+        for (const char* q = t->base; (q = static_cast<const char*>(std::memchr(q, '\n', size_t(t->end - q)))); q++)
+            breaks++;
     if (breaks != lines_read) src.resync_pending = 1;
 }
 
