@@ -22,6 +22,47 @@ symbol gap_marker_record;
 
 symbol* next_in_bucket(const symbol* s) { return s->hash_next; }
 
+std::vector<symbol*> symbols_in_table_order() {
+    // A large unit's chains are hundreds of records long and their records
+    // lie far apart, so one chain walked to its end waits for memory at
+    // every record.  The chains are walked together instead, one record of
+    // each in turn, the next record of each fetched ahead; within a bucket
+    // the records come in chain order, and a counting sort by bucket then
+    // gives the walk's order.
+    std::vector<symbol*> cursor(syms.symbol_table, syms.symbol_table + symbol_buckets);
+    std::vector<uint32_t> count(symbol_buckets + 1, 0);
+    std::vector<uint16_t> live;
+    for (int b = 0; b < symbol_buckets; b++)
+        if (cursor[size_t(b)]) live.push_back(uint16_t(b));
+    // Every record in the table came from the pool and is still in use.
+    size_t expected = size_t(pool_stats.symbols_in_use > 0 ? pool_stats.symbols_in_use : 0);
+    std::vector<symbol*> taken;
+    std::vector<uint16_t> bucket_of;
+    taken.reserve(expected);
+    bucket_of.reserve(expected);
+    while (!live.empty()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < live.size(); i++) {
+            uint16_t b = live[i];
+            symbol* s = cursor[b];
+            taken.push_back(s);
+            bucket_of.push_back(b);
+            count[size_t(b) + 1]++;
+            s = s->hash_next;
+            cursor[b] = s;
+            if (s) {
+                __builtin_prefetch(s);
+                live[kept++] = b;
+            }
+        }
+        live.resize(kept);
+    }
+    for (int b = 0; b < symbol_buckets; b++) count[size_t(b) + 1] += count[size_t(b)];
+    std::vector<symbol*> ordered(taken.size());
+    for (size_t i = 0; i < taken.size(); i++) ordered[count[bucket_of[i]]++] = taken[i];
+    return ordered;
+}
+
 uint16_t symbol_hash(const char* name) { return table_hash(name); }
 
 void scope_push(symbol* s) {
@@ -68,54 +109,103 @@ namespace {
 // bucket of the 1021 holds a hundred names and more in a large unit; the
 // index finds a name's records without comparing it with all of them.  A
 // name has one record per name space and perhaps a keyword entry, so four
-// places suffice; a name found with more falls back to its bucket.  The
-// index is an open-addressed table keyed by the name's text (the string
-// pool keeps every name for the run); a name stays in it once entered.
+// places suffice; a name found with more falls back to its bucket.  A name
+// stays in the index once entered (the string pool keeps its text for the
+// run).
+//
+// The entries lie in the order names were first seen; an open-addressed
+// table of 8-byte probes (the name's hash and its entry's number) finds
+// them.  A lookup that misses, as the first sight of every name does, reads
+// only probes, which stay in cache far longer than whole entries would;
+// text is compared only for the entry whose hash and length both match.
+constexpr uint16_t long_name = 0xFFFF;  // length field of a name this long or longer
+
 struct name_records {
     const char* name = nullptr;
-    uint32_t hash = 0;
-    symbol* records[4] = {};
+    uint16_t length = 0;  // min(strlen(name), long_name)
     int8_t count = 0;
     bool overflow = false;
+    symbol* records[4] = {};
+};
+
+struct name_probe {
+    uint32_t hash = 0;
+    uint32_t entry = 0;  // 1 + the entry's place; 0 for an empty probe
 };
 
 struct name_index {
-    std::vector<name_records> slots;
-    size_t used = 0;
+    std::vector<name_probe> probes;  // a power of two long, under 75% full
+    std::vector<name_records> entries;
 };
 name_index names;
 
-uint32_t text_hash(const char* name) {
+// Hash and length of a name, found in one pass over its text.
+struct name_key {
+    uint32_t hash;
+    size_t length;
+};
+
+name_key key_of(const char* name) {
     uint32_t h = 2166136261u;
-    for (const char* p = name; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-    return h;
+    const char* p = name;
+    for (; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return {h, size_t(p - name)};
 }
 
-// The slot of the name, or the empty slot where it would go.
-name_records* slot_of(const char* name, uint32_t hash) {
-    if (names.slots.empty()) return nullptr;
-    size_t mask = names.slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        name_records& e = names.slots[i];
-        if (!e.name || (e.hash == hash && std::strcmp(e.name, name) == 0)) return &e;
+bool same_text(const name_records& e, const char* name, const name_key& key) {
+    if (key.length >= long_name) return e.length == long_name && std::strcmp(e.name, name) == 0;
+    return e.length == key.length && std::memcmp(e.name, name, key.length) == 0;
+}
+
+constexpr size_t no_probe = ~size_t(0);
+
+// The probe of the name, or the empty probe where it would go; no_probe
+// while the index is empty.
+size_t probe_of(const char* name, const name_key& key) {
+    if (names.probes.empty()) return no_probe;
+    size_t mask = names.probes.size() - 1;
+    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        const name_probe& p = names.probes[i];
+        if (!p.entry || (p.hash == key.hash && same_text(names.entries[p.entry - 1], name, key)))
+            return i;
     }
 }
 
-void grow_index() {
-    std::vector<name_records> old = std::move(names.slots);
-    names.slots.assign(old.empty() ? 4096 : old.size() * 2, name_records{});
-    for (name_records& e : old)
-        if (e.name) *slot_of(e.name, e.hash) = e;
+name_records* entry_at(size_t probe) {
+    if (probe == no_probe || !names.probes[probe].entry) return nullptr;
+    return &names.entries[names.probes[probe].entry - 1];
 }
 
-void index_insert(symbol* s) {
-    if ((names.used + 1) * 4 > names.slots.size() * 3) grow_index();  // 75% full
-    uint32_t hash = text_hash(s->name);
-    name_records* e = slot_of(s->name, hash);
-    if (!e->name) {
-        e->name = s->name;
-        e->hash = hash;
-        names.used++;
+// Doubles the probes (the first table is small, so that a small unit
+// touches little memory) and places every name again by its kept hash.
+void grow_probes() {
+    std::vector<name_probe> old = std::move(names.probes);
+    names.probes.assign(old.empty() ? 1024 : old.size() * 2, name_probe{});
+    size_t mask = names.probes.size() - 1;
+    for (const name_probe& p : old) {
+        if (!p.entry) continue;
+        size_t i = p.hash & mask;
+        while (names.probes[i].entry) i = (i + 1) & mask;
+        names.probes[i] = p;
+    }
+}
+
+// Enters a new record of the name; e and probe are what the failed lookup
+// found for it (e null for a name not yet in the index).
+void index_insert(symbol* s, name_records* e, size_t probe, const name_key& key) {
+    if (!e) {
+        if (probe == no_probe || (names.entries.size() + 1) * 4 > names.probes.size() * 3) {
+            grow_probes();
+            size_t mask = names.probes.size() - 1;
+            probe = key.hash & mask;
+            while (names.probes[probe].entry) probe = (probe + 1) & mask;
+        }
+        name_records fresh;
+        fresh.name = s->name;
+        fresh.length = uint16_t(key.length < long_name ? key.length : long_name);
+        names.entries.push_back(fresh);
+        names.probes[probe] = {key.hash, uint32_t(names.entries.size())};
+        e = &names.entries.back();
     }
     if (e->count == 4) {
         e->overflow = true;
@@ -127,8 +217,9 @@ void index_insert(symbol* s) {
 }
 
 void index_remove(symbol* s) {
-    name_records* e = slot_of(s->name, text_hash(s->name));
-    if (!e || !e->name) return;
+    name_key key = key_of(s->name);
+    name_records* e = entry_at(probe_of(s->name, key));
+    if (!e) return;
     for (int i = 0; i < e->count; i++) {
         if (e->records[i] != s) continue;
         std::memmove(e->records + i, e->records + i + 1, sizeof(symbol*) * size_t(e->count - i - 1));
@@ -158,9 +249,10 @@ symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords
     return nullptr;
 }
 
-symbol* find_record(const char* name, int bucket, int name_space, bool keywords) {
-    name_records* e = slot_of(name, text_hash(name));
-    if (!e || !e->name) return nullptr;
+// The record a walk of the bucket would find, from the name's entry.
+symbol* find_in_entry(const name_records* e, const char* name, int bucket, int name_space,
+                     bool keywords) {
+    if (!e) return nullptr;
     if (e->overflow) return bucket_match(name, bucket, name_space, keywords);
     return first_match(e->records, e->count, name_space, keywords);
 }
@@ -171,7 +263,10 @@ int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
     int bucket = symbol_bucket(hash);
-    if (symbol* found = find_record(name, bucket, lexer.name_space_request, true)) {
+    name_key key = key_of(name);
+    size_t probe = probe_of(name, key);
+    name_records* entry = entry_at(probe);
+    if (symbol* found = find_in_entry(entry, name, bucket, lexer.name_space_request, true)) {
         if (found->flags & sf_keyword) {
             lexer.token_value = type_word(found->type);
             return tk_keyword;
@@ -183,7 +278,7 @@ int lookup_hashed(const char* name, uint16_t hash) {
     s->hash_next = syms.symbol_table[bucket];
     syms.symbol_table[bucket] = s;
     s->name = string_save(name);
-    index_insert(s);
+    index_insert(s, entry, probe, key);
     s->flags = uint16_t(lexer.name_space_request & ns_mask);
     s->level = uint8_t(syms.scope_level);
     scope_push(s);
@@ -192,7 +287,9 @@ int lookup_hashed(const char* name, uint16_t hash) {
 }
 
 symbol* find_symbol(const char* name, int name_space) {
-    return find_record(name, symbol_bucket(symbol_hash(name)), name_space, false);
+    name_key key = key_of(name);
+    return find_in_entry(entry_at(probe_of(name, key)), name, symbol_bucket(symbol_hash(name)),
+                         name_space, false);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // strct record describes one struct, union or enum body.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "common/hashes.h"
 #include "pass1/decl/types.h"
@@ -98,6 +99,10 @@ inline symbol* const gap_marker = &gap_marker_record;
 // The hash table, newest record first in each bucket.
 constexpr int symbol_buckets = 1021;
 symbol* next_in_bucket(const symbol* s);  // the record's hash_next
+
+// Every record of the table in the order of a walk of bucket 0, 1, ...,
+// each bucket newest first: the order the end-of-unit checks report in.
+std::vector<symbol*> symbols_in_table_order();
 
 // The symbol table and the scope being declared into.
 struct symbol_table_state {

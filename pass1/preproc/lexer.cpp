@@ -255,7 +255,7 @@ int next_token() {
             next_line();
             continue;
         case cc_newline:
-            lexer.token_line++;
+            lexer.token_line = line_after(lexer.token_line);
             continue;
         case cc_blank:
             continue;

@@ -58,6 +58,9 @@ struct macro_table_state {
     std::vector<macro*> before_tails;
     std::vector<uint8_t> before_tail_known;
     macro_index by_name;                  // every record of the chains, by name
+    // delete_macro calls so far: a user macro found while this stays the
+    // same is still defined.
+    uint32_t deletions = 0;
 };
 extern macro_table_state macros;
 

@@ -20,6 +20,7 @@ void end_record_file() {
 }
 
 void reset_output_handles() {
+    flush_writes();
     if (outputs.opened_file > 2) close(outputs.opened_file);
     if (outputs.records > 2) close(outputs.records);
     outputs = output_handles{};

@@ -2,6 +2,8 @@
 // entries, shadowing and removal, the start-up keywords and pseudo-registers,
 // and the symbol pool's bookkeeping.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "pass1/preproc/lexer_tables.h"
 #include "tests/unit/decl_test_support.h"
@@ -9,6 +11,14 @@
 namespace {
 
 class Symbols : public DeclTest {};
+
+// prefix followed by the decimal number; built by appending, since g++ 12
+// gives a false -Wrestrict alarm for "literal" + std::string temporaries.
+std::string numbered(const char* prefix, int number) {
+    std::string name(prefix);
+    name += std::to_string(number);
+    return name;
+}
 
 symbol* look(const char* name, int name_space = ns_ordinary) {
     lexer.name_space_request = int16_t(name_space);
@@ -200,6 +210,44 @@ TEST_F(Symbols, RemoveLeavesStrangersAndTheEllipsisAlone) {
     remove(&ellipsis);
     EXPECT_EQ(ellipsis.freed, 0);
     remove(static_cast<symbol*>(nullptr));
+}
+
+// What a walk of the name's bucket finds first in the name space.
+symbol* walk_for(const char* name, int name_space) {
+    for (symbol* p = syms.symbol_table[bucket_of(name)]; p; p = next_in_bucket(p))
+        if (std::strcmp(p->name, name) == 0 && !(p->flags & sf_keyword) &&
+            name_space_of(p) == name_space)
+            return p;
+    return nullptr;
+}
+
+TEST_F(Symbols, LookupsAgreeWithTheBucketWalkThroughGrowthAndRemoval) {
+    // Enough names to grow the name index several times; names of one
+    // length that differ in one character, and names in three spaces.
+    std::vector<std::string> names;
+    for (int i = 0; i < 6000; i++) names.push_back(numbered("n", 100000 + i));
+    for (size_t i = 0; i < names.size(); i++) look(names[i].c_str(), int(i % 3));
+    for (size_t i = 0; i < names.size(); i += 7) look(names[i].c_str(), int((i + 1) % 3));
+    for (size_t i = 0; i < names.size(); i += 5) remove(find_symbol(names[i].c_str(), int(i % 3)));
+    for (const std::string& n : names)
+        for (int space : {ns_ordinary, ns_member, ns_tag})
+            ASSERT_EQ(find_symbol(n.c_str(), space), walk_for(n.c_str(), space)) << n << " " << space;
+    // a removed name comes back as a fresh record
+    EXPECT_EQ(find_symbol(names[0].c_str(), ns_ordinary), nullptr);
+    symbol* back = look(names[0].c_str());
+    EXPECT_EQ(walk_for(names[0].c_str(), ns_ordinary), back);
+}
+
+TEST_F(Symbols, TableOrderIsBucketByBucketNewestFirst) {
+    for (int i = 0; i < 3000; i++) look(numbered("v", i).c_str(), i % 2 ? ns_tag : ns_ordinary);
+    for (int i = 0; i < 3000; i += 3) remove(find_symbol(numbered("v", i).c_str(), ns_ordinary));
+    shadow(find_symbol("v1", ns_tag));  // keeps its place
+    std::vector<symbol*> walked;
+    for (int b = 0; b < symbol_buckets; b++)
+        for (symbol* p = syms.symbol_table[b]; p; p = next_in_bucket(p)) walked.push_back(p);
+    EXPECT_EQ(symbols_in_table_order(), walked);
+    syms = symbol_table_state{};
+    EXPECT_TRUE(symbols_in_table_order().empty());
 }
 
 TEST_F(Symbols, CopySymbolCopiesEveryField) {
