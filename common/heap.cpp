@@ -411,6 +411,13 @@ int32_t heap_live_blocks() { return heap.live_blocks; }
 uint32_t heap_operations() { return heap.operations; }
 int32_t heap_live_bytes() { return int32_t(heap.live_bytes); }
 
+heap_shape heap_current_shape() {
+    return heap_shape{heap.top, heap.rover, heap.free_blocks, heap.live_head,
+                      heap.live_blocks, heap.live_bytes, heap_flags};
+}
+
+void heap_count_operations(uint32_t n) { heap.operations += n; }
+
 int32_t heap_available() {
     ensure_arena();
     return int32_t(std::min<uint64_t>(uint64_t(heap.units - heap.top) * unit, INT32_MAX));

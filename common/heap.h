@@ -59,4 +59,19 @@ int32_t heap_live_blocks();
 // caller that replays a known sequence of them can tell nothing else came in.
 uint32_t heap_operations();
 int32_t heap_live_bytes();
+// What the next allocations and releases depend on, bar the bytes of the
+// blocks: equal shapes before and after a nested (last taken, first
+// released) sequence of them mean it left the heap as it found it, so the
+// same sequence from that state would do so again.
+struct heap_shape {
+    uint32_t top, rover, free_blocks, live_head;
+    int32_t live_blocks;
+    int64_t live_bytes;
+    uint8_t flags;
+    bool operator==(const heap_shape&) const = default;
+};
+heap_shape heap_current_shape();
+// Counts n allocations and releases that a caller knows would leave the
+// heap as it is (see heap_shape) without doing them.
+void heap_count_operations(uint32_t n);
 int32_t heap_available();               // arena bytes not yet taken ("Available memory")

@@ -69,6 +69,12 @@ struct guard_state {
     size_t text_bytes = 0;  // in texts
     std::vector<void*> replay_records;  // guard_replay's conditional records, reused
     unsigned text_generation = 0;  // open_lookups_generation() the texts belong to
+    // The last replay left the heap as it found it (quiet_shape) after
+    // quiet_sequence, and the heap had done quiet_after operations then.
+    bool quiet_valid = false;
+    uint32_t quiet_after = 0;
+    std::string quiet_sequence;
+    heap_shape quiet_shape{};
 };
 guard_state guards;
 
@@ -179,16 +185,23 @@ bool guard_can_replay(skipped_reading* reading) {
     return defined;
 }
 
-void guard_replay(name_entry* entry, const skipped_reading* reading) {
-    const skipped_reading& r = *reading;
-
-    source_file* includer = &src.include_stack[src.include_depth];
-    includer->saved_line = src.line_count;
-    // The heap sees what the reading did: its read buffer, and the
-    // conditional records in the order they came and went.
+// The heap sees what the reading did: its read buffer, and the
+// conditional records in the order they came and went.  Taken and released
+// in nested order, they mostly leave the heap as they found it; when the
+// last replay did so and nothing touched the heap since, the same sequence
+// would again, and is only counted.
+static void replay_heap_operations(const std::string& sequence) {
+    uint32_t operations = uint32_t(2 + sequence.size());
+    if (guards.quiet_valid && heap_operations() == guards.quiet_after && sequence == guards.quiet_sequence &&
+        heap_current_shape() == guards.quiet_shape) {
+        heap_count_operations(operations);
+        guards.quiet_after = heap_operations();
+        return;
+    }
+    heap_shape before = heap_current_shape();
     void* buffer = heap_alloc(read_buffer_bytes);
     std::vector<void*>& records = guards.replay_records;
-    for (char step : r.sequence) {
+    for (char step : sequence) {
         if (step == '+') {
             records.push_back(heap_alloc(sizeof(cond_record)));
         } else {
@@ -197,6 +210,19 @@ void guard_replay(name_entry* entry, const skipped_reading* reading) {
         }
     }
     heap_free(buffer);
+    guards.quiet_valid = records.empty() && heap_current_shape() == before;
+    if (!guards.quiet_valid) return;
+    guards.quiet_after = heap_operations();
+    guards.quiet_sequence = sequence;
+    guards.quiet_shape = before;
+}
+
+void guard_replay(name_entry* entry, const skipped_reading* reading) {
+    const skipped_reading& r = *reading;
+
+    source_file* includer = &src.include_stack[src.include_depth];
+    includer->saved_line = src.line_count;
+    replay_heap_operations(r.sequence);
     // The -E text: the file's opening marker, then what its lines left.
     name_entry* file = src.current_file;
     auto line = src.line_count;
