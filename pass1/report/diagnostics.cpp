@@ -40,36 +40,45 @@ namespace {
 constexpr int line_room = 256;  // composed line: 255 characters and its NUL
 constexpr int wrap_column = 79;
 
-// Appends text to line[0..*len), never past line_room - 3 so that CR LF
-// and the NUL always fit; a piece that does not fit is cut.
-void append_text(char* line, int* len, const char* text) {
-    int room = line_room - 2 - *len;
-    if (room <= 1) return;
-    size_t n = strnlen(text, size_t(room - 1));
-    std::memcpy(line + *len, text, n);
-    line[*len + int(n)] = 0;
-    *len += int(n);
-}
+// The composed line, filled piece by piece but never past line_room - 3
+// characters, so that CR LF and the NUL always fit; a piece that does not
+// fit is cut.
+struct composed_line {
+    char text[line_room + 2];  // room for the wrap's two extra characters
+    int len = 0;
 
-// True when every conversion of format is a plain %s, %d or %%, which
-// format_plain writes itself: most messages, and the ones drawn thousands
-// of times in a run, need no printf.
-bool is_plain_format(const char* format) {
-    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p + 2, '%'))
-        if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
-    return true;
-}
+    void add(const char* piece, size_t n) {
+        size_t room = size_t(line_room - 3 - len);
+        if (n > room) n = room;
+        std::memcpy(text + len, piece, n);
+        len += int(n);
+    }
+    void add(const char* piece) { add(piece, std::strlen(piece)); }
+    template <size_t N>
+    void add_literal(const char (&piece)[N]) { add(piece, N - 1); }
+    // "(number)"
+    void add_line_number(int number) {
+        char digits[16];
+        digits[0] = '(';
+        char* end = std::to_chars(digits + 1, digits + sizeof digits - 1, number).ptr;
+        *end++ = ')';
+        add(digits, size_t(end - digits));
+    }
+};
 
-// vsnprintf(message, line_room, format, args) for a plain format: the
-// same bytes, cut at the same place.
-void format_plain(char* message, const char* format, va_list args) {
+// vsnprintf(message, line_room, format, args) when every conversion of
+// format is a plain %s, %d or %% (most messages, and the ones drawn
+// thousands of times in a run): the same bytes, cut at the same place.
+// Returns the length, or -1 at the first other conversion, leaving args
+// to be dropped.
+int format_plain(char* message, const char* format, va_list args) {
     size_t n = 0;
     auto put = [&](const char* text, size_t length) {
         size_t take = std::min(length, size_t(line_room - 1) - n);
         std::memcpy(message + n, text, take);
         n += take;
     };
-    for (const char* p = format; *p && n < size_t(line_room - 1);) {
+    for (const char* p = format; *p;) {
         const char* percent = std::strchr(p, '%');
         if (!percent) {
             put(p, std::strlen(p));
@@ -84,22 +93,15 @@ void format_plain(char* message, const char* format, va_list args) {
             char digits[16];
             char* end = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
             put(digits, size_t(end - digits));
-        } else {
+        } else if (percent[1] == '%') {
             put("%", 1);
+        } else {
+            return -1;
         }
         p = percent + 2;
     }
     message[n] = 0;
-}
-
-// Appends "(number)".
-void append_line_number(char* line, int* len, int number) {
-    char text[16];
-    text[0] = '(';
-    char* end = std::to_chars(text + 1, text + sizeof text - 2, number).ptr;
-    end[0] = ')';
-    end[1] = 0;
-    append_text(line, len, text);
+    return int(n);
 }
 
 // One break for an 80-column screen: from index 79 back to a blank, which
@@ -157,33 +159,38 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     if (mode == 2 && kind == kind_warning) return;
 
     char message[line_room];
-    if (is_plain_format(format)) format_plain(message, format, args);
-    else std::vsnprintf(message, sizeof message, format, args);
-
-    // Room for the wrap's two extra characters behind the composed line.
-    char line[line_room + 2];
-    int len = 0;
-    line[0] = 0;
-    append_text(line, &len, kind);
-    append_text(line, &len, " ");
-    const char* file = report_hooks().file_name();
-    if (file && file[0]) append_text(line, &len, file);
-    if (line_number != 0) append_line_number(line, &len, line_number);
-    append_text(line, &len, ": ");
-    append_text(line, &len, message);
-    if (if_mode != 0) {
-        append_text(line, &len, if_mode == 5 ? " in #if" : " in #elif");
-    } else if (const char* function = report_hooks().function_name()) {
-        append_text(line, &len, " in function ");
-        append_text(line, &len, function);
+    va_list again;
+    va_copy(again, args);
+    int message_length = format_plain(message, format, again);
+    va_end(again);
+    if (message_length < 0) {
+        std::vsnprintf(message, sizeof message, format, args);
+        message_length = int(std::strlen(message));
     }
-    line[len++] = '\r';
-    line[len++] = '\n';
-    line[len] = 0;
-    if (!settings.no_wrap) len = wrap_line(line, len);
+
+    composed_line line;
+    line.add(kind);
+    line.add_literal(" ");
+    const char* file = report_hooks().file_name();
+    if (file && file[0]) line.add(file);
+    if (line_number != 0) line.add_line_number(line_number);
+    line.add_literal(": ");
+    line.add(message, size_t(message_length));
+    if (if_mode != 0) {
+        if (if_mode == 5) line.add_literal(" in #if");
+        else line.add_literal(" in #elif");
+    } else if (const char* function = report_hooks().function_name()) {
+        line.add_literal(" in function ");
+        line.add(function);
+    }
+    int len = line.len;
+    line.text[len++] = '\r';
+    line.text[len++] = '\n';
+    line.text[len] = 0;
+    if (!settings.no_wrap) len = wrap_line(line.text, len);
     // Before the output handles are chosen (a bad -D), diagnostics go to
     // standard error: handle 0 may be read-only on Linux.
-    hwrite(outputs.diagnostics ? outputs.diagnostics : 2, line, len);
+    hwrite(outputs.diagnostics ? outputs.diagnostics : 2, line.text, len);
 
     if (settings.error_limit != 0 && diag.error_count >= settings.error_limit) limit_exit(167);
     if (settings.warning_limit != 0 && diag.report_count - diag.error_count >= settings.warning_limit) limit_exit(168);
