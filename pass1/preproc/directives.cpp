@@ -6,6 +6,7 @@
 // #define and #undef are the macro table's, #include the source input's.
 #include "pass1/preproc/directives.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "common/char_classes.h"
@@ -74,6 +75,15 @@ bool cut_comment(line_buffer* b, int32_t i) {
     }
 }
 
+// The bytes prepare_argument acts on: quotes and the slash of a comment.
+struct argument_stop_table {
+    bool stops[256] = {};
+    constexpr argument_stop_table() {
+        stops[uint8_t('"')] = stops[uint8_t('\'')] = stops[uint8_t('/')] = true;
+    }
+};
+constexpr argument_stop_table argument_stops;
+
 }  // namespace
 
 char* prepare_argument(line_buffer* b, bool raw) {
@@ -82,8 +92,13 @@ char* prepare_argument(line_buffer* b, bool raw) {
         int32_t i = first;
         for (;;) {
             char* base = b->base;
-            if (base + i >= b->end) break;
-            char c = base[i];
+            // Most of an argument is ordinary text: stepped over in one run.
+            const char* p = base + i;
+            const char* end = b->end;
+            while (p < end && !argument_stops.stops[uint8_t(*p)]) p++;
+            i = int32_t(p - base);
+            if (p >= end) break;
+            char c = *p;
             if (c == '"' || c == '\'') {
                 int32_t j = i + 1;
                 while (base + j < b->end && base[j] != c) {

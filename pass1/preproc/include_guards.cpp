@@ -39,6 +39,9 @@ struct skipped_reading {
     std::string guard;     // the macro whose definition makes the reading skip
     std::string sequence;  // '+' a conditional record taken, '-' one released
     std::string text;      // -E text after the file's opening marker
+    // The opening marker once composed, for the file name it was composed for.
+    mutable std::string marker;
+    mutable std::string marker_name;
     // The guard was found defined while macros.deletions had this value
     // (none_seen: not yet), so it still is while that holds.
     uint32_t defined_at = none_seen;
@@ -226,12 +229,16 @@ void guard_replay(name_entry* entry, const skipped_reading* reading) {
     // The -E text: the file's opening marker, then what its lines left.
     name_entry* file = src.current_file;
     auto line = src.line_count;
-    src.current_file = entry;
-    src.line_count = 0;
-    emit_line_marker();
-    src.current_file = file;
-    src.line_count = line;
-    output_text(r.text.data(), int32_t(r.text.size()));
+    const char* name = entry->text ? entry->text : "";
+    if (r.marker.empty() || r.marker_name != name) {
+        src.current_file = entry;
+        src.line_count = 0;
+        r.marker = line_marker_text();
+        r.marker_name = name;
+        src.current_file = file;
+        src.line_count = line;
+    }
+    output_marker_and_text(r.marker, r.text);
     // Back in the including file, as pop_source leaves it.
     lexer.token_line = line_after(src.line_count);
     conds.active_cond = includer->conditionals;

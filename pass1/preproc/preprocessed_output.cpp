@@ -110,19 +110,16 @@ std::string capture_output_end() {
     return std::move(out.captured);
 }
 
-void emit_line_marker() {
-    if (!settings.preprocess_handle) return;
-    take_finished_text();
-    // "#line N \"name\"" CR LF, composed in place behind the text.
-    const char* name = src.current_file && src.current_file->text ? src.current_file->text : "";
-    size_t name_length = std::strlen(name);
-    char digits[12];
-    char* digits_end = digits + sizeof digits;
-    char* number = decimal_before(digits_end, line_after(src.line_count));
+// "#line N \"name\"" CR LF for the current file and line.
+static size_t line_marker_length(const char** name, char* digits_end, const char** number) {
+    *name = src.current_file && src.current_file->text ? src.current_file->text : "";
+    *number = decimal_before(digits_end, line_after(src.line_count));
+    return 6 + size_t(digits_end - *number) + 2 + std::strlen(*name) + 3;
+}
+
+static void compose_line_marker(char* p, const char* name, const char* number, const char* digits_end) {
     size_t number_length = size_t(digits_end - number);
-    size_t length = 6 + number_length + 2 + name_length + 3;
-    char* p = out.pending.room(length);
-    out.pending.used += length;
+    size_t name_length = std::strlen(name);
     std::memcpy(p, "#line ", 6);
     std::memcpy(p + 6, number, number_length);
     p += 6 + number_length;
@@ -130,11 +127,46 @@ void emit_line_marker() {
     *p++ = '"';
     std::memcpy(p, name, name_length);
     std::memcpy(p + name_length, "\"\r\n", 3);
+}
+
+// What follows a marker: the line buffer starts afresh.
+static void marker_written() {
     line_buffer* b = &src.main_buffer;
     b->mark = b->cursor = b->end = b->line_start;
     *b->end = 0;
     src.resync_pending = 0;
     if (out.pending.used >= output_block) write_pending();
+}
+
+void emit_line_marker() {
+    if (!settings.preprocess_handle) return;
+    take_finished_text();
+    // Composed in place behind the text.
+    char digits[12];
+    const char* name;
+    const char* number;
+    size_t length = line_marker_length(&name, digits + sizeof digits, &number);
+    char* p = out.pending.room(length);
+    out.pending.used += length;
+    compose_line_marker(p, name, number, digits + sizeof digits);
+    marker_written();
+}
+
+std::string line_marker_text() {
+    char digits[12];
+    const char* name;
+    const char* number;
+    std::string marker(line_marker_length(&name, digits + sizeof digits, &number), '\0');
+    compose_line_marker(marker.data(), name, number, digits + sizeof digits);
+    return marker;
+}
+
+void output_marker_and_text(const std::string& marker, const std::string& text) {
+    if (!settings.preprocess_handle) return;
+    take_finished_text();
+    out.pending.append(marker.data(), marker.size());
+    marker_written();
+    out.pending.append(text.data(), text.size());
 }
 
 void output_text(const char* text, int32_t length) {

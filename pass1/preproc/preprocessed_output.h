@@ -17,6 +17,11 @@ void preprocessed_output_reset();
 void emit_line_marker();
 // With -E: raw text into the output, behind everything finished so far.
 void output_text(const char* text, int32_t length);
+// emit_line_marker for a marker composed before (the same bytes), then
+// output_text(text): a re-included header repeats its opening marker.
+void output_marker_and_text(const std::string& marker, const std::string& text);
+// The marker emit_line_marker writes for line_count in current_file.
+std::string line_marker_text();
 // With -E, after each logical line: CR LF when with_line_end, then the line
 // joins the finished output and main_buffer starts empty again.
 void finish_output_line(bool with_line_end);
