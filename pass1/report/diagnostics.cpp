@@ -47,9 +47,9 @@ struct composed_line {
     char text[line_room + 2];  // room for the wrap's two extra characters
     int len = 0;
 
+    int room() const { return line_room - 3 - len; }
     void add(const char* piece, size_t n) {
-        size_t room = size_t(line_room - 3 - len);
-        if (n > room) n = room;
+        if (n > size_t(room())) n = size_t(room());
         std::memcpy(text + len, piece, n);
         len += int(n);
     }
@@ -66,16 +66,16 @@ struct composed_line {
     }
 };
 
-// vsnprintf(message, line_room, format, args) when every conversion of
-// format is a plain %s, %d or %% (most messages, and the ones drawn
-// thousands of times in a run): the same bytes, cut at the same place.
-// Returns the length, or -1 at the first other conversion, leaving args
-// to be dropped.
-int format_plain(char* message, const char* format, va_list args) {
+// What vsnprintf(to, limit + 1, format, args) writes when every conversion
+// of format is a plain %s, %d or %% (most messages, and the ones drawn
+// thousands of times in a run): the same bytes, cut at the same place, but
+// with no NUL behind them.  Returns the length, or -1 at the first other
+// conversion, leaving args to be dropped.
+int format_plain(char* to, size_t limit, const char* format, va_list args) {
     size_t n = 0;
     auto put = [&](const char* text, size_t length) {
-        size_t take = std::min(length, size_t(line_room - 1) - n);
-        std::memcpy(message + n, text, take);
+        size_t take = std::min(length, limit - n);
+        std::memcpy(to + n, text, take);
         n += take;
     };
     for (const char* p = format; *p;) {
@@ -100,7 +100,6 @@ int format_plain(char* message, const char* format, va_list args) {
         }
         p = percent + 2;
     }
-    message[n] = 0;
     return int(n);
 }
 
@@ -158,16 +157,6 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     if (mode == 1) return;
     if (mode == 2 && kind == kind_warning) return;
 
-    char message[line_room];
-    va_list again;
-    va_copy(again, args);
-    int message_length = format_plain(message, format, again);
-    va_end(again);
-    if (message_length < 0) {
-        std::vsnprintf(message, sizeof message, format, args);
-        message_length = int(std::strlen(message));
-    }
-
     composed_line line;
     line.add(kind);
     line.add_literal(" ");
@@ -175,7 +164,20 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     if (file && file[0]) line.add(file);
     if (line_number != 0) line.add_line_number(line_number);
     line.add_literal(": ");
-    line.add(message, size_t(message_length));
+    // The message is written in place.  Cut where the line is full, it is
+    // what a message formatted apart and then appended leaves: the line has
+    // less room than a formatted message may take.
+    va_list again;
+    va_copy(again, args);
+    int message_length = format_plain(line.text + line.len, size_t(line.room()), format, again);
+    va_end(again);
+    if (message_length >= 0) {
+        line.len += message_length;
+    } else {
+        char message[line_room];
+        std::vsnprintf(message, sizeof message, format, args);
+        line.add(message);
+    }
     if (if_mode != 0) {
         if (if_mode == 5) line.add_literal(" in #if");
         else line.add_literal(" in #elif");
