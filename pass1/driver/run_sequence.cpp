@@ -108,6 +108,7 @@ void check_unit() {
         final_static_checks(records[i]);
         if (outputs.records) record_symbol(records[i]);
     }
+    flush_record_output();
 }
 
 void print_summaries() {

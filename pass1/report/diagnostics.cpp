@@ -108,6 +108,7 @@ void end_after_write_error(int handle) {
 }
 
 void diag_emit(int line_number, const char* kind, const char* format, va_list args) {
+    flush_record_output();
     diag.report_count++;
     // A condition that drew a diagnostic counts as false whether or not the
     // diagnostic is printed, so the value of #if never depends on -P, -M or -L.

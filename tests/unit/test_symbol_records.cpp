@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "common/handle_io.h"
 #include "common/scramble.h"
@@ -32,11 +33,14 @@ protected:
         outputs.records = int16_t(fileno(file));
     }
     void TearDown() override {
+        flush_record_output();
         outputs.records = 0;
         std::fclose(file);
     }
 
+    // What reached the file; symbol records are gathered until flushed.
     std::string written() {
+        flush_record_output();
         std::string bytes;
         lseek(fileno(file), 0, SEEK_SET);
         char buffer[512];
@@ -80,6 +84,32 @@ TEST_F(SymbolRecords, FileScopeObjectCountsAsDefined) {
     record_symbol(&s);
     EXPECT_EQ(s.flags, sf_defined);
     EXPECT_EQ(descrambled(), "src\\a.c,12:sym,32,6,0,0\n");
+}
+
+TEST_F(SymbolRecords, GatheredRecordsReachTheFileWholeInOrderAroundDirectLines) {
+    // More than one gathered piece of records, a directly written line
+    // between them, and the end of the module.
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; i++) names.push_back("name" + std::to_string(i));
+    std::string expected;
+    char header[] = "#/* a.c */\n";
+    record_write(header);
+    expected += "#/* a.c */\n";
+    for (size_t i = 0; i < names.size(); i++) {
+        symbol s = make(kind_external, sf_used, 0x0006);
+        s.name = names[i].c_str();
+        record_symbol(&s);
+        expected += "src\\a.c,12:" + names[i] + ",160,6,0,0\n";
+        if (i == 2500) {
+            char direct[] = "#int f(void);\n";
+            record_write(direct);
+            expected += "#int f(void);\n";
+        }
+    }
+    outputs.records = int16_t(dup(fileno(file)));  // end_record_file closes it
+    end_record_file();
+    EXPECT_EQ(outputs.records, 0);
+    EXPECT_EQ(descrambled(), expected + "\r\n");
 }
 
 TEST_F(SymbolRecords, FunctionWithoutBodyIsNotDefinedAndGetsNoRecordUnlessUsed) {
