@@ -2,14 +2,17 @@
 # Include-heavy input: HEADERS guarded headers in two include directories,
 # each included from FANOUT places, preprocessed by pass1 -E and gcc -E on
 # the same files (alternating, medians, peak memory), then the system calls
-# of one pass1 run counted with strace when it is installed.
+# of one pass1 run counted with strace when it is installed.  One run of
+# either takes some tens of milliseconds, so each timed sample runs it
+# REPEAT times in a row: the times printed are for REPEAT runs.
 #
-#   bench/include_bench.sh [pass1 binary] [headers] [fanout] [runs]
+#   bench/include_bench.sh [pass1 binary] [headers] [fanout] [runs] [repeat]
 set -euo pipefail
 PASS1=$(realpath "${1:-build/pass1/pass1}")
 HEADERS=${2:-500}
 FANOUT=${3:-60}
 RUNS=${4:-7}
+REPEAT=${5:-20}
 HERE=$(dirname "$(realpath "$0")")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -33,11 +36,13 @@ with open("main.c", "w") as f:
         f.write(f"int use{r} = H{r % headers}_M1;\n")
 PY
 echo "input: $HEADERS headers, each included $FANOUT times ($((HEADERS * FANOUT)) includes), two -I directories"
+echo "each sample: $REPEAT runs in a row"
+repeated() { echo "for i in \$(seq $REPEAT); do $1; done"; }
 python3 "$HERE/compare.py" "$RUNS" \
-    "pass1 -E=$PASS1 '~conf~' 1 main.c -E -w0 -e0 -Iinc1 -Iinc2" \
-    "gcc -E=gcc -E -P -Iinc1 -Iinc2 main.c"
+    "pass1 -E=$(repeated "$PASS1 '~conf~' 1 main.c -E -w0 -e0 -Iinc1 -Iinc2")" \
+    "gcc -E=$(repeated "gcc -E -P -Iinc1 -Iinc2 main.c")"
 if command -v strace >/dev/null; then
     strace -f -c -o strace.txt "$PASS1" '~conf~' 1 main.c -E -w0 -e0 -Iinc1 -Iinc2 >/dev/null 2>&1 || true
     echo "system calls of one pass1 run:"
-    grep -E "openat|open |getdents|read |lstat|newfstatat|fstat|total" strace.txt || true
+    grep -wE "openat|open|getdents64|read|lstat|newfstatat|fstat|close|write|total" strace.txt || true
 fi

@@ -5,6 +5,11 @@
 // handle.  hprintf formats into a buffer sized to the result, so no text is
 // ever cut or overrun.  Every failed write and close goes through
 // write_failed, so that no program loses output without saying so.
+//
+// A run that reports thousands of diagnostics would make one system call
+// for each line; coalesced writes gather them (and any other small writes)
+// in one buffer that stays in call order across handles, so that what a
+// reader of any mix of the handles sees is unchanged.
 // read_handle_line reads lines through a caller-owned buffer, keeping the
 // LF, so the caller sees exactly the bytes of the file.
 #include "common/handle_io.h"
@@ -24,7 +29,59 @@ struct write_errors {
 };
 write_errors errors;
 
+// The bytes coalesced writes hold, all for one handle.
+constexpr size_t coalesce_bytes = 64 * 1024;
+constexpr int terminal_checks = 64;  // handles whose terminal test is kept
+struct coalesced_writes {
+    bool on = false;
+    int handle = -1;    // the handle of the bytes held
+    std::string bytes;
+    // Per handle: 0 not yet tested, 1 a terminal, 2 not one.
+    signed char terminal[terminal_checks] = {};
+};
+coalesced_writes held;
+
+// Writes all of bytes to handle; false after a failure (already handed to
+// write_failed).
+bool write_through(int handle, const char* p, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t r = write(handle, p + done, count - done);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            write_failed(handle);
+            return false;
+        }
+        done += size_t(r);
+    }
+    return true;
+}
+
+bool is_terminal(int handle) {
+    if (handle < 0 || handle >= terminal_checks) return false;
+    if (held.terminal[handle] == 0) held.terminal[handle] = isatty(handle) ? 1 : 2;
+    return held.terminal[handle] == 1;
+}
+
 }  // namespace
+
+void flush_writes() {
+    if (held.bytes.empty()) return;
+    // Taken out first: a failure's handler reports and ends the run, which
+    // writes and flushes again.
+    std::string bytes;
+    bytes.swap(held.bytes);
+    int handle = held.handle;
+    held.handle = -1;
+    write_through(handle, bytes.data(), bytes.size());
+}
+
+void coalesce_writes(bool on) {
+    flush_writes();
+    held = coalesced_writes{};
+    held.on = on;
+    if (on) held.bytes.reserve(coalesce_bytes);
+}
 
 void on_write_error(write_error_handler handler) { errors = {handler, false}; }
 
@@ -46,20 +103,21 @@ void report_write_error(int handle) {
 
 int hwrite(int handle, const void* bytes, unsigned count) {
     const char* p = static_cast<const char*>(bytes);
-    unsigned done = 0;
-    while (done < count) {
-        ssize_t r = write(handle, p + done, count - done);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) {
-            write_failed(handle);
-            return 0;
+    if (held.on && handle >= 0) {
+        if (handle != held.handle) flush_writes();
+        if (!is_terminal(handle) && count < coalesce_bytes) {
+            held.handle = handle;
+            held.bytes.append(p, count);
+            if (held.bytes.size() >= coalesce_bytes) flush_writes();
+            return int(count);
         }
-        done += unsigned(r);
+        flush_writes();
     }
-    return int(done);
+    return write_through(handle, p, count) ? int(count) : 0;
 }
 
 int hclose(int handle) {
+    flush_writes();
     if (close(handle) == 0 || errno == EINTR) return 0;
     write_failed(handle);
     return -1;

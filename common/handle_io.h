@@ -20,6 +20,20 @@ bool write_error_seen();
 void report_write_error(int handle);
 
 int hwrite(int handle, const void* bytes, unsigned count);  // count, or 0 on failure
+
+// Coalesced writes.  While on, hwrite keeps small writes in one buffer,
+// which goes out when it fills, before a write to another handle (so the
+// order of bytes across all handles is the order of the calls), before
+// hclose, and when coalescing is turned off.  A terminal is written at
+// once, so that a person watching sees each report as it comes.  A write
+// that fails while the buffer goes out reports through write_failed then,
+// and the hwrite calls that filled it have already returned their count.
+// Turning it off writes what is held; turning it on again forgets which
+// handles are terminals.
+void coalesce_writes(bool on);
+// Writes out what coalesced writes hold (before a handle is closed other
+// than by hclose).
+void flush_writes();
 // close(); a failure (data the system could not write after all) is a
 // failed write.  0, or -1 on failure.
 int hclose(int handle);

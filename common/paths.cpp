@@ -18,7 +18,9 @@
 // An #include searches the same directories for every header, so a run
 // remembers what it learnt: the listing of each directory it had to scan
 // for a case-insensitive match, and every name that could not be opened for
-// reading.  An open that may create or change a file forgets both.
+// reading; a name whose directory was listed and has no entry like it in
+// any case fails without a system call.  An open that may create or change
+// a file forgets all of it.
 #include "common/paths.h"
 
 #include <dirent.h>
@@ -111,8 +113,10 @@ struct open_lookups {
     std::unordered_map<std::string, std::vector<std::string>> listings;  // directory -> entry names
     std::unordered_set<std::string> missing;  // names (with '/') that did not open for reading
     std::unordered_map<std::string, std::string> present;  // names that did -> the name opened
+    std::unordered_set<std::string> unreadable;  // directories listed empty because they did not open
 };
 open_lookups lookups;
+unsigned lookups_generation;
 
 const std::vector<std::string>& listing_of(const std::string& dir) {
     auto found = lookups.listings.find(dir);
@@ -121,13 +125,36 @@ const std::vector<std::string>& listing_of(const std::string& dir) {
     if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
         while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
         closedir(d);
+    } else {
+        lookups.unreadable.insert(dir);
     }
     return names;
 }
 
+// True when the listing of name's directory, taken before, has no entry
+// that matches its last component in any case: then neither the exact
+// name nor a case-insensitive match can open, and no system call needs
+// to find that out.
+bool listed_absent(const std::string& name) {
+    size_t slash = name.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    std::string part = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (part.empty() || part == "." || part == "..") return false;
+    auto found = lookups.listings.find(dir);
+    if (found == lookups.listings.end() || lookups.unreadable.count(dir)) return false;
+    for (const std::string& entry : found->second)
+        if (strcasecmp(entry.c_str(), part.c_str()) == 0) return false;
+    return true;
+}
+
 }  // namespace
 
-void forget_open_lookups() { lookups = open_lookups{}; }
+void forget_open_lookups() {
+    lookups = open_lookups{};
+    lookups_generation++;
+}
+
+unsigned open_lookups_generation() { return lookups_generation; }
 
 // Finds the entry of directory dir whose name equals part ignoring case
 // (the first one the directory lists).
@@ -195,6 +222,10 @@ int dos_open_as(const char* name, int flags, int mode, std::string* opened) {
     if (!reading) {
         forget_open_lookups();
     } else if (lookups.missing.count(unix_name)) {
+        errno = ENOENT;
+        return -1;
+    } else if (listed_absent(unix_name)) {
+        lookups.missing.insert(unix_name);
         errno = ENOENT;
         return -1;
     }

@@ -31,3 +31,6 @@ int dos_open_known(const char* name, std::string* opened);
 // Forgets the directory listings and failed names dos_open remembered for
 // the run (a new run, or files that were created meanwhile).
 void forget_open_lookups();
+// Changes whenever forget_open_lookups runs: what a caller learnt from
+// dos_open_known holds while this stays the same.
+unsigned open_lookups_generation();

@@ -57,7 +57,9 @@ int open_output(const char* name, bool append, const char* prog) {
 }
 
 void close_if_file(int16_t handle) {
-    if (handle > 2) close(handle);
+    if (handle <= 2) return;
+    flush_writes();
+    close(handle);
 }
 
 void include_option(char* arg) {

@@ -108,7 +108,6 @@ void check_unit() {
         final_static_checks(records[i]);
         if (outputs.records) record_symbol(records[i]);
     }
-    flush_record_output();
 }
 
 void print_summaries() {
@@ -139,9 +138,7 @@ void end_of_run() {
     exit_if_interrupted();
 }
 
-}  // namespace
-
-int pass1_main(int argc, char** argv) {
+int run_pass1(int argc, char** argv) {
     reset_pass1_state();
     on_write_error(end_after_write_error);
     heap_flags = heap_fail_is_error | heap_null_is_error | heap_keep_memory;
@@ -176,7 +173,10 @@ int pass1_main(int argc, char** argv) {
 
     bool preprocessing = settings.preprocess_handle || settings.make_deps;
     if (preprocessing) {
-        if (outputs.records) close(outputs.records);
+        if (outputs.records) {
+            flush_writes();
+            close(outputs.records);
+        }
         outputs.records = 0;
     } else if (outputs.records) {
         write_header_record(source);
@@ -187,6 +187,17 @@ int pass1_main(int argc, char** argv) {
     print_summaries();
     end_of_run();
     return diag.error_count ? 12 : 0;
+}
+
+}  // namespace
+
+// The run's small writes (one per diagnostic) are coalesced; process_exit
+// and the end here write out what is held.
+int pass1_main(int argc, char** argv) {
+    coalesce_writes(true);
+    int code = run_pass1(argc, argv);
+    coalesce_writes(false);
+    return code;
 }
 
 }  // namespace pass1

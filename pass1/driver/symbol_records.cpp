@@ -32,7 +32,6 @@ static bool is_end_of_module(const char* line) { return std::strcmp(line, "\r\n"
 
 void record_write(char* line) {
     if (outputs.records == 0 || !line) return;
-    flush_record_output();
     // The end-of-module line stays readable, and the next module (should one
     // follow in this run) starts again at position 0, as the reader expects.
     if (is_end_of_module(line)) {
@@ -42,13 +41,6 @@ void record_write(char* line) {
     }
     scramble_line(line, &writer.record_position);
     hputs(line, outputs.records);
-}
-
-// A symbol record goes to the gathered bytes: the records of the end of
-// the unit are written in large pieces.
-static void record_gathered(char* line) {
-    scramble_line(line, &writer.record_position);
-    record_output(line, std::strlen(line));
 }
 
 // Bytes 4k..4k+3 of the type descriptor as a little-endian signed 32-bit value.
@@ -75,8 +67,8 @@ void record_symbol(symbol* s) {
     int n = std::snprintf(line.data(), line.size(), "%s,%d:%s,%hd,%ld,%ld,%ld\n", file,
                           s->line, name, int16_t(s->flags), type_field(s->type, 0),
                           type_field(s->type, 1), type_field(s->type, 2));
-    if (n < 0 || outputs.records == 0) return;
-    record_gathered(line.data());
+    if (n < 0) return;
+    record_write(line.data());
 }
 
 void reset_record_position() { writer = record_writer_state{}; }

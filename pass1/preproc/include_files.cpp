@@ -15,6 +15,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/char_classes.h"
 #include "common/paths.h"
@@ -28,10 +30,29 @@ namespace pass1 {
 
 namespace {
 
+// What the run found for the names #include asked for, while the open
+// lookups it came from stand: a header included from many places is
+// searched for once, and its included_files entry found once.
+struct known_include {
+    std::string path;              // the path the name opens
+    name_entry* entry = nullptr;   // its included_files entry, once there is one
+    skipped_reading* reading = nullptr;  // the entry's guard_skipped_reading
+};
+struct name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using known_includes = std::unordered_map<std::string, known_include, name_hash, std::equal_to<>>;
+struct include_state {
+    known_includes by_name[2];  // names in angle brackets, quoted names
+    unsigned generation = 0;
+};
+include_state incl;
+
 // The path an #include of name opens, when the run already knows how each
 // step of the search ends (every name before it failed to open, it opened):
 // empty when some step was never tried.
-std::string known_include_path(const char* name, bool quoted) {
+std::string search_known_path(const char* name, bool quoted) {
     std::string opened;
     if (quoted) {
         int known = dos_open_known(name, &opened);
@@ -48,6 +69,22 @@ std::string known_include_path(const char* name, bool quoted) {
         }
     }
     return {};
+}
+
+// search_known_path through what was found before: the search depends
+// only on the name, the include directories (fixed for the run) and what
+// the opens found.  Null while some step of the search was never tried.
+known_include* known_include_path(const char* name, bool quoted) {
+    if (incl.generation != open_lookups_generation()) {
+        for (known_includes& names : incl.by_name) names.clear();
+        incl.generation = open_lookups_generation();
+    }
+    known_includes& names = incl.by_name[quoted];
+    auto found = names.find(std::string_view(name));
+    if (found != names.end()) return &found->second;
+    std::string path = search_known_path(name, quoted);
+    if (path.empty()) return nullptr;
+    return &names.emplace(name, known_include{std::move(path), nullptr}).first->second;
 }
 
 // The entry of included_files with the text path, or null.
@@ -71,15 +108,31 @@ name_entry* included_entry(const char* path) {
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
 int16_t open_include(const char* name, bool quoted) {
-    // A guarded header included again while its guard is defined: its
-    // skipped reading is repeated without the file.
-    std::string known = known_include_path(name, quoted);
-    if (!known.empty()) {
-        if (name_entry* entry = included_entry(known.c_str()); entry && guard_can_replay(entry)) {
-            src.path_buffer = known;
-            report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
-            guard_replay(entry);
-            return 2;
+    if (known_include* known = known_include_path(name, quoted)) {
+        // An entry's text changes only through #line.
+        if (!known->entry || src.file_renamed) {
+            known->entry = included_entry(known->path.c_str());
+            known->reading = nullptr;
+        }
+        if (name_entry* entry = known->entry) {
+            src.path_buffer = known->path;
+            // A guarded header included again while its guard is defined:
+            // its skipped reading is repeated without the file.
+            if (!known->reading) known->reading = guard_skipped_reading(entry);
+            if (known->reading && guard_can_replay(known->reading)) {
+                report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+                guard_replay(entry, known->reading);
+                return 2;
+            }
+            // Its bytes are known from its first reading: it is read again
+            // from them.
+            if (const std::string* text = kept_header_text(known->path)) {
+                report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+                guard_watch_begin(entry);
+                push_source_text(*text, entry, 0);
+                guard_watch_started();
+                return 2;
+            }
         }
     }
     int handle = -1;
@@ -107,7 +160,9 @@ int16_t open_include(const char* name, bool quoted) {
         report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
         guard_watch_begin(entry);
     } else {
-        entry = add_name(&src.included_files, src.path_buffer.c_str());
+        // included_entry has just indexed the whole list: its tail is known.
+        if (src.file_renamed) entry = add_name(&src.included_files, src.path_buffer.c_str());
+        else entry = append_name(&src.included_files, src.indexed_tail, src.path_buffer.c_str());
         const char* dot = std::strrchr(src.path_buffer.c_str(), '.');
         if (dot && std::strcmp(dot, ".h") == 0) kind = through_config ? 2 : 1;
     }
@@ -117,6 +172,8 @@ int16_t open_include(const char* name, bool quoted) {
 }
 
 }  // namespace
+
+void reset_include_files() { incl = include_state{}; }
 
 int find_in_dirs(const char* name, name_entry* list) {
     std::string opened;

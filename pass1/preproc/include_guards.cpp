@@ -13,6 +13,10 @@
 // were taken and released.  guard_replay repeats exactly that while the
 // guard is a defined user macro, so every output byte, every heap figure
 // and the position after the file are those of a real reading.
+//
+// So that the watched reading needs no second open, the first reading of
+// every included file keeps its bytes (see read_ahead), and the watched
+// one reads them from memory; they are dropped once the file qualified.
 #include "pass1/preproc/include_guards.h"
 
 #include <cstring>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "common/heap.h"
+#include "common/paths.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macros.h"
@@ -29,18 +34,25 @@
 
 namespace pass1 {
 
-namespace {
-
-constexpr int16_t ifndef_code = 4;
-
 // What a skipped reading of a header did.
 struct skipped_reading {
     std::string guard;     // the macro whose definition makes the reading skip
     std::string sequence;  // '+' a conditional record taken, '-' one released
     std::string text;      // -E text after the file's opening marker
+    // The guard was found defined while macros.deletions had this value
+    // (none_seen: not yet), so it still is while that holds.
+    uint32_t defined_at = none_seen;
+    static constexpr uint32_t none_seen = 0xFFFFFFFFu;
 };
 
+namespace {
+
+constexpr int16_t ifndef_code = 4;
+
 enum watch_phase { before_guard, inside_guard, after_guard };
+
+// Bytes of header text kept at most, for all headers of a run together.
+constexpr size_t kept_text_bound = 8u << 20;
 
 // The reading being watched and what is known so far.
 struct guard_state {
@@ -53,6 +65,10 @@ struct guard_state {
     const void* guard_record = nullptr;
     skipped_reading reading;
     std::unordered_map<const name_entry*, skipped_reading> known;
+    std::unordered_map<std::string, std::string> texts;  // by path, see keep_header_text
+    size_t text_bytes = 0;  // in texts
+    std::vector<void*> replay_records;  // guard_replay's conditional records, reused
+    unsigned text_generation = 0;  // open_lookups_generation() the texts belong to
 };
 guard_state guards;
 
@@ -87,8 +103,36 @@ void guard_watch_end() {
     if (ok) {
         guards.reading.text = std::move(text);
         guards.known[guards.entry] = std::move(guards.reading);
+        // Replays need no bytes of the file.
+        auto kept = guards.texts.find(guards.entry->text);
+        if (kept != guards.texts.end()) {
+            guards.text_bytes -= kept->second.size();
+            guards.texts.erase(kept);
+        }
     }
     guards.entry = nullptr;
+}
+
+// The texts hold while the open lookups stand: a file that the run may
+// have written is read from the disk again.
+static void drop_stale_texts() {
+    if (guards.text_generation == open_lookups_generation()) return;
+    guards.texts.clear();
+    guards.text_bytes = 0;
+    guards.text_generation = open_lookups_generation();
+}
+
+void keep_header_text(const std::string& path, std::string&& text) {
+    drop_stale_texts();
+    if (guards.texts.count(path) || guards.text_bytes + text.size() > kept_text_bound) return;
+    guards.text_bytes += text.size();
+    guards.texts.emplace(path, std::move(text));
+}
+
+const std::string* kept_header_text(const std::string& path) {
+    drop_stale_texts();
+    auto found = guards.texts.find(path);
+    return found == guards.texts.end() ? nullptr : &found->second;
 }
 
 void guard_note_directive(int code) {
@@ -119,24 +163,31 @@ void guard_note_text() {
     if (guards.entry) guards.spoiled = true;
 }
 
-bool guard_can_replay(const name_entry* entry) {
+skipped_reading* guard_skipped_reading(const name_entry* entry) {
     auto found = guards.known.find(entry);
-    if (found == guards.known.end() || src.include_depth < 0 || src.include_depth + 1 >= include_stack_size)
-        return false;
-    const std::string& guard = found->second.guard;
-    macro* m = macro_lookup(guard.c_str(), int(guard.size()), false);
-    return m && m->macro_kind == macro_user;
+    return found == guards.known.end() ? nullptr : &found->second;
 }
 
-void guard_replay(name_entry* entry) {
-    const skipped_reading& r = guards.known.find(entry)->second;
+bool guard_can_replay(skipped_reading* reading) {
+    if (src.include_depth < 0 || src.include_depth + 1 >= include_stack_size) return false;
+    // A user macro stays one until it is deleted.
+    if (reading->defined_at == macros.deletions) return true;
+    const std::string& guard = reading->guard;
+    macro* m = macro_lookup(guard.c_str(), int(guard.size()), false);
+    bool defined = m && m->macro_kind == macro_user;
+    reading->defined_at = defined ? macros.deletions : skipped_reading::none_seen;
+    return defined;
+}
+
+void guard_replay(name_entry* entry, const skipped_reading* reading) {
+    const skipped_reading& r = *reading;
 
     source_file* includer = &src.include_stack[src.include_depth];
     includer->saved_line = src.line_count;
     // The heap sees what the reading did: its read buffer, and the
     // conditional records in the order they came and went.
     void* buffer = heap_alloc(read_buffer_bytes);
-    std::vector<void*> records;
+    std::vector<void*>& records = guards.replay_records;
     for (char step : r.sequence) {
         if (step == '+') {
             records.push_back(heap_alloc(sizeof(cond_record)));
@@ -156,7 +207,7 @@ void guard_replay(name_entry* entry) {
     src.line_count = line;
     output_text(r.text.data(), int32_t(r.text.size()));
     // Back in the including file, as pop_source leaves it.
-    lexer.token_line = decltype(lexer.token_line)(src.line_count + 1);
+    lexer.token_line = line_after(src.line_count);
     conds.active_cond = includer->conditionals;
     src.resync_pending = 1;
 }

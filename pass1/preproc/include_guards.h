@@ -28,9 +28,22 @@ void guard_note_directive_done(int code, const char* argument);  // after it
 void guard_note_conditional(bool opened, const void* record);
 void guard_note_text();                         // a non-empty line went to the lexer
 
-// True when entry's reading is known to be skipped as a whole now.
-bool guard_can_replay(const name_entry* entry);
-// Repeats that reading (heap, -E text, position); the #include is then done.
-void guard_replay(name_entry* entry);
+// The bytes of included files, kept from their first reading so that the
+// watched one reads them without opening the file again.  Kept until a
+// reading of the file has qualified for the skip, within a bound on the
+// bytes kept for the run.
+// They are known by the path the file was opened under (an entry's text
+// may change through #line).
+void keep_header_text(const std::string& path, std::string&& text);
+const std::string* kept_header_text(const std::string& path);  // null when none
+
+// What a skipped reading of entry did, once one qualified (it stays valid
+// for the run), else null.
+struct skipped_reading;
+skipped_reading* guard_skipped_reading(const name_entry* entry);
+// True when an inclusion now would be that reading: its guard is defined.
+bool guard_can_replay(skipped_reading* reading);
+// Repeats the reading (heap, -E text, position); the #include is then done.
+void guard_replay(name_entry* entry, const skipped_reading* reading);
 
 }  // namespace pass1

@@ -196,7 +196,7 @@ void skip_white_space() {
     const char* p = src.main_buffer.cursor;
     for (;;) {
         int cls = class_of(*p);
-        if (cls == cc_newline) lexer.token_line++;
+        if (cls == cc_newline) lexer.token_line = line_after(lexer.token_line);
         else if (cls != cc_blank) break;
         p++;
     }
@@ -272,7 +272,7 @@ int next_token() {
             next_line();
             continue;
         case cc_newline:
-            lexer.token_line++;
+            lexer.token_line = line_after(lexer.token_line);
             skip_white_space();
             continue;
         case cc_blank:

@@ -359,7 +359,7 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
                     if (src.resync_pending) emit_line_marker();
                     // A new line of its own: the #include may have been
                     // the main file's last line, without a line feed.
-                    lexer.token_line = src.line_count + 1;
+                    lexer.token_line = line_after(src.line_count);
                     src.input_end_in_line = 0;
                     input_ended = read_line(b, b->line_start);
                     line_begin = int32_t(b->line_start - b->base);
@@ -405,7 +405,7 @@ void next_line() {
             return;
         }
         if (src.resync_pending) emit_line_marker();
-        lexer.token_line = src.line_count + 1;
+        lexer.token_line = line_after(src.line_count);
         if (!settings.preprocess_handle) b->line_start = b->base;
         line_scan.expanded.clear();
         src.input_end_in_line = 0;

@@ -147,6 +147,7 @@ void delete_macro(macro* m) {
     index_remove(&macros.by_name, found, macro_name_hash(found->name_text, found->name_length));
     found->chain_next = static_cast<macro*>(macros.macro_free_chain);
     macros.macro_free_chain = found;
+    macros.deletions++;
     pool_stats.macros--;
 }
 

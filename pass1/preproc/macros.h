@@ -52,6 +52,9 @@ struct macro_table_state {
     void* macro_free_chain;               // deleted records, taken again first
     std::vector<macro*> chain_tails;      // last record of each chain, for appending
     macro_index by_name;                  // every record of the chains, by name
+    // delete_macro calls so far: a user macro found while this stays the
+    // same is still defined.
+    uint32_t deletions = 0;
 };
 extern macro_table_state macros;
 

@@ -4,6 +4,7 @@
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/if_conditions.h"
+#include "pass1/preproc/include_files.h"
 #include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macro_expand.h"
@@ -18,6 +19,7 @@ void reset_preprocessor() {
     conditionals_reset();
     reset_if_conditions();
     reset_include_guards();
+    reset_include_files();
     reset_directives();
     preprocessed_output_reset();
     reset_macros();

@@ -60,6 +60,19 @@ void take_finished_text() {
     b->line_start = b->base;
 }
 
+// Writes n in decimal as %d does, ending at end; returns where it starts.
+// A marker is written for every inclusion, so this is kept out of printf.
+char* decimal_before(char* end, int32_t n) {
+    char* p = end;
+    uint32_t magnitude = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (n < 0) *--p = '-';
+    return p;
+}
+
 }  // namespace
 
 void preprocessed_output_reset() { out = output_state{}; }
@@ -80,13 +93,23 @@ std::string capture_output_end() {
 void emit_line_marker() {
     if (!settings.preprocess_handle) return;
     take_finished_text();
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", int(src.line_count + 1));
-    out.pending += "#line ";
-    out.pending += number;
-    out.pending += " \"";
-    out.pending += src.current_file && src.current_file->text ? src.current_file->text : "";
-    out.pending += "\"\r\n";
+    // "#line N \"name\"" CR LF, composed in place behind the text.
+    const char* name = src.current_file && src.current_file->text ? src.current_file->text : "";
+    size_t name_length = std::strlen(name);
+    char digits[12];
+    char* digits_end = digits + sizeof digits;
+    char* number = decimal_before(digits_end, line_after(src.line_count));
+    size_t number_length = size_t(digits_end - number);
+    size_t at = out.pending.size();
+    out.pending.resize(at + 6 + number_length + 2 + name_length + 3);
+    char* p = out.pending.data() + at;
+    std::memcpy(p, "#line ", 6);
+    std::memcpy(p + 6, number, number_length);
+    p += 6 + number_length;
+    *p++ = ' ';
+    *p++ = '"';
+    std::memcpy(p, name, name_length);
+    std::memcpy(p + name_length, "\"\r\n", 3);
     line_buffer* b = &src.main_buffer;
     b->mark = b->cursor = b->end = b->line_start;
     *b->end = 0;

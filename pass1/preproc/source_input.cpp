@@ -74,6 +74,18 @@ inline char* skip_ordinary_words(char* p, const char* end) {
 constexpr char trigraph_from[] = "=/'()!<>-";
 constexpr char trigraph_to[] = "#\\^[]|{}~";
 
+// Adds what one read gave to the bytes kept of the file: a failed read,
+// or a file longer than one read-ahead, keeps nothing.
+void keep_bytes(read_ahead& a, ssize_t count) {
+    if (count < 0 || a.kept.size() + size_t(count) > read_ahead_bytes) {
+        a.keeping = false;
+        a.kept.clear();
+        a.kept.shrink_to_fit();
+        return;
+    }
+    a.kept.append(a.data.data(), size_t(count));
+}
+
 // The next block of the file into data: up to `size` bytes from the bytes
 // read ahead, which are refilled by one system call when used up.  A block
 // comes out short only where a read came out short (at the end of a file),
@@ -82,10 +94,12 @@ constexpr char trigraph_to[] = "#\\^[]|{}~";
 ssize_t next_block(source_file* sf, char* data, int32_t size) {
     read_ahead& a = src.ahead[sf - src.include_stack];
     if (a.pos == a.end) {
+        if (a.whole_text) return 0;
         if (a.data.size() < read_ahead_bytes) a.data.resize(read_ahead_bytes);
         ssize_t count = read(sf->handle, a.data.data(), read_ahead_bytes);
         a.pos = 0;
         a.end = count > 0 ? uint32_t(count) : 0;
+        if (a.keeping) keep_bytes(a, count);
         if (count <= 0) return count;
     }
     uint32_t n = std::min(a.end - a.pos, uint32_t(size));
@@ -153,15 +167,20 @@ char* macro_string_save(const char* text, int32_t length) {
 }
 
 name_entry* add_name(name_entry** list, const char* text) {
-    while (*list) {
-        if (std::strcmp((*list)->text, text) == 0) return *list;
-        list = &(*list)->next_entry;
+    name_entry* tail = nullptr;
+    for (name_entry* e = *list; e; e = e->next_entry) {
+        if (std::strcmp(e->text, text) == 0) return e;
+        tail = e;
     }
+    return append_name(list, tail, text);
+}
+
+name_entry* append_name(name_entry** list, name_entry* tail, const char* text) {
     name_entry* e = static_cast<name_entry*>(heap_alloc(sizeof(name_entry)));
     heap_extra_bytes += dos_name_entry_bytes;
     e->next_entry = nullptr;
     e->text = macro_string_save(text, int32_t(std::strlen(text)));
-    *list = e;
+    *(tail ? &tail->next_entry : list) = e;
     return e;
 }
 
@@ -186,11 +205,15 @@ void reset_source_input() {
 
 // ---- the include stack -----------------------------------------------------
 
-void push_source(int handle, name_entry* entry, int kind) {
+namespace {
+
+// push_source with the bytes read ahead set up: from the file at handle,
+// or (handle -1) the whole of text.
+void push_file(int handle, const std::string* text, name_entry* entry, int kind) {
     if (src.include_depth >= 0) src.include_stack[src.include_depth].saved_line = src.line_count;
     if (src.include_depth + 1 >= include_stack_size) {
         // Closed before the report, which may end the run at the error limit.
-        close(handle);
+        if (handle >= 0) close(handle);
         src.opened_handle = -1;
         report_at(src.line_count, msg::include_nested_too_deep);
         preprocess_fatal_exit(1);
@@ -202,7 +225,19 @@ void push_source(int handle, name_entry* entry, int kind) {
     // reset_source_input finds every file still open.
     sf->handle = handle;
     src.opened_handle = -1;
-    src.ahead[src.include_depth].pos = src.ahead[src.include_depth].end = 0;
+    read_ahead& a = src.ahead[src.include_depth];
+    a.pos = a.end = 0;
+    a.whole_text = text != nullptr;
+    a.kept.clear();
+    // An included file's bytes are kept as they are read (see pop_source).
+    a.keeping = !text && src.include_depth > 0;
+    if (a.keeping) a.kept_path = entry->text;
+    if (text) {
+        if (a.data.size() < std::max<size_t>(read_ahead_bytes, text->size()))
+            a.data.resize(std::max<size_t>(read_ahead_bytes, text->size()));
+        std::memcpy(a.data.data(), text->data(), text->size());
+        a.end = uint32_t(text->size());
+    }
     sf->base = static_cast<char*>(heap_alloc(read_buffer_bytes));
     sf->unused_start = sf->unused_mark = sf->read_pos = sf->data_end = sf->base;
     *sf->base = 0;
@@ -224,10 +259,23 @@ void push_source(int handle, name_entry* entry, int kind) {
     emit_line_marker();
 }
 
+}  // namespace
+
+void push_source(int handle, name_entry* entry, int kind) { push_file(handle, nullptr, entry, kind); }
+
+void push_source_text(const std::string& text, name_entry* entry, int kind) {
+    push_file(-1, &text, entry, kind);
+}
+
 int16_t pop_source() {
     source_file* sf = &src.include_stack[src.include_depth];
-    close(sf->handle);
+    if (sf->handle >= 0) close(sf->handle);
     sf->handle = -1;  // a limit exit below must not leave it to be closed again
+    // The whole file was read: its bytes may serve a later inclusion.
+    read_ahead& a = src.ahead[src.include_depth];
+    if (a.keeping) keep_header_text(a.kept_path, std::move(a.kept));
+    a.keeping = false;
+    a.kept.clear();
     conds.active_cond = nullptr;
     while (cond_record* c = sf->conditionals) {
         report_at(src.line_count, msg::unterminated_conditional, int(c->start_line));
@@ -244,7 +292,7 @@ int16_t pop_source() {
     sf = &src.include_stack[src.include_depth];
     src.current_file = sf->file_entry;
     src.line_count = sf->saved_line;
-    lexer.token_line = src.line_count + 1;
+    lexer.token_line = line_after(src.line_count);
     src.file_kind = sf->kind;
     conds.active_cond = sf->conditionals;
     src.resync_pending = 1;  // -E: a marker for the including file's next line
@@ -280,7 +328,7 @@ int16_t read_line(line_buffer* b, char* where) {
         int c = static_cast<unsigned char>(*q);
         if (c == '\n') {
             sf->read_pos++;
-            src.line_count++;
+            src.line_count = line_after(src.line_count);
             return finish_read(b, start, w, 0);
         }
         if (c == '\r') {
@@ -290,7 +338,7 @@ int16_t read_line(line_buffer* b, char* where) {
         if (c == 0) {
             if (q < sf->data_end) {
                 // A NUL inside the data; %c of code 0 would end the text.
-                diag_warning_text_at(src.line_count + 1, "illegal character '' [0x%x]", 0);
+                diag_warning_text_at(line_after(src.line_count), "illegal character '' [0x%x]", 0);
                 sf->read_pos++;
                 continue;
             }
@@ -304,7 +352,7 @@ int16_t read_line(line_buffer* b, char* where) {
             }
             if (w > start) {
                 // A last line without a line feed ends with its own file.
-                src.line_count++;
+                src.line_count = line_after(src.line_count);
                 if (src.include_depth == 0) {
                     src.input_end_in_line = 1;  // -E writes no CR LF for it
                     src.resync_pending = 0;     // and no marker follows it
@@ -327,7 +375,7 @@ int16_t read_line(line_buffer* b, char* where) {
                 sf->read_pos++;
                 continue;
             }
-            report_at(src.line_count + 1, msg::trigraph, third);
+            report_at(line_after(src.line_count), msg::trigraph, third);
             sf->read_pos += 3;
             c = trigraph_to[t - trigraph_from];
             if (c != '\\') {
@@ -350,7 +398,7 @@ int16_t read_line(line_buffer* b, char* where) {
             if (next == '\r') sf->read_pos++;
             continue;
         }
-        src.line_count++;
+        src.line_count = line_after(src.line_count);
         src.resync_pending = 1;
     }
 }

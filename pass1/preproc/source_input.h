@@ -47,6 +47,13 @@ struct read_ahead {
     std::vector<char> data;  // read_ahead_bytes once the file is opened
     uint32_t pos = 0;        // next byte to hand out
     uint32_t end = 0;        // end of the bytes read
+    bool whole_text = false;  // data holds the whole file, given by push_source_text
+    // An included file's bytes as read, kept for a later reading of it
+    // without the file, while they are the whole file so far and fit in
+    // one read-ahead; cleared otherwise.
+    bool keeping = false;
+    std::string kept;
+    std::string kept_path;  // the path the file was opened under
 };
 constexpr int16_t read_block_size = 2048;
 // A file's read buffer: one block, room for up to two bytes kept from the
@@ -87,6 +94,10 @@ struct source_state {
 };
 extern source_state src;
 
+// The line after line n: line numbers are 32 bits and wrap (#line may set
+// any of them), so the step is taken in unsigned arithmetic.
+inline int32_t line_after(int32_t n) { return int32_t(uint32_t(n) + 1u); }
+
 // macro_strings: NUL-terminated strings kept for the run, cut from 2048-byte
 // blocks.  Stores `length` bytes of text (zero-padded where text is shorter,
 // text may be null) and a NUL; counted in pool_stats.macro_string_*.
@@ -98,8 +109,14 @@ void source_input_init();  // include stack, macro hash table, first macro strin
 // (a fresh run in the same process; the heap is emptied separately).
 void reset_source_input();
 name_entry* add_name(name_entry** list, const char* text);
+// add_name for a text known not to be on the list, whose last entry is
+// tail (null when the list is empty): no walk of the list.
+name_entry* append_name(name_entry** list, name_entry* tail, const char* text);
 
 void push_source(int handle, name_entry* entry, int kind);
+// push_source for a file whose bytes are known (kept from a reading of it
+// before): it is read from text, block for block as from the file.
+void push_source_text(const std::string& text, name_entry* entry, int kind);
 int16_t pop_source();  // 1: an including file is current again, 0: the main file ended
 // Reads the next physical line into b at `where` (b->line_start when null).
 // 0: a line feed ended it, 1: the input ended.  cursor = start, end behind.

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -44,13 +45,51 @@ constexpr int wrap_column = 79;
 void append_text(char* line, int* len, const char* text) {
     int room = line_room - 2 - *len;
     if (room <= 1) return;
-    int n = 0;
-    while (text[n] && n < room - 1) {
-        line[*len + n] = text[n];
-        n++;
+    size_t n = strnlen(text, size_t(room - 1));
+    std::memcpy(line + *len, text, n);
+    line[*len + int(n)] = 0;
+    *len += int(n);
+}
+
+// True when every conversion of format is a plain %s, %d or %%, which
+// format_plain writes itself: most messages, and the ones drawn thousands
+// of times in a run, need no printf.
+bool is_plain_format(const char* format) {
+    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p + 2, '%'))
+        if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
+    return true;
+}
+
+// vsnprintf(message, line_room, format, args) for a plain format: the
+// same bytes, cut at the same place.
+void format_plain(char* message, const char* format, va_list args) {
+    size_t n = 0;
+    auto put = [&](const char* text, size_t length) {
+        size_t take = std::min(length, size_t(line_room - 1) - n);
+        std::memcpy(message + n, text, take);
+        n += take;
+    };
+    for (const char* p = format; *p && n < size_t(line_room - 1);) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            put(p, std::strlen(p));
+            break;
+        }
+        put(p, size_t(percent - p));
+        if (percent[1] == 's') {
+            const char* text = va_arg(args, const char*);
+            if (!text) text = "(null)";
+            put(text, std::strlen(text));
+        } else if (percent[1] == 'd') {
+            char digits[16];
+            char* end = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
+            put(digits, size_t(end - digits));
+        } else {
+            put("%", 1);
+        }
+        p = percent + 2;
     }
-    line[*len + n] = 0;
-    *len += n;
+    message[n] = 0;
 }
 
 // Appends "(number)".
@@ -108,7 +147,6 @@ void end_after_write_error(int handle) {
 }
 
 void diag_emit(int line_number, const char* kind, const char* format, va_list args) {
-    flush_record_output();
     diag.report_count++;
     // A condition that drew a diagnostic counts as false whether or not the
     // diagnostic is printed, so the value of #if never depends on -P, -M or -L.
@@ -119,7 +157,8 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     if (mode == 2 && kind == kind_warning) return;
 
     char message[line_room];
-    std::vsnprintf(message, sizeof message, format, args);
+    if (is_plain_format(format)) format_plain(message, format, args);
+    else std::vsnprintf(message, sizeof message, format, args);
 
     // Room for the wrap's two extra characters behind the composed line.
     char line[line_room + 2];

@@ -113,6 +113,29 @@ TEST_F(Diagnostics, OverlongMessageIsCutAndStillEndsInCrLf) {
     EXPECT_EQ(w.substr(0, 14), "Error t.c(7): ");
 }
 
+// Messages are formatted as printf would, whichever way they are written.
+TEST_F(Diagnostics, MessagesFormatAsPrintfWould) {
+    settings.no_wrap = 1;
+    diag_error_text("\"%s\" is multiply included", "a.h");
+    diag_error_text("%d%% of %s", 7, "x");
+    diag_error_text("%d and %d", -2147483647 - 1, 0);
+    diag_error_text("[%s]", static_cast<const char*>(nullptr));
+    diag_error_text("no conversion");
+    diag_error_text("%5d|%x|%c", 42, 42, 'c');
+    EXPECT_EQ(written(),
+              "Error t.c(7): \"a.h\" is multiply included\r\n"
+              "Error t.c(7): 7% of x\r\n"
+              "Error t.c(7): -2147483648 and 0\r\n"
+              "Error t.c(7): [(null)]\r\n"
+              "Error t.c(7): no conversion\r\n"
+              "Error t.c(7):    42|2a|c\r\n");
+    // A message longer than the line is cut at the line's room.
+    capture.clear();
+    std::string long_name(300, 'n');
+    diag_error_text("%s and %d", long_name.c_str(), 5);
+    EXPECT_EQ(written(), "Error t.c(7): " + long_name.substr(0, 239) + "\r\n");
+}
+
 TEST_F(Diagnostics, ReportModesFilterButStillCount) {
     settings.report_mode = 2;
     report(msg::declared_but_not_used, "x");

@@ -33,14 +33,11 @@ protected:
         outputs.records = int16_t(fileno(file));
     }
     void TearDown() override {
-        flush_record_output();
         outputs.records = 0;
         std::fclose(file);
     }
 
-    // What reached the file; symbol records are gathered until flushed.
     std::string written() {
-        flush_record_output();
         std::string bytes;
         lseek(fileno(file), 0, SEEK_SET);
         char buffer[512];
@@ -86,11 +83,14 @@ TEST_F(SymbolRecords, FileScopeObjectCountsAsDefined) {
     EXPECT_EQ(descrambled(), "src\\a.c,12:sym,32,6,0,0\n");
 }
 
-TEST_F(SymbolRecords, GatheredRecordsReachTheFileWholeInOrderAroundDirectLines) {
-    // More than one gathered piece of records, a directly written line
-    // between them, and the end of the module.
+TEST_F(SymbolRecords, ThousandsOfRecordsDescrambleInOrderWithTheLinesBetween) {
+    // The mask position runs on across every line of the module, header,
+    // symbol records and a prototype line among them, up to its end.
     std::vector<std::string> names;
-    for (int i = 0; i < 5000; i++) names.push_back("name" + std::to_string(i));
+    for (int i = 0; i < 5000; i++) {
+        names.emplace_back("name");
+        names.back() += std::to_string(i);  // appended: g++ 12 misreads "literal" + string
+    }
     std::string expected;
     char header[] = "#/* a.c */\n";
     record_write(header);
@@ -99,7 +99,9 @@ TEST_F(SymbolRecords, GatheredRecordsReachTheFileWholeInOrderAroundDirectLines) 
         symbol s = make(kind_external, sf_used, 0x0006);
         s.name = names[i].c_str();
         record_symbol(&s);
-        expected += "src\\a.c,12:" + names[i] + ",160,6,0,0\n";
+        expected += "src\\a.c,12:";
+        expected += names[i];
+        expected += ",160,6,0,0\n";
         if (i == 2500) {
             char direct[] = "#int f(void);\n";
             record_write(direct);

@@ -12,6 +12,14 @@ namespace {
 
 class Symbols : public DeclTest {};
 
+// prefix followed by the decimal number; built by appending, since g++ 12
+// gives a false -Wrestrict alarm for "literal" + std::string temporaries.
+std::string numbered(const char* prefix, int number) {
+    std::string name(prefix);
+    name += std::to_string(number);
+    return name;
+}
+
 symbol* look(const char* name, int name_space = ns_ordinary) {
     lexer.name_space_request = int16_t(name_space);
     EXPECT_EQ(lookup(name), tk_ident) << name;
@@ -217,7 +225,7 @@ TEST_F(Symbols, LookupsAgreeWithTheBucketWalkThroughGrowthAndRemoval) {
     // Enough names to grow the name index several times; names of one
     // length that differ in one character, and names in three spaces.
     std::vector<std::string> names;
-    for (int i = 0; i < 6000; i++) names.push_back("n" + std::to_string(100000 + i));
+    for (int i = 0; i < 6000; i++) names.push_back(numbered("n", 100000 + i));
     for (size_t i = 0; i < names.size(); i++) look(names[i].c_str(), int(i % 3));
     for (size_t i = 0; i < names.size(); i += 7) look(names[i].c_str(), int((i + 1) % 3));
     for (size_t i = 0; i < names.size(); i += 5) remove(find_symbol(names[i].c_str(), int(i % 3)));
@@ -231,8 +239,8 @@ TEST_F(Symbols, LookupsAgreeWithTheBucketWalkThroughGrowthAndRemoval) {
 }
 
 TEST_F(Symbols, TableOrderIsBucketByBucketNewestFirst) {
-    for (int i = 0; i < 3000; i++) look(("v" + std::to_string(i)).c_str(), i % 2 ? ns_tag : ns_ordinary);
-    for (int i = 0; i < 3000; i += 3) remove(find_symbol(("v" + std::to_string(i)).c_str(), ns_ordinary));
+    for (int i = 0; i < 3000; i++) look(numbered("v", i).c_str(), i % 2 ? ns_tag : ns_ordinary);
+    for (int i = 0; i < 3000; i += 3) remove(find_symbol(numbered("v", i).c_str(), ns_ordinary));
     shadow(find_symbol("v1", ns_tag));  // keeps its place
     std::vector<symbol*> walked;
     for (int b = 0; b < symbol_buckets; b++)

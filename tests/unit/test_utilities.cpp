@@ -146,6 +146,45 @@ TEST(HandleIo, WritesBytesExactly) {
     EXPECT_EQ(hputs("x", -1), -1);
 }
 
+// Coalesced writes: bytes for two handles onto one file come out in call
+// order; nothing is written before a flush point; hclose and turning them
+// off are flush points; a failure shows at the flush, through the handler.
+static int coalesce_failures;
+TEST(HandleIo, CoalescedWritesKeepOrderAndReportFailures) {
+    scratch_dir dir;
+    std::string name = dir.file("out", "");
+    int a = open(name.c_str(), O_RDWR);
+    int b = dup(a);
+    coalesce_writes(true);
+    EXPECT_EQ(hwrite(a, "one ", 4), 4);
+    EXPECT_EQ(hwrite(a, "two ", 4), 4);
+    EXPECT_EQ(read_all(a), "");  // held
+    EXPECT_EQ(hwrite(b, "three ", 6), 6);  // another handle: a's bytes go first
+    EXPECT_EQ(hprintf(a, "%d ", 4), 2);
+    std::string big(70000, 'x');
+    EXPECT_EQ(hwrite(b, big.data(), unsigned(big.size())), int(big.size()));  // too big to hold
+    EXPECT_EQ(hwrite(a, "end", 3), 3);
+    EXPECT_EQ(hclose(b), 0);
+    EXPECT_EQ(read_all(a), "one two three 4 " + big + "end");
+    coalesce_writes(false);
+    EXPECT_EQ(hwrite(a, "!", 1), 1);  // off: written at once
+    EXPECT_EQ(read_all(a), "one two three 4 " + big + "end!");
+    close(a);
+
+    int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    coalesce_failures = 0;
+    on_write_error([](int) { coalesce_failures++; });
+    coalesce_writes(true);
+    EXPECT_EQ(hwrite(full, "lost", 4), 4);
+    EXPECT_EQ(coalesce_failures, 0);
+    coalesce_writes(false);
+    EXPECT_EQ(coalesce_failures, 1);
+    EXPECT_TRUE(write_error_seen());
+    on_write_error(nullptr);
+    close(full);
+}
+
 TEST(HandleIo, ReadHandleLine) {
     scratch_dir dir;
     std::string long_line(200, 'L');
@@ -258,4 +297,34 @@ TEST(DosOpen, MatchesComponentsIgnoringCase) {
     if (fd >= 0) close(fd);
     EXPECT_EQ(access("inc/NEW.TXT", F_OK), 0);
     ASSERT_EQ(chdir(cwd), 0);
+}
+
+// Read-only opens answer from what the run learnt: a name missing from a
+// directory listed before fails, even once the file exists, until the
+// lookups are forgotten (at a run's start, or by an open that writes).
+TEST(DosOpen, RemembersListingsUntilForgotten) {
+    scratch_dir dir;
+    mkdir((dir.path + "/inc").c_str(), 0755);
+    dir.file("inc/a.h", "a");
+    forget_open_lookups();
+    std::string late = dir.path + "/inc/late.h";
+    int fd = dos_open((dir.path + "/INC/A.H").c_str(), O_RDONLY);  // lists the directory
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(dos_open(late.c_str(), O_RDONLY), -1);
+    dir.file("inc/late.h", "late");
+    EXPECT_EQ(dos_open(late.c_str(), O_RDONLY), -1);
+    EXPECT_EQ(dos_open((dir.path + "/inc/LATE.H").c_str(), O_RDONLY), -1);
+    unsigned before = open_lookups_generation();
+    fd = dos_open((dir.path + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_NE(open_lookups_generation(), before);
+    for (const char* name : {"/inc/late.h", "/inc/LATE.H"}) {
+        fd = dos_open((dir.path + name).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0) << name;
+        EXPECT_EQ(read_all(fd), "late");
+        close(fd);
+    }
+    forget_open_lookups();
 }
