@@ -1,23 +1,68 @@
 #!/bin/bash
-# Times `pass1 -E` against `gcc -E` on one generated, macro-heavy C input:
-# nested includes, object- and function-like macros with stringizing and
-# pasting, long comments, continuation lines, conditional groups.
+# Times `pass1 -E` against `gcc -E` on one generated C input, of one of
+# two kinds:
+#   macro  (the default) macro-heavy: nested includes, object- and
+#          function-like macros with stringizing and pasting, long
+#          comments, continuation lines, conditional groups;
+#   plain  ordinary code without macros: function bodies with loops,
+#          switches, calls, comments and strings, in one file of about the
+#          same size.
 #
 # pass1 and gcc alternate through bench/compare.py (medians, ratio, peak
-# memory); pass1's throughput in MB/s of input follows.  770000 lines per
-# file make about 105 MB of source.
+# memory, CPU time); pass1's throughput in MB/s of input follows, of wall
+# time and of CPU time.  770000 lines per file make about 110 MB of source.
 #
-#   bench/preproc_bench.sh [pass1 binary] [lines per file] [runs]
+#   bench/preproc_bench.sh [pass1 binary] [lines per file] [runs] [kind]
 set -euo pipefail
 PASS1=${1:-build/pass1/pass1}
 LINES=${2:-8000}
 RUNS=${3:-5}
+KIND=${4:-macro}
 PASS1=$(realpath "$PASS1")
 COMPARE=$(realpath "$(dirname "$0")/compare.py")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 
+if [[ $KIND == plain ]]; then
+python3 - "$LINES" <<'PY'
+import sys
+# About as many bytes as the macro kind reads for the same line count.
+target = int(sys.argv[1]) * 156
+out = ["extern int printf(const char *, ...);", "struct node { int key; struct node *next; };", "int g, arr[16];"]
+size, i = 0, 0
+while size < target:
+    f = [f"/* body {i}: walks the list and sums what it finds */",
+         f"static int helper{i}(int v) {{ return v * {i % 9 + 1} + g; }}",
+         f"int body{i}(int a, int b, struct node *list)",
+         "{",
+         "    int i, s = 0, n;",
+         "    struct node *p;",
+         "    for (i = 0; i < a; i++) {",
+         "        if (i & 1) { s += arr[i & 15]; } else if (i % 3 == 0) { s -= b; } else { s ^= i; }",
+         "        while (s > 1000) { s /= 2; if (s == 7) break; }",
+         "    }",
+         "    for (p = list, n = 0; p; p = p->next) {",
+         "        if (p->key == b) { n++; continue; }  // counted",
+         "        { int t = p->key * 2; s += t; }",
+         "    }",
+         "    switch (a) {"]
+    f += [f"    case {k}: s += helper{i}({k}); break;" for k in range(6)]
+    f += ["    default: { int t = s * 2; s = t + g; } break;",
+          "    }",
+          f"    printf(\"%d %d in body {i}\\n\", s, n);",
+          "    return s + n;",
+          "}"]
+    text = "\n".join(f) + "\n"
+    out.append(text)
+    size += len(text)
+    i += 1
+open("main.c", "w").write("\n".join(out) + "\n")
+open("common.h", "w").write("")
+open("middle.h", "w").write("")
+open("inner.h", "w").write("")
+PY
+else
 python3 - "$LINES" <<'PY'
 import sys
 lines = int(sys.argv[1])
@@ -85,18 +130,21 @@ open("middle.h", "w").write('#include "inner.h"\n' + body("middle", lines // 2))
 open("main.c", "w").write('#include "common.h"\n#include "middle.h"\n' + body("main", lines)
                           + '#include "inner.h"\n')
 PY
+fi
 
 total=$(cat main.c middle.h inner.h common.h | wc -l)
-# inner.h is read twice; common.h once (its guarded re-inclusions are skipped).
+# inner.h is read twice; common.h once (its guarded re-inclusions are skipped);
+# the plain kind has main.c alone.
 bytes=$(cat main.c middle.h inner.h inner.h common.h | wc -c)
 "$PASS1" '~conf~' 1 main.c -E -w0 -e0 > out.i 2> err.txt || { echo "pass1 -E failed:"; head err.txt; exit 1; }
-echo "input: $total source lines (main.c and three nested headers), $bytes bytes read, $(wc -c < out.i) bytes of -E text"
+echo "input ($KIND): $total source lines, $bytes bytes read, $(wc -c < out.i) bytes of -E text"
 python3 "$COMPARE" "$RUNS" "pass1=$PASS1 '~conf~' 1 main.c -E -w0 -e0" "gcc=gcc -E -P main.c" | tee times.txt
 python3 - "$bytes" <<'PY'
 import sys
 bytes_read = int(sys.argv[1])
 for line in open("times.txt"):
     f = line.split()
-    if f[0] == "pass1":
-        print("pass1 -E: %.0f MB/s of input" % (bytes_read / 1e6 / float(f[1])))
+    if f[0] == "pass1" and float(f[1]) > 0 and float(f[4]) > 0:
+        print("pass1 -E: %.0f MB/s of input in wall time, %.0f MB/s in CPU time"
+              % (bytes_read / 1e6 / float(f[1]), bytes_read / 1e6 / float(f[4])))
 PY

@@ -209,14 +209,46 @@ uint32_t free_list_insert(uint32_t b, uint32_t size) {
 
 // Unit index of the block whose data p points at, or 0 when p is not the
 // data position of a unit-aligned block inside the taken part of the arena.
-uint32_t block_of(const void* p) {
+inline uint32_t block_of(const void* p) {
     uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    uintptr_t lo = reinterpret_cast<uintptr_t>(heap.base) + 2 * unit;
-    uintptr_t hi = reinterpret_cast<uintptr_t>(heap.base) + uintptr_t(heap.top) * unit;
-    if (!heap.base || a < lo || a >= hi) return 0;
-    uintptr_t offset = a - reinterpret_cast<uintptr_t>(heap.base) - unit;
+    uintptr_t base = reinterpret_cast<uintptr_t>(heap.base);
+    // Unsigned: a pointer below the arena wraps to a huge offset.
+    uintptr_t offset = a - base - unit;
+    if (!heap.base || a < base || offset < unit || offset >= uintptr_t(heap.top - 1) * unit) return 0;
     if (offset % unit) return 0;
     return uint32_t(offset / unit);
+}
+
+// The checks of heap_check on a non-null p: the unit index of p's block,
+// or 0 with *failure set to what heap_check returns for a fault that the
+// flags let it return.  With unlink the block leaves the live chain.
+inline uint32_t checked_block(void* p, bool unlink, int* failure) {
+    uint32_t b = block_of(p);
+    uint32_t* back = heap.back;
+    if (!b || back[b] == 0) return *failure = raise_error(heap_not_live), 0;
+    live_header* h = live_at(b);
+    if (h->guard != guard_word) return *failure = raise_error(heap_bad_guard), 0;
+    // A header whose size or count no longer fits is as broken as a bad
+    // guard; checking it keeps the sentinel test inside the block.  So is a
+    // link that leaves the taken part or whose block does not point back.
+    uint32_t top = heap.top;
+    uint32_t size = h->size;
+    if (size < 2 || size > top - b || h->requested > size * unit - unit - 1)
+        return *failure = raise_error(heap_bad_guard), 0;
+    uint32_t next = h->link;
+    uint32_t prev = back[b] - 1;
+    if (next >= top || (next && back[next] != b + 1) || prev >= top ||
+        (prev ? live_at(prev)->link : heap.live_head) != b)
+        return *failure = raise_error(heap_bad_guard), 0;
+    if (static_cast<uint8_t*>(p)[h->requested] != sentinel_byte)
+        return *failure = raise_error(heap_bad_sentinel), 0;
+    if (unlink) {
+        if (prev) live_at(prev)->link = next;
+        else heap.live_head = next;
+        if (next) back[next] = prev + 1;
+        back[b] = 0;
+    }
+    return b;
 }
 
 }  // namespace
@@ -323,35 +355,15 @@ int heap_check(void* p, bool unlink) {
         if (heap_flags & heap_null_is_error) return raise_error(heap_null_free);
         return 0;
     }
-    uint32_t b = block_of(p);
-    if (!b) return raise_error(heap_not_live);
-    if (heap.back[b] == 0) return raise_error(heap_not_live);
-    live_header* h = live_at(b);
-    if (h->guard != guard_word) return raise_error(heap_bad_guard);
-    // A header whose size or count no longer fits is as broken as a bad
-    // guard; checking it keeps the sentinel test inside the block.  So is a
-    // link that leaves the taken part or whose block does not point back.
-    if (h->size < 2 || h->size > heap.top - b || h->requested > h->size * unit - unit - 1)
-        return raise_error(heap_bad_guard);
-    uint32_t next = h->link;
-    uint32_t prev = heap.back[b] - 1;
-    if (next >= heap.top || (next && heap.back[next] != b + 1) || prev >= heap.top ||
-        (prev ? live_at(prev)->link : heap.live_head) != b)
-        return raise_error(heap_bad_guard);
-    if (static_cast<uint8_t*>(p)[h->requested] != sentinel_byte) return raise_error(heap_bad_sentinel);
-    if (unlink) {
-        if (prev) live_at(prev)->link = next;
-        else heap.live_head = next;
-        if (next) heap.back[next] = prev + 1;
-        heap.back[b] = 0;
-    }
-    return 1;
+    int failure = 0;
+    return checked_block(p, unlink, &failure) ? 1 : failure;
 }
 
 int heap_free(void* p) {
-    int r = heap_check(p, true);
-    if (r <= 0) return r;
-    uint32_t b = block_of(p);
+    if (!p) return heap_check(p, true);
+    int failure = 0;
+    uint32_t b = checked_block(p, true, &failure);
+    if (!b) return failure;
     uint32_t size = live_at(b)->size;
     heap.live_blocks--;
     heap.operations++;

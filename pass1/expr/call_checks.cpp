@@ -23,6 +23,7 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
+#include "pass1/expr/conversions.h"
 #include "pass1/expr/format_checks.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/expr_state.h"
@@ -94,6 +95,44 @@ bool same_plain_type(const param_entry& p, const node* argument) {
     return true;
 }
 
+// The conversions that can draw the lost-digits warning (the narrowing
+// ones, and under -wsig+ the sign and floating ones as well).
+bool may_lose_digits(int code) {
+    switch (conv_op(code)) {
+    case 126: case 132: case 133: case 138: case 139: case 140: case 154: case 160: case 161:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_enum_word(uint16_t word) { return (word & 0xFF0F) == bt_enum; }
+
+// Whether the assignment check of the argument to the parameter is known
+// to report nothing, so that the stand-in nodes need not be built.  Two
+// cases besides equal types, both decided as the assignment check decides
+// them: arithmetic types whose conversion cannot lose digits, and pointers
+// whose types agree up to const or one of which points to void.  Enums,
+// structures and everything else go through the full check.
+bool assignment_is_silent(const param_entry& p, const node* argument) {
+    if (same_plain_type(p, argument)) return true;
+    if (argument->op == op_type_name) return false;
+    uint16_t pw = type_word(p.type), aw = type_word(argument->type);
+    int pc = type_class(p.type), ac = type_class(argument->type);
+    if (pw < 0x100 && aw < 0x100) {
+        if (pc == tc_pointer || ac == tc_pointer || is_enum_word(pw) || is_enum_word(aw))
+            return false;
+        uint16_t entry = conv_table[pc][ac];
+        int low = entry & 0x3F, high = (entry >> 8) & 0x3F;
+        return !may_lose_digits(high ? high : low);
+    }
+    if ((pw & tw_deriv) != tw_pointer || (aw & tw_deriv) != tw_pointer) return false;
+    typed_view target{p.deriv, &p.type, p.strct};
+    typed_view value{argument->deriv, &argument->type, argument->strct};
+    return types_equal(target, value, 82) || (pw & 0x3F0F) == tw_void_pointer ||
+           (aw & 0x3F0F) == tw_void_pointer;
+}
+
 // Gives back the nodes one assignment check made: everything in the result
 // above the two operands it was given, and those two themselves (the copy
 // shares its operands with the real argument, so nothing below it goes).
@@ -147,7 +186,7 @@ bool check_arguments(node* const* argv, int nargs, const param_list* params) {
             count_check = false;
             break;
         }
-        if (!same_plain_type(params->entries[i], argv[i])) check_argument(params->entries[i], argv[i]);
+        if (!assignment_is_silent(params->entries[i], argv[i])) check_argument(params->entries[i], argv[i]);
     }
     expr.in_initialiser = saved_mode;
     return count_check;
@@ -164,22 +203,25 @@ void check_count(int nargs, const param_list* params, const char* name) {
     }
 }
 
-// A function that does not return ends reachability whatever its
-// arguments and whether or not the format checks are on: abort() takes
-// none, and -w-prn is about formats only.
-void mark_no_return(const char* name) {
-    for (int i = 0; i < special_functions.count; i++) {
-        const special_function& f = special_functions.entries[i];
-        if (f.index == 0 && f.name[0] == name[0] && std::strcmp(f.name, name) == 0)
-            pragmas.reachable = 0;
-    }
+bool is_named(const special_function& f, const char* name) {
+    return f.name[0] == name[0] && std::strcmp(f.name, name) == 0;
 }
 
+// A function that does not return ends reachability whatever its
+// arguments and whether or not the format checks are on: abort() takes
+// none, and -w-prn is about formats only.  A format function has its
+// format checked once per entry that names it (-F may add a second).
 void special_function_checks(const char* name, node* const* argv, int nargs) {
+    if (!special_functions.first_chars[static_cast<unsigned char>(name[0])]) return;
+    bool formats = nargs >= 1 && warn_on(sw_prn);
     for (int i = 0; i < special_functions.count; i++) {
         const special_function& f = special_functions.entries[i];
-        if (f.name[0] != name[0] || std::strcmp(f.name, name) != 0) continue;
-        if (f.index == 0) continue;
+        if (!is_named(f, name)) continue;
+        if (f.index == 0) {
+            pragmas.reachable = 0;
+            continue;
+        }
+        if (!formats) continue;
         int first = f.index - 1;
         int count = nargs - f.index + 1;
         node* const* from = count >= 1 ? argv + first : argv;
@@ -204,8 +246,7 @@ void check_call(node* callee, node* args, param_list* params, bool callee_is_fun
     } else {
         report(msg::call_of_function_no_prototype);
     }
-    if (name) mark_no_return(name);
-    if (name && nargs >= 1 && warn_on(sw_prn)) special_function_checks(name, argv, nargs);
+    if (name) special_function_checks(name, argv, nargs);
     if (argv != local) heap_free_if(argv);
 }
 

@@ -28,7 +28,17 @@ struct variable_entry {
     int16_t modified;
     int16_t count;
 };
-using variable_table = variable_entry[table_size];
+// The entries fill in order and are never removed, so the first `used`
+// are the variables seen so far.  `seen` has one bit per key hash: a key
+// whose bit is clear is in no entry, and most variables of an expression
+// appear once.
+struct variable_table {
+    variable_entry entries[table_size];
+    int used;
+    uint64_t seen;
+};
+
+uint64_t key_bit(uintptr_t key) { return uint64_t(1) << ((key ^ (key >> 6)) & 63); }
 
 // The symbol of a simplified leaf, or the serial number of a block static
 // or string literal.
@@ -54,17 +64,11 @@ void visit_leaf(node* n, int parent, variable_table& table) {
     expr.counts.operands++;
     if (n->op != op_simple_leaf) return;
     uintptr_t key = leaf_key(n);
-    int16_t offset = int16_t(n->Ntr1.ival);
-    int16_t displacement = int16_t(n->Ntr2.ival);
+    if (key == 0) return;  // untracked (register variables)
     variable_entry* entry = nullptr;
-    for (variable_entry& e : table) {
-        if (e.key == 0 || key == 0) {
-            if (key == 0) return;  // untracked (register variables)
-            e = variable_entry{key, offset, displacement, 0, 1};
-            if (is_assignment_code(parent)) parent = 0;
-            entry = &e;
-            break;
-        }
+    uint64_t bit = key_bit(key);
+    for (int i = (table.seen & bit) ? 0 : table.used; i < table.used; i++) {
+        variable_entry& e = table.entries[i];
         if (e.key == key && int32_t(e.offset) == n->Ntr1.ival &&
             int32_t(e.displacement) == n->Ntr2.ival) {
             e.count++;
@@ -72,7 +76,13 @@ void visit_leaf(node* n, int parent, variable_table& table) {
             break;
         }
     }
-    if (!entry) return;
+    if (!entry) {
+        if (table.used == table_size) return;
+        entry = &table.entries[table.used++];
+        table.seen |= bit;
+        *entry = variable_entry{key, int16_t(n->Ntr1.ival), int16_t(n->Ntr2.ival), 0, 1};
+        if (is_assignment_code(parent)) parent = 0;
+    }
     if (parent == op_post_inc || parent == op_post_dec || is_assignment_code(parent))
         entry->modified = 1;
 }
@@ -136,10 +146,12 @@ void release_tree(node* root) {
 
 void eval_check(node* root) {
     if (!root) return;
-    variable_table table{};
+    variable_table table;
+    table.used = 0;
+    table.seen = 0;
     visit(root, 0, table);
-    for (const variable_entry& e : table)
-        if (e.key && e.modified == 1 && e.count > 1)
+    for (int i = 0; i < table.used; i++)
+        if (const variable_entry& e = table.entries[i]; e.modified == 1 && e.count > 1)
             report_at(root->line, msg::evaluation_order_undefined);
 }
 

@@ -21,7 +21,6 @@
 //               | '->' name | '++' | '--'
 #include "pass1/expr/expr_parser.h"
 
-#include <string>
 
 #include "common/pools.h"
 
@@ -86,24 +85,30 @@ bool in_logical_range(int p) { return p >= 13 && p <= 17; }
 
 void abandon_from(int token) { skip_to_separator(token); }
 
+// The text of the literal being read, kept past its first
+// max_string_bytes.  One buffer serves every literal: most code has them by
+// the thousand.
+char literal_text[max_string_bytes + 1];
+
 node* read_string(int serial) {
-    std::string text;
+    int size = 0;
     for (;;) {
         int c;
         while ((c = literal_char('"')) != -1)
-            if (text.size() < size_t(max_string_bytes)) text.push_back(char(c));
+            if (size < max_string_bytes) literal_text[size++] = char(c);
         int next = get_token();
         if (next != tk_string) {
             lexer.pushback = int16_t(next);
             break;
         }
     }
+    literal_text[size] = 0;
     symbol* s = symbol_new();
     s->kind = kind_static;
     s->value = int16_t(serial);
-    s->name = string_save(text.c_str());  // the literal's text
+    s->name = string_save(literal_text);  // the literal's text
     deriv_cell* length = deriv_list_new(1);
-    set_cell_dimension(length, int32_t(text.size()) + 1);
+    set_cell_dimension(length, int32_t(size) + 1);
     type_desc t{};
     set_type_word(t, 0x0202);
     return make_node(op_string, t, length, nullptr, reinterpret_cast<node*>(s), nullptr);

@@ -12,9 +12,19 @@ namespace pass1 {
 
 struct node;
 
-void push_operand(node* n);
+// Ends the run with "expression too complex" when the stack is full.
+[[noreturn]] void operand_stack_full();
+
+// push and pop run for every operand of every operator, so they are inline.
+inline void push_operand(node* n) {
+    if (expr.operand_sp >= operand_room) operand_stack_full();
+    expr.operand_stack[expr.operand_sp++] = n;
+}
 // Null when the current expression has no operand left.
-node* pop_operand();
+inline node* pop_operand() {
+    if (expr.operand_sp <= expr.operand_base) return nullptr;
+    return expr.operand_stack[--expr.operand_sp];
+}
 inline int operand_count() { return expr.operand_sp - expr.operand_base; }
 
 }  // namespace pass1

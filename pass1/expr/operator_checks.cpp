@@ -32,6 +32,13 @@ bool is_void_pointer(const type_desc& t) { return (type_word(t) & 0x3F0F) == tw_
 
 type_desc int_type() { return type_desc{}; }
 
+// Array and function operands decay to pointers; nothing else changes, so
+// most operands skip the decays.
+bool decays(const node* n) {
+    int outer = type_word(n->type) & tw_deriv;
+    return outer == tw_array || outer == tw_function;
+}
+
 const char* tag_name(const struct strct* st) {
     return st && st->tag && st->tag->name ? st->tag->name : "";
 }
@@ -169,7 +176,7 @@ void build_call(node* callee, node* args) {
         return;
     }
     bool direct = (type_word(callee->type) & tw_deriv) == tw_function;
-    if (args && args->op != op_arg && is_plain_struct(args) && warn_on(sw_stv))
+    if (args && args->op != op_arg && is_plain_struct_type(args->type) && warn_on(sw_stv))
         report(msg::struct_passed_by_value);
     check_call(callee, args, deriv ? cell_params(deriv) : nullptr, direct);
     type_desc result = t;
@@ -277,8 +284,8 @@ void general_path(int op, node* l, node* r, type_desc lt, type_desc rt) {
 
 void build_arg_separator(node* l, node* r) {
     if (warn_on(sw_stv)) {
-        if (is_plain_struct(l)) report(msg::struct_passed_by_value);
-        if (is_plain_struct(r)) report(msg::struct_passed_by_value);
+        if (is_plain_struct_type(l->type)) report(msg::struct_passed_by_value);
+        if (is_plain_struct_type(r->type)) report(msg::struct_passed_by_value);
     }
     push_operand(make_node(op_arg, int_type(), nullptr, nullptr, l, r));
 }
@@ -296,7 +303,7 @@ void build_op(int op) {
     node* r = nullptr;
     if (binary) {
         r = pop_operand();
-        if (op != op_dot && op != op_arrow) r = decay_function(decay_array(r));
+        if (r && decays(r) && op != op_dot && op != op_arrow) r = decay_function(decay_array(r));
         if (!r && op != op_call) return;
     }
     node* l = pop_operand();
@@ -305,8 +312,10 @@ void build_op(int op) {
         if (r) push_operand(r);
         return;
     }
-    if (op != op_address && op != op_sizeof) l = decay_array(l);
-    if (op != op_address && op != op_call && op != op_sizeof) l = decay_function(l);
+    if (decays(l)) {
+        if (op != op_address && op != op_sizeof) l = decay_array(l);
+        if (op != op_address && op != op_call && op != op_sizeof) l = decay_function(l);
+    }
     type_desc lt = l->type;
     type_desc rt = r ? r->type : type_desc{};
     switch (op) {

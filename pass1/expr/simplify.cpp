@@ -37,6 +37,10 @@ int combine_costs(int a, int b) {
 
 bool is_name_leaf(const node* n) { return n->op == op_name || n->op == op_reg_name; }
 bool is_int_constant(const node* n) { return n->op == op_icon || n->op == op_lcon; }
+bool is_constant(const node* n) { return n && (is_int_constant(n) || n->op == op_fcon); }
+// bin_fold_node folds only where an operand is a constant; most binary
+// nodes have none and skip it.
+bool has_constant(const node* l, const node* r) { return is_constant(l) || is_constant(r); }
 
 // Marks a read of s: the transient flag of an assignment target is used up
 // instead.
@@ -279,7 +283,7 @@ void simplify_second(node* n, node* l) {
     if (skipped) expr.unevaluated_depth--;
 }
 
-int simplify_binary(node* n, int cost) {
+[[gnu::noinline]] int simplify_binary(node* n, int cost) {
     node* l = n->Ntr1.tn;
     if (!l) diag_internal("left == NULL");
     if (n->op == op_assign && is_name_leaf(l)) {
@@ -294,7 +298,7 @@ int simplify_binary(node* n, int cost) {
     bool second = n->Ntr2.tn && n->op != op_bit_extract;
     if (second) simplify_second(n, l);
     if (n->op == op_question && fold_conditional(n, cost)) return 1;
-    if (n->op != op_call && n->op != op_bit_extract &&
+    if (n->op != op_call && n->op != op_bit_extract && has_constant(n->Ntr1.tn, n->Ntr2.tn) &&
         bin_fold_node(n, n->Ntr1.tn, n->Ntr2.tn, cost))
         return 1;
     if ((n->op == op_add || n->op == op_sub) && fold_displacement(n, cost)) return 1;
@@ -304,7 +308,16 @@ int simplify_binary(node* n, int cost) {
     return 0;
 }
 
-int simplify_unary(node* n, int cost) {
+[[gnu::noinline]] int simplify_leaf(node* n, int cost) {
+    if (n->op == op_name || n->op == op_string || n->op == op_released_name || n->op == op_reg_name)
+        simplify_name(n, cost);
+    else if (n->op == op_lcon)
+        n->op = op_icon;
+    n->cost = int16_t(cost);
+    return 0;
+}
+
+[[gnu::noinline]] int simplify_unary(node* n, int cost) {
     node* operand = n->Ntr1.tn;
     if (!operand) {
         n->cost = int16_t(cost);
@@ -331,18 +344,12 @@ int simplify_unary(node* n, int cost) {
 
 }  // namespace
 
+// simplify only dispatches, so that it needs no stack frame of its own:
+// each kind of node is handled by a function that saves only what it uses.
 int simplify(node* n, int cost) {
     if (!n || n->op == op_type_name) return 0;
     int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
-    if (attr & oa_leaf) {
-        if (n->op == op_name || n->op == op_string || n->op == op_released_name ||
-            n->op == op_reg_name)
-            simplify_name(n, cost);
-        else if (n->op == op_lcon)
-            n->op = op_icon;
-        n->cost = int16_t(cost);
-        return 0;
-    }
+    if (attr & oa_leaf) return simplify_leaf(n, cost);
     if (attr & oa_binary) return simplify_binary(n, cost);
     return simplify_unary(n, cost);
 }

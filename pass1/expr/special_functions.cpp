@@ -19,7 +19,6 @@ constexpr special_function initial_entries[] = {
     {0, "longjmp", format_rules::printf_rules},
     {0, "abort", format_rules::printf_rules},
 };
-constexpr int initial_count = int(sizeof initial_entries / sizeof initial_entries[0]);
 
 }  // namespace
 
@@ -34,12 +33,15 @@ void add_special_function(int index, const char* name) {
     if (!name || special_functions.count >= special_function_limit) return;
     special_functions.entries[special_functions.count++] =
         special_function{int16_t(index), name, format_rules_for(name)};
+    special_functions.first_chars[static_cast<unsigned char>(name[0])] = true;
 }
 
 void reset_special_functions() {
     special_functions = special_function_table{};
-    for (const special_function& e : initial_entries)
+    for (const special_function& e : initial_entries) {
         special_functions.entries[special_functions.count++] = e;
+        special_functions.first_chars[static_cast<unsigned char>(e.name[0])] = true;
+    }
 }
 
 }  // namespace pass1

@@ -24,6 +24,9 @@ constexpr int special_function_limit = 20;
 struct special_function_table {
     special_function entries[special_function_limit];
     int16_t count;
+    // The first characters of the entries' names: most calls are of no
+    // special function, and this tells them so without a search.
+    bool first_chars[256];
 };
 extern special_function_table special_functions;
 

@@ -29,7 +29,9 @@ int32_t grown_capacity(int32_t capacity, int32_t needed) {
     return capacity;
 }
 
-void grow_buffer(line_buffer* b, int32_t needed) {
+}  // namespace
+
+void buffer_grow(line_buffer* b, int32_t needed) {
     int32_t capacity = grown_capacity(b->capacity, needed);
     char* old = b->base;
     char* fresh = static_cast<char*>(heap_realloc_large(old, uint32_t(capacity)));
@@ -40,8 +42,6 @@ void grow_buffer(line_buffer* b, int32_t needed) {
     b->end = fresh + (b->end - old);
     b->capacity = capacity;
 }
-
-}  // namespace
 
 void buffer_open(line_buffer* b, int32_t capacity) {
     b->base = static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
@@ -61,14 +61,6 @@ void buffer_close(line_buffer* b) {
     heap_free_if(b->base);
     b->base = b->line_start = b->mark = b->cursor = b->end = nullptr;
     b->capacity = 0;
-}
-
-void buffer_reserve_at(line_buffer* b, int32_t at, int32_t more) {
-    if (at + more >= b->capacity - 4) grow_buffer(b, at + more);
-}
-
-void buffer_reserve(line_buffer* b, int32_t more) {
-    buffer_reserve_at(b, int32_t(b->end - b->base), more);
 }
 
 int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length) {

@@ -36,9 +36,14 @@ void buffer_close(line_buffer* b);
 // 4 bytes of the allocation's end, the capacity doubles and all five pointers
 // move.  Passing buffer_size_limit ends the run (see there).
 // Pointers a caller holds into the buffer must be re-derived afterwards.
-void buffer_reserve(line_buffer* b, int32_t more);
 // The same for `more` bytes at offset `at` of the allocation.
-void buffer_reserve_at(line_buffer* b, int32_t at, int32_t more);
+void buffer_grow(line_buffer* b, int32_t needed);  // the growing part of both
+inline void buffer_reserve_at(line_buffer* b, int32_t at, int32_t more) {
+    if (at + more >= b->capacity - 4) buffer_grow(b, at + more);
+}
+inline void buffer_reserve(line_buffer* b, int32_t more) {
+    buffer_reserve_at(b, int32_t(b->end - b->base), more);
+}
 // Replaces the bytes [from, to) of b's text by `length` bytes of text; `end`
 // moves and the NUL is kept.  Returns the position behind the inserted text.
 // from and to are offsets from b->base so that they survive growth.

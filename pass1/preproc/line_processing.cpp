@@ -45,6 +45,9 @@ struct scan_table {
 };
 constexpr scan_table scan;
 
+// A letter, digit or '_', by the same table.
+inline bool scan_name_char(char c) { return scan.table[static_cast<unsigned char>(c)] >= sc_name; }
+
 
 bool expandable(const macro* m) {
     switch (m->macro_kind) {
@@ -279,8 +282,10 @@ void scan_text(line_buffer* b, int32_t i) {
         switch (scan.table[static_cast<unsigned char>(*p)]) {
         case sc_nul:
             if (p >= b->end) {
+                // Only a painted name can make the tail painted.
                 int32_t s, e;
-                line_scan.tail_painted = trailing_name(b->base, begin, i, &s, &e) && e == painted_end;
+                line_scan.tail_painted = painted_end >= 0 &&
+                    trailing_name(b->base, begin, i, &s, &e) && e == painted_end;
                 return;
             }
             i++;
@@ -300,7 +305,7 @@ void scan_text(line_buffer* b, int32_t i) {
             // Most names are no macro's: the shape filter turns them away
             // before they are hashed.
             char* q = p + 1;
-            while (is_name_char(*q)) q++;
+            while (scan_name_char(*q)) q++;
             int32_t name_end = int32_t(q - base);
             macro* m = shape_surely_absent(&macros.by_name, macro_name_shape(p, int(q - p)))
                            ? nullptr

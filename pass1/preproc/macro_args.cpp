@@ -9,6 +9,7 @@
 // plain uses), each once, with the bound of its stringized length.
 #include "pass1/preproc/macro_args.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/heap.h"
@@ -28,6 +29,36 @@ void put_char(line_buffer* a, char c) {
     *a->end++ = c;
     *a->end = 0;
 }
+
+// put_char for each of n bytes, copied in runs: the buffer grows at the
+// same byte, to the same size, as it would one byte at a time, so the heap
+// sees the same requests.
+void put_text(line_buffer* a, const char* text, int32_t n) {
+    while (n > 0) {
+        int32_t room = a->capacity - 5 - int32_t(a->end - a->base);
+        if (room <= 0) {
+            put_char(a, *text++);
+            n--;
+            continue;
+        }
+        int32_t k = std::min(room, n);
+        std::memcpy(a->end, text, size_t(k));
+        a->end += k;
+        text += k;
+        n -= k;
+    }
+    *a->end = 0;
+}
+
+// The bytes gather must look at; the runs between them are copied whole.
+struct gather_stops {
+    bool table[256];
+    constexpr gather_stops() : table() {
+        table[0] = table['"'] = table['\''] = table['/'] = true;
+        table['('] = table[')'] = table[','] = true;
+    }
+};
+constexpr gather_stops gather_stop;
 
 void put_line_break(line_buffer* a) {
     put_char(a, '\r');
@@ -87,6 +118,9 @@ void gather(line_buffer* b, line_buffer* a) {
     char* p = b->cursor;
     int depth = 0;
     for (;;) {
+        char* run = p;
+        while (!gather_stop.table[static_cast<unsigned char>(*p)]) p++;
+        if (p != run) put_text(a, run, int32_t(p - run));
         char c = *p;
         if (c == 0) {
             put_line_break(a);
@@ -140,7 +174,7 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
         int32_t raw_length = int32_t(a.end - a.base);
         entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
         entry->raw_length = raw_length;
-        entry->stringified_length = stringized_bound(a.base, raw_length);
+        entry->stringified_length = -1;
         a.cursor = a.base;
         process_line(&a, 1, 0);
         int32_t expanded_length = int32_t(a.end - a.base);
@@ -148,6 +182,11 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
         entry->expanded_length = expanded_length;
     }
     buffer_close(&a);
+}
+
+int32_t stringified_length(arg_entry* e) {
+    if (e->stringified_length < 0) e->stringified_length = stringized_bound(e->raw_text, e->raw_length);
+    return e->stringified_length;
 }
 
 }  // namespace pass1

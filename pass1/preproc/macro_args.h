@@ -13,7 +13,9 @@ struct arg_entry {
     char* expanded_text;  // after macro expansion
     int32_t raw_length;
     int32_t expanded_length;
-    int32_t stringified_length;  // upper bound of the length after `#`
+    // Upper bound of the length after `#`; -1 until a `#` of the body
+    // asks for it (most arguments are never stringized).
+    int32_t stringified_length;
     char* raw_allocation;        // freed when the call is finished
     char* expanded_allocation;
 };
@@ -21,7 +23,9 @@ struct arg_entry {
 // Collects one argument from b->cursor (behind the '(' or ',') up to the ','
 // or ')' that ends it, reading further physical lines into b when the call
 // goes on; b->cursor is left on that ',' or ')'.  With an entry the argument
-// is recorded (raw copy, expanded text, stringified bound), else dropped.
+// is recorded (raw copy and expanded text), else dropped.
 void collect_argument(line_buffer* b, arg_entry* entry);
+// The stringified bound of e's raw text, computed the first time it is asked for.
+int32_t stringified_length(arg_entry* e);
 
 }  // namespace pass1

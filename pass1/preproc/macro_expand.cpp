@@ -9,6 +9,7 @@
 // end of the input inside an argument list (error 128).
 #include "pass1/preproc/macro_expand.h"
 
+#include <cstring>
 #include <string>
 
 #include "common/char_classes.h"
@@ -38,7 +39,8 @@ char empty_text[] = "";
 void put(line_buffer* t, const char* text, int32_t n) {
     if (n <= 0) return;
     buffer_reserve(t, n);
-    for (int32_t k = 0; k < n; k++) *t->end++ = text[k];
+    std::memcpy(t->end, text, size_t(n));
+    t->end += n;
     *t->end = 0;
 }
 
@@ -112,12 +114,12 @@ void put_pasted(line_buffer* t, const arg_entry& e, bool cut_leading, bool cut_t
 }
 
 // Fills the body of m with the arguments into t.
-void substitute(const macro* m, const arg_entry* args, line_buffer* t) {
+void substitute(const macro* m, arg_entry* args, line_buffer* t) {
     int32_t limit = m->body_length;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
-        const arg_entry& e = args[p->param_index];
+        arg_entry& e = args[p->param_index];
         limit += 2;  // the blanks that may keep an argument apart
-        if (p->stringify) limit += e.stringified_length;
+        if (p->stringify) limit += stringified_length(&e);
         else if (p->paste_before || p->paste_after) limit += e.raw_length;
         else limit += e.expanded_length;
     }
@@ -192,7 +194,8 @@ void keep_lines_in_step(const line_buffer* b, const line_buffer* t, int lines_re
     if (src.input_end_in_line) return;
     int breaks = 0;
     if (b == &src.main_buffer)
-        for (const char* q = t->base; q < t->end; q++) breaks += *q == '\n';
+        for (const char* q = t->base; (q = static_cast<const char*>(std::memchr(q, '\n', size_t(t->end - q)))); q++)
+            breaks++;
     if (breaks != lines_read) src.resync_pending = 1;
 }
 

@@ -102,6 +102,8 @@ void macro_table_init() {
     if (macros.macro_table) return;
     macros.macro_table = static_cast<macro**>(heap_calloc(macro_buckets, sizeof(macro*)));
     macros.chain_tails.assign(macro_buckets, nullptr);
+    macros.before_tails.assign(macro_buckets, nullptr);
+    macros.before_tail_known.assign(macro_buckets, 1);
     heap_extra_bytes += int32_t(macro_buckets * sizeof(macro*));
     pool_stats.macro_records_bytes = int32_t(256 * sizeof(macro));
 }
@@ -125,6 +127,8 @@ macro* macro_lookup(const char* name, int length, bool create) {
     int bucket = macro_bucket(name, length);
     macro*& tail = macros.chain_tails[size_t(bucket)];
     (tail ? tail->chain_next : macros.macro_table[bucket]) = m;
+    macros.before_tails[size_t(bucket)] = tail;
+    macros.before_tail_known[size_t(bucket)] = 1;
     tail = m;
     index_insert(&macros.by_name, m, hash);
     pool_stats.macros++;
@@ -134,16 +138,30 @@ macro* macro_lookup(const char* name, int length, bool create) {
 void delete_macro(macro* m) {
     macro_table_init();
     int bucket = macro_bucket(m->name_text, m->name_length);
+    size_t k = size_t(bucket);
     macro** link = &macros.macro_table[bucket];
     macro* before = nullptr;
-    while (*link && !same_name(*link, m->name_text, m->name_length)) {
-        before = *link;
-        link = &(*link)->chain_next;
+    if (m == macros.chain_tails[k] && macros.before_tail_known[k]) {
+        // The last record, whose predecessor is known: a chain holds one
+        // record per name, so it is the one the walk would find.
+        before = macros.before_tails[k];
+        if (before) link = &before->chain_next;
+    } else {
+        while (*link && !same_name(*link, m->name_text, m->name_length)) {
+            before = *link;
+            link = &(*link)->chain_next;
+        }
     }
     if (!*link) diag_internal("delete_macro: can't find parent");
     macro* found = *link;
     *link = found->chain_next;
-    if (macros.chain_tails[size_t(bucket)] == found) macros.chain_tails[size_t(bucket)] = before;
+    if (macros.chain_tails[k] == found) {
+        macros.chain_tails[k] = before;
+        macros.before_tail_known[k] = before == nullptr;  // the chain is empty then
+        macros.before_tails[k] = nullptr;
+    } else if (macros.before_tail_known[k] && macros.before_tails[k] == found) {
+        macros.before_tails[k] = before;
+    }
     index_remove(&macros.by_name, found, macro_name_hash(found->name_text, found->name_length));
     found->chain_next = static_cast<macro*>(macros.macro_free_chain);
     macros.macro_free_chain = found;

@@ -51,6 +51,12 @@ struct macro_table_state {
     macro** macro_table;                  // macro_buckets chains, allocated by macro_table_init
     void* macro_free_chain;               // deleted records, taken again first
     std::vector<macro*> chain_tails;      // last record of each chain, for appending
+    // The record before each chain's last one, where known (a record
+    // appended and taken out again, as #if does with `defined`, then needs
+    // no walk of its chain); null with before_tail_known set means the
+    // last record is the first.
+    std::vector<macro*> before_tails;
+    std::vector<uint8_t> before_tail_known;
     macro_index by_name;                  // every record of the chains, by name
     // delete_macro calls so far: a user macro found while this stays the
     // same is still defined.

@@ -8,9 +8,11 @@
 // skipped groups.
 #include "pass1/preproc/preprocessed_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/handle_io.h"
 #include "common/paths.h"
@@ -25,8 +27,26 @@ namespace pass1 {
 namespace {
 
 constexpr size_t output_block = 64 * 1024;
+
+// Finished -E text not yet written.  Lines are short and come one at a
+// time: a plain byte array, grown only for a line longer than all before,
+// keeps each append to one copy.
+struct pending_text {
+    std::vector<char> bytes = std::vector<char>(output_block + 4096);
+    size_t used = 0;
+    // Room for n more bytes; where they go.
+    char* room(size_t n) {
+        if (n > bytes.size() - used) bytes.resize(std::max(2 * bytes.size(), used + n));
+        return bytes.data() + used;
+    }
+    void append(const char* text, size_t n) {
+        std::memcpy(room(n), text, n);
+        used += n;
+    }
+};
+
 struct output_state {
-    std::string pending;  // finished -E text not yet written
+    pending_text pending;
     bool writing;          // a write is in progress (a failing one must not recurse)
     bool capturing;        // the text from capture_from on is also wanted in captured
     size_t capture_from;
@@ -35,15 +55,15 @@ struct output_state {
 output_state out;
 
 void write_pending() {
-    if (out.pending.empty() || out.writing) return;
+    if (out.pending.used == 0 || out.writing) return;
     out.writing = true;
     if (out.capturing) {
-        out.captured.append(out.pending, out.capture_from);
+        out.captured.append(out.pending.bytes.data() + out.capture_from, out.pending.used - out.capture_from);
         out.capture_from = 0;
     }
     // A failing write ends the run through end_after_write_error.
-    hwrite(outputs.preprocessed, out.pending.data(), unsigned(out.pending.size()));
-    out.pending.clear();
+    hwrite(outputs.preprocessed, out.pending.bytes.data(), unsigned(out.pending.used));
+    out.pending.used = 0;
     out.writing = false;
 }
 
@@ -79,13 +99,13 @@ void preprocessed_output_reset() { out = output_state{}; }
 
 void capture_output_begin() {
     out.capturing = true;
-    out.capture_from = out.pending.size();
+    out.capture_from = out.pending.used;
     out.captured.clear();
 }
 
 std::string capture_output_end() {
     if (!out.capturing) return {};
-    out.captured.append(out.pending, out.capture_from);
+    out.captured.append(out.pending.bytes.data() + out.capture_from, out.pending.used - out.capture_from);
     out.capturing = false;
     return std::move(out.captured);
 }
@@ -100,9 +120,9 @@ void emit_line_marker() {
     char* digits_end = digits + sizeof digits;
     char* number = decimal_before(digits_end, line_after(src.line_count));
     size_t number_length = size_t(digits_end - number);
-    size_t at = out.pending.size();
-    out.pending.resize(at + 6 + number_length + 2 + name_length + 3);
-    char* p = out.pending.data() + at;
+    size_t length = 6 + number_length + 2 + name_length + 3;
+    char* p = out.pending.room(length);
+    out.pending.used += length;
     std::memcpy(p, "#line ", 6);
     std::memcpy(p + 6, number, number_length);
     p += 6 + number_length;
@@ -114,7 +134,7 @@ void emit_line_marker() {
     b->mark = b->cursor = b->end = b->line_start;
     *b->end = 0;
     src.resync_pending = 0;
-    if (out.pending.size() >= output_block) write_pending();
+    if (out.pending.used >= output_block) write_pending();
 }
 
 void output_text(const char* text, int32_t length) {
@@ -125,11 +145,18 @@ void output_text(const char* text, int32_t length) {
 
 void finish_output_line(bool with_line_end) {
     line_buffer* b = &src.main_buffer;
-    out.pending.append(b->base, size_t(b->end - b->base));
-    if (with_line_end) out.pending += "\r\n";
+    size_t n = size_t(b->end - b->base);
+    char* to = out.pending.room(n + 2);
+    std::memcpy(to, b->base, n);
+    if (with_line_end) {
+        to[n] = '\r';
+        to[n + 1] = '\n';
+        n += 2;
+    }
+    out.pending.used += n;
     b->line_start = b->mark = b->cursor = b->end = b->base;
     *b->base = 0;
-    if (out.pending.size() >= output_block) write_pending();
+    if (out.pending.used >= output_block) write_pending();
 }
 
 void flush_preprocessed() {

@@ -1,9 +1,11 @@
 // Source input: the include stack, block reads, physical lines and the
 // position state that every diagnostic reports.
 //
-// Each open file has a 2048-byte read buffer on the include stack, filled a
-// block at a time from 128 KB read ahead by one system call.  read_line
-// copies bytes from it into a line_buffer: carriage returns are dropped,
+// Each open file is read 128 KB per system call and handed out in blocks of
+// 2048 bytes, which are read where they lie (the 2048-byte read buffer on
+// the include stack is still taken from the heap, for the figures, but no
+// block is copied into it).  read_line copies bytes from a block into a
+// line_buffer: carriage returns are dropped,
 // trigraphs replaced, a backslash before a line end joins the next physical
 // line (CR LF or a bare LF: Linux sources end their lines in LF alone), and
 // NUL bytes are dropped with a warning.  At the end of an included file the
@@ -19,6 +21,7 @@
 
 #include "common/heap.h"
 #include "common/pools.h"
+#include "pass1/preproc/byte_scan.h"
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/lexer.h"
@@ -50,23 +53,18 @@ struct read_specials {
 };
 constexpr read_specials read_special;
 
-// Steps over whole 8-byte words of [p, end) that hold no byte read_line
-// must look at, testing the five bytes in each word at once; the caller
-// goes on byte by byte from the word that holds one (or from the tail).
-constexpr uint64_t every_byte(uint8_t c) { return 0x0101010101010101ull * c; }
-inline uint64_t zero_bytes(uint64_t v) {
-    return (v - every_byte(1)) & ~v & every_byte(0x80);
-}
-inline char* skip_ordinary_words(char* p, const char* end) {
-    while (end - p >= 8) {
-        uint64_t v;
-        std::memcpy(&v, p, 8);
-        uint64_t special = zero_bytes(v) | zero_bytes(v ^ every_byte('\r')) |
-                           zero_bytes(v ^ every_byte('\n')) | zero_bytes(v ^ every_byte('?')) |
-                           zero_bytes(v ^ every_byte('\\'));
-        if (special) break;
-        p += 8;
+// The first byte of [p, end] that read_line must look at (the NUL stored at
+// end is one): sixteen bytes at a time, the tail byte by byte.
+inline char* next_special(char* p, const char* end) {
+    if constexpr (byte_vectors_usable) {
+        while (end - p >= 16) {
+            byte_vector v = load_bytes(p);
+            int k = first_lane((v == 0) | (v == '\r') | (v == '\n') | (v == '?') | (v == '\\'));
+            if (k < 16) return p + k;
+            p += 16;
+        }
     }
+    while (!read_special.table[static_cast<unsigned char>(*p)]) p++;
     return p;
 }
 
@@ -74,59 +72,75 @@ inline char* skip_ordinary_words(char* p, const char* end) {
 constexpr char trigraph_from[] = "=/'()!<>-";
 constexpr char trigraph_to[] = "#\\^[]|{}~";
 
-// Adds what one read gave to the bytes kept of the file: a failed read,
-// or a file longer than one read-ahead, keeps nothing.
-void keep_bytes(read_ahead& a, ssize_t count) {
+// Adds what one read gave (at `fresh`) to the bytes kept of the file: a
+// failed read, or a file longer than one read-ahead, keeps nothing.
+void keep_bytes(read_ahead& a, const char* fresh, ssize_t count) {
     if (count < 0 || a.kept.size() + size_t(count) > read_ahead_bytes) {
         a.keeping = false;
         a.kept.clear();
         a.kept.shrink_to_fit();
         return;
     }
-    a.kept.append(a.data.data(), size_t(count));
+    a.kept.append(fresh, size_t(count));
 }
 
-// The next block of the file into data: up to `size` bytes from the bytes
-// read ahead, which are refilled by one system call when used up.  A block
+// Reads the next block of sf: up to read_size bytes of the bytes read
+// ahead, which one system call refills when they are used up.  A block
 // comes out short only where a read came out short (at the end of a file),
-// so the blocks are the ones reading `size` bytes at a time would give.
-// -1 after a read error.
-ssize_t next_block(source_file* sf, char* data, int32_t size) {
-    read_ahead& a = src.ahead[sf - src.include_stack];
-    if (a.pos == a.end) {
-        if (a.whole_text) return 0;
-        if (a.data.size() < read_ahead_bytes) a.data.resize(read_ahead_bytes);
-        ssize_t count = read(sf->handle, a.data.data(), read_ahead_bytes);
-        a.pos = 0;
-        a.end = count > 0 ? uint32_t(count) : 0;
-        if (a.keeping) keep_bytes(a, count);
-        if (count <= 0) return count;
-    }
-    uint32_t n = std::min(a.end - a.pos, uint32_t(size));
-    std::memcpy(data, a.data.data() + a.pos, n);
-    a.pos += n;
-    return ssize_t(n);
-}
-
-// Reads the next block of sf.  The bytes not yet consumed move to the start
-// of the buffer first, so a caller may look ahead across the block border.
-// False at the end of the file (or after a read error, which reports 116).
+// so the blocks are the ones reading read_size bytes at a time would give,
+// and a short block loses the 0x1A bytes it ends in.
+//
+// The block is not copied: read_pos and data_end point into the bytes read
+// ahead, where the block follows the bytes of the previous one that are not
+// consumed yet, so a caller may look ahead across the border.  (When the
+// bytes are refilled, those few bytes move in front of the fresh ones.)  The
+// NUL stored at data_end covers the first byte of the next block, which is
+// put back before the block after is taken.  False at the end of the file
+// (or after a read error, which reports 116).
 bool read_block(source_file* sf) {
-    int32_t keep = int32_t(sf->data_end - sf->read_pos);
-    if (keep > 0) std::memmove(sf->base, sf->read_pos, size_t(keep));
-    char* data = sf->base + keep;
-    ssize_t count = next_block(sf, data, sf->read_size);
-    if (count < 0) {
-        report_at(src.line_count, msg::read_error);
-        count = 0;
+    read_ahead& a = src.ahead[sf - src.include_stack];
+    if (a.covered_at) *a.covered_at = a.covered;
+    a.covered_at = nullptr;
+    char* block;
+    if (a.pos == a.end) {
+        if (a.data.size() < read_ahead_room + read_ahead_bytes + 1)
+            a.data.resize(read_ahead_room + read_ahead_bytes + 1);
+        char* fresh = a.data.data() + read_ahead_room;
+        // At most the two bytes of a trigraph or a splice are pending.
+        size_t keep = std::min(size_t(sf->data_end - sf->read_pos), size_t(read_ahead_room));
+        std::memmove(fresh - keep, sf->read_pos, keep);
+        sf->read_pos = fresh - keep;
+        if (a.whole_text) {
+            // The whole file was in memory: its end.
+            a.pos = a.end = 0;
+        } else {
+            ssize_t count = read(sf->handle, fresh, read_ahead_bytes);
+            if (count < 0) report_at(src.line_count, msg::read_error);
+            a.pos = 0;
+            a.end = count > 0 ? uint32_t(count) : 0;
+            if (a.keeping) keep_bytes(a, fresh, count);
+        }
+        block = fresh;
+    } else {
+        block = a.data.data() + read_ahead_room + a.pos;
+        if (sf->data_end != block) {
+            // The first block of a text given whole: nothing pending in
+            // front of it.
+            size_t keep = std::min(size_t(sf->data_end - sf->read_pos), size_t(read_ahead_room));
+            std::memmove(block - keep, sf->read_pos, keep);
+            sf->read_pos = block - keep;
+        }
     }
-    char* end = data + count;
-    if (count < sf->read_size)
-        while (end > data && end[-1] == 0x1A) end--;
-    sf->read_pos = sf->base;
-    sf->data_end = end;
+    uint32_t n = std::min(a.end - a.pos, uint32_t(sf->read_size));
+    a.pos += n;
+    char* end = block + n;
+    if (n < uint32_t(sf->read_size))
+        while (end > block && end[-1] == 0x1A) end--;
+    a.covered = *end;
+    a.covered_at = end;
     *end = 0;
-    return count > 0;
+    sf->data_end = end;
+    return n > 0;
 }
 
 // The byte k places after read_pos, reading on as needed; -1 at end of file.
@@ -227,15 +241,16 @@ void push_file(int handle, const std::string* text, name_entry* entry, int kind)
     src.opened_handle = -1;
     read_ahead& a = src.ahead[src.include_depth];
     a.pos = a.end = 0;
+    a.covered_at = nullptr;
     a.whole_text = text != nullptr;
     a.kept.clear();
     // An included file's bytes are kept as they are read (see pop_source).
     a.keeping = !text && src.include_depth > 0;
     if (a.keeping) a.kept_path = entry->text;
     if (text) {
-        if (a.data.size() < std::max<size_t>(read_ahead_bytes, text->size()))
-            a.data.resize(std::max<size_t>(read_ahead_bytes, text->size()));
-        std::memcpy(a.data.data(), text->data(), text->size());
+        size_t room = read_ahead_room + std::max<size_t>(read_ahead_bytes, text->size()) + 1;
+        if (a.data.size() < room) a.data.resize(room);
+        std::memcpy(a.data.data() + read_ahead_room, text->data(), text->size());
         a.end = uint32_t(text->size());
     }
     sf->base = static_cast<char*>(heap_alloc(read_buffer_bytes));
@@ -316,8 +331,7 @@ int16_t read_line(line_buffer* b, char* where) {
 
         // Copy the run of ordinary bytes in one go.
         char* p = sf->read_pos;
-        char* q = skip_ordinary_words(p, sf->data_end);
-        while (!read_special.table[static_cast<unsigned char>(*q)]) q++;
+        char* q = next_special(p, sf->data_end);
         if (q != p) {
             buffer_reserve_at(b, w, int32_t(q - p));
             std::memcpy(b->base + w, p, size_t(q - p));

@@ -24,10 +24,10 @@ struct name_entry {
 // One open file of the include stack.
 struct cond_record;
 struct source_file {
-    char* base;          // read buffer: 2048 data bytes and a NUL
+    char* base;          // read buffer block: 2048 data bytes and a NUL (the blocks are read in place, see read_ahead)
     char* unused_start;  // set to base on opening (line_buffer layout)
     char* unused_mark;
-    char* read_pos;      // next byte to consume
+    char* read_pos;      // next byte to consume (in the bytes read ahead)
     char* data_end;      // end of valid data; a NUL is stored there
     int16_t read_size;   // 2048
     name_entry* file_entry;
@@ -42,11 +42,19 @@ constexpr int include_stack_size = 10;
 // read_block from memory, one at a time as if each had been read alone.
 constexpr uint32_t read_ahead_bytes = 128u << 10;
 
-// A file's bytes read ahead of its blocks.
+// Bytes in front of those read ahead, for the pending bytes of the block
+// before (a trigraph or a splice being looked at).
+constexpr uint32_t read_ahead_room = 8;
+
+// A file's bytes read ahead of its blocks; the blocks are read in place.
 struct read_ahead {
-    std::vector<char> data;  // read_ahead_bytes once the file is opened
-    uint32_t pos = 0;        // next byte to hand out
+    // read_ahead_room, then read_ahead_bytes (or the whole text given to
+    // push_source_text) and a NUL, once the file is opened
+    std::vector<char> data;
+    uint32_t pos = 0;        // next byte to hand out, from data + read_ahead_room
     uint32_t end = 0;        // end of the bytes read
+    char* covered_at = nullptr;  // the byte the block's NUL replaced, null when none
+    char covered = 0;
     bool whole_text = false;  // data holds the whole file, given by push_source_text
     // An included file's bytes as read, kept for a later reading of it
     // without the file, while they are the whole file so far and fit in

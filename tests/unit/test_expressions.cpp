@@ -474,6 +474,16 @@ TEST_F(Expressions, EvaluationOrder) {
     auto I = [&] { return make_leaf(i); };
     auto post = [&](node* n) { return op2(op_post_inc, n, make_icon(1, bt_int)); };
     auto pre = [&](node* n) { return op2(op_pre_inc, n, make_icon(1, bt_int)); };
+    // v[0] + v[1] + ... + v[n-1] + tail: n other variables seen first.
+    symbol* v[10];
+    for (symbol*& s : v) {
+        s = var("v", kind_auto, t_int);
+        s->flags |= sf_assigned;
+    }
+    auto after_others = [&](int n, node* tail) {
+        for (int k = n - 1; k >= 0; k--) tail = op2(op_add, make_leaf(v[k]), tail);
+        return tail;
+    };
     struct order_case {
         const char* what;
         node* tree;
@@ -489,6 +499,11 @@ TEST_F(Expressions, EvaluationOrder) {
         {"i += i", op2(op_add_assign, I(), I()), false},
         {"i++ && i", op2(op_andand, post(I()), I()), false},
         {"i++, i", op2(op_comma, post(I()), I()), false},
+        {"v0 + ... + v8 + (i++ + i)", after_others(9, op2(op_add, post(I()), I())), true},
+        {"v0 + v1 + v0 + (i++ + i)",
+         after_others(2, op2(op_add, make_leaf(v[0]), op2(op_add, post(I()), I()))), true},
+        // The table holds ten variables: an eleventh is not tracked.
+        {"v0 + ... + v9 + (i++ + i)", after_others(10, op2(op_add, post(I()), I())), false},
     };
     for (const order_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -348,4 +350,102 @@ TEST(Heap, ScrambledUseKeepsBlocksApartAndReturnsEverything) {
         EXPECT_EQ(heap_live_bytes(), 0);
         EXPECT_EQ(heap_available(), initial);
     });
+}
+
+namespace {
+
+// First fit from the rover over an address-ordered circular free list, as
+// the heap is meant to place blocks, kept as plain intervals.
+struct placement_model {
+    std::map<uint32_t, uint32_t> free;  // first unit -> units
+    uint32_t rover = 0;                 // 0: the list is empty
+    uint32_t top = 1;
+    bool keep = false;
+
+    uint32_t before(uint32_t b) const {  // the free block before b, circularly
+        auto it = free.find(b);
+        return it == free.begin() ? free.rbegin()->first : std::prev(it)->first;
+    }
+    uint32_t alloc(uint32_t u) {
+        if (rover) {
+            auto it = free.find(rover);
+            for (size_t k = 0; k < free.size(); k++) {
+                if (it->second >= u) {
+                    uint32_t b = it->first, prev = before(b);
+                    if (it->second == u) {
+                        free.erase(it);
+                        rover = free.empty() ? 0 : prev;
+                        return b;
+                    }
+                    it->second -= u;
+                    rover = prev;
+                    return b + it->second;
+                }
+                if (++it == free.end()) it = free.begin();
+            }
+        }
+        top += u;
+        return top - u;
+    }
+    void release(uint32_t b, uint32_t u) {
+        auto it = free.emplace(b, u).first;
+        auto above = std::next(it);
+        if (above != free.end() && b + it->second == above->first) {
+            it->second += above->second;
+            free.erase(above);
+        }
+        if (it != free.begin() && std::prev(it)->first + std::prev(it)->second == b) {
+            auto below = std::prev(it);
+            below->second += it->second;
+            free.erase(it);
+            it = below;
+        }
+        rover = before(it->first);
+        if (!keep && it->first + it->second == top) {
+            top = it->first;
+            if (rover == it->first) rover = 0;
+            free.erase(it);
+        }
+    }
+};
+
+}  // namespace
+
+// Random requests and releases: every block lands where the model puts it,
+// and the memory taken from the top is the model's.
+TEST(Heap, PlacementIsFirstFitFromTheRover) {
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "memory kept" : "memory given back");
+        in_fresh_heap(small_arena, [keep] {
+            heap_flags = keep ? heap_keep_memory : 0;
+            placement_model model;
+            model.keep = keep;
+            int32_t initial = heap_available();
+            // The first block sits at unit 1: data pointers map to units.
+            auto* first = static_cast<uint8_t*>(heap_alloc(1));
+            model.alloc(1 / 16 + 2);
+            auto unit_of = [&](void* p) { return uint32_t((static_cast<uint8_t*>(p) - first) / 16 + 1); };
+            std::vector<std::pair<void*, uint32_t>> held;
+            uint32_t seed = 777;
+            auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+            for (int round = 0; round < 6000; round++) {
+                if (held.empty() || next() % 5 < 3) {
+                    // Mostly small blocks of a few sizes, now and then a large one.
+                    uint32_t n = next() % 8 ? 16 * (next() % 6) + 1 + next() % 15 : 1 + next() % 3000;
+                    void* p = heap_alloc(n);
+                    ASSERT_NE(p, nullptr);
+                    uint32_t want = model.alloc(n / 16 + 2);
+                    ASSERT_EQ(unit_of(p), want) << "round " << round;
+                    held.push_back({p, n / 16 + 2});
+                } else {
+                    size_t i = next() % held.size();
+                    ASSERT_EQ(heap_free(held[i].first), 0);
+                    model.release(unit_of(held[i].first), held[i].second);
+                    held[i] = held.back();
+                    held.pop_back();
+                }
+                ASSERT_EQ(initial - heap_available(), int32_t(model.top - 1) * 16) << "round " << round;
+            }
+        });
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -326,6 +327,42 @@ TEST_F(MacroTable, ManyNamesComeAndGoInDefinitionOrder) {
         }
     }
     EXPECT_EQ(live, pool_stats.macros);
+    EXPECT_EQ(written(), "");
+}
+
+// One chain under appends and deletions of its last records (as each #if
+// appends `defined` and takes it out again), of its first and of middle
+// ones: after every step the chain holds the model's names in order.
+TEST_F(MacroTable, LastRecordsComeAndGoInOneChain) {
+    std::vector<std::string> names = names_in_bucket(9, 6);
+    // +k defines names[k], -k takes it out again.
+    const char* sequences[] = {
+        "+0 -0 +0 -0",
+        "+0 +1 -1 +2 -2 +1 -1 -0 +3",
+        "+0 +1 +2 -2 -1 +3 -3 -0 +4",
+        "+0 +1 +2 -1 -2 +3 -3 +4",
+        "+0 +1 +2 -0 -2 -1 +5 +4 -4",
+        "+0 +1 +2 +3 -2 -3 -1 +4 -4 -0",
+    };
+    for (const char* sequence : sequences) {
+        SCOPED_TRACE(sequence);
+        std::vector<std::string> model;
+        for (const char* op = sequence; *op; op += op[2] ? 3 : 2) {
+            std::string name = names[size_t(op[1] - '0')];
+            if (*op == '+') {
+                define((name + " 1").c_str());
+                model.push_back(name);
+            } else {
+                undef_directive(name.data());
+                model.erase(std::find(model.begin(), model.end(), name));
+            }
+            std::vector<std::string> chain;
+            for (macro* m = macros.macro_table[9]; m; m = m->chain_next) chain.push_back(m->name_text);
+            ASSERT_EQ(chain, model) << "after " << std::string(op, 2);
+        }
+        for (const std::string& name : model) undef_directive(const_cast<char*>(name.c_str()));
+        ASSERT_EQ(macros.macro_table[9], nullptr);
+    }
     EXPECT_EQ(written(), "");
 }
 

@@ -95,6 +95,26 @@ TEST_F(Symbols, OneRecordPerNameSpaceInTheSameBucket) {
     EXPECT_EQ(find_symbol("nodes", ns_ordinary), nullptr);
 }
 
+// Names whose index hashes (32-bit FNV-1a) collide, at lengths on either
+// side of the word sizes the text comparison works in, are still distinct
+// records, each found again.
+TEST_F(Symbols, NamesWithTheSameIndexHashAreDistinct) {
+    const char* pairs[][2] = {
+        {"ybfrr", "gmexd"},
+        {"nxertm", "kofqex"},
+        {"inlcntlkfwpf", "oqyfizvtabsz"},
+        {"ijjlaxakhxfovuewn", "ubpfumcpjzhihejvp"},
+    };
+    for (const auto& pair : pairs) {
+        symbol* first = look(pair[0]);
+        EXPECT_EQ(find_symbol(pair[1], ns_ordinary), nullptr) << pair[1];
+        symbol* second = look(pair[1]);
+        EXPECT_NE(first, second) << pair[0];
+        EXPECT_EQ(find_symbol(pair[0], ns_ordinary), first) << pair[0];
+        EXPECT_EQ(find_symbol(pair[1], ns_ordinary), second) << pair[1];
+    }
+}
+
 TEST_F(Symbols, KeywordsMatchInEveryNameSpace) {
     enter_keywords();
     for (int ns : {ns_ordinary, ns_member, ns_tag}) {
