@@ -134,7 +134,7 @@ struct name_probe {
 };
 
 struct name_index {
-    std::vector<name_probe> probes;  // a power of two long, under 75% full
+    std::vector<name_probe> probes;  // a power of two long, at most half full
     std::vector<name_records> entries;
 };
 name_index names;
@@ -146,9 +146,9 @@ struct name_key {
 };
 
 name_key key_of(const char* name) {
-    uint32_t h = 2166136261u;
+    uint32_t h = name_hash_start;
     const char* p = name;
-    for (; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    for (; *p; p++) h = name_hash_step(h, *p);
     return {h, size_t(p - name)};
 }
 
@@ -194,7 +194,9 @@ void grow_probes() {
 // found for it (e null for a name not yet in the index).
 void index_insert(symbol* s, name_records* e, size_t probe, const name_key& key) {
     if (!e) {
-        if (probe == no_probe || (names.entries.size() + 1) * 4 > names.probes.size() * 3) {
+        // At most half full, a probe that misses looks at two or three
+        // probes on average; a probe costs 8 bytes.
+        if (probe == no_probe || (names.entries.size() + 1) * 2 > names.probes.size()) {
             grow_probes();
             size_t mask = names.probes.size() - 1;
             probe = key.hash & mask;
@@ -250,10 +252,10 @@ symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords
 }
 
 // The record a walk of the bucket would find, from the name's entry.
-symbol* find_in_entry(const name_records* e, const char* name, int bucket, int name_space,
-                     bool keywords) {
+symbol* find_in_entry(const name_records* e, const char* name, uint16_t hash, int name_space,
+                      bool keywords) {
     if (!e) return nullptr;
-    if (e->overflow) return bucket_match(name, bucket, name_space, keywords);
+    if (e->overflow) return bucket_match(name, symbol_bucket(hash), name_space, keywords);
     return first_match(e->records, e->count, name_space, keywords);
 }
 
@@ -262,11 +264,15 @@ symbol* find_in_entry(const name_records* e, const char* name, int bucket, int n
 int lookup(const char* name) { return lookup_hashed(name, symbol_hash(name)); }
 
 int lookup_hashed(const char* name, uint16_t hash) {
-    int bucket = symbol_bucket(hash);
     name_key key = key_of(name);
+    return lookup_scanned(name, key.length, hash, key.hash);
+}
+
+int lookup_scanned(const char* name, size_t length, uint16_t hash, uint32_t text_hash) {
+    name_key key{text_hash, length};
     size_t probe = probe_of(name, key);
     name_records* entry = entry_at(probe);
-    if (symbol* found = find_in_entry(entry, name, bucket, lexer.name_space_request, true)) {
+    if (symbol* found = find_in_entry(entry, name, hash, lexer.name_space_request, true)) {
         if (found->flags & sf_keyword) {
             lexer.token_value = type_word(found->type);
             return tk_keyword;
@@ -275,6 +281,7 @@ int lookup_hashed(const char* name, uint16_t hash) {
         return tk_ident;
     }
     symbol* s = symbol_new();
+    int bucket = symbol_bucket(hash);
     s->hash_next = syms.symbol_table[bucket];
     syms.symbol_table[bucket] = s;
     s->name = string_save(name);
@@ -288,8 +295,7 @@ int lookup_hashed(const char* name, uint16_t hash) {
 
 symbol* find_symbol(const char* name, int name_space) {
     name_key key = key_of(name);
-    return find_in_entry(entry_at(probe_of(name, key)), name, symbol_bucket(symbol_hash(name)),
-                         name_space, false);
+    return find_in_entry(entry_at(probe_of(name, key)), name, symbol_hash(name), name_space, false);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // shadow a record in place and keep the outer meaning in a saved copy.  A
 // strct record describes one struct, union or enum body.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -122,6 +123,14 @@ inline int symbol_bucket(uint16_t hash) { return table_bucket(hash); }
 // record, created when none matches).
 int lookup(const char* name);
 int lookup_hashed(const char* name, uint16_t hash);  // hash from symbol_hash
+// The same for a name whose length and both hashes are known: hash from
+// symbol_hash, text_hash the name index's hash, built from
+// name_hash_start by name_hash_step over each character.
+int lookup_scanned(const char* name, size_t length, uint16_t hash, uint32_t text_hash);
+constexpr uint32_t name_hash_start = 2166136261u;
+inline uint32_t name_hash_step(uint32_t h, char c) {
+    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+}
 
 // Finds the record of a name in a name space without creating one.
 symbol* find_symbol(const char* name, int name_space);

@@ -189,15 +189,32 @@ int scan_char_constant() {
     return tk_int;
 }
 
-// An identifier: significant to 32 characters, hashed while copied.
+// Steps over the rest of a run of blanks and newlines, counting the
+// newlines, so that white space costs a table look per character rather
+// than a trip round the token loop.
+void skip_white_space() {
+    const char* p = src.main_buffer.cursor;
+    for (;;) {
+        int cls = class_of(*p);
+        if (cls == cc_newline) lexer.token_line = line_after(lexer.token_line);
+        else if (cls != cc_blank) break;
+        p++;
+    }
+    src.main_buffer.cursor = const_cast<char*>(p);
+}
+
+// An identifier: significant to 32 characters, hashed for both tables
+// while copied.
 int scan_identifier(const char* start) {
     const char* p = start;
     int length = 0;
     uint16_t hash = 0;
+    uint32_t text_hash = name_hash_start;
     while (class_of(*p) == cc_ident || class_of(*p) == cc_digit) {
         if (length < ident_significant) {
             lexer.ident_text[length++] = *p;
             hash = uint16_t(hash * 4 + static_cast<signed char>(*p));
+            text_hash = name_hash_step(text_hash, *p);
         }
         p++;
     }
@@ -208,7 +225,7 @@ int scan_identifier(const char* start) {
         lexer.name_space_request = 0;
         return tk_ident;
     }
-    if (lookup_hashed(lexer.ident_text, hash) == tk_keyword) {
+    if (lookup_scanned(lexer.ident_text, size_t(length), hash, text_hash) == tk_keyword) {
         if (lexer.token_value == kw_sizeof) return tk_sizeof;
         if (lexer.token_value >= kw_goto && warn_on(sw_spc)) {
             int c = current();
@@ -256,8 +273,10 @@ int next_token() {
             continue;
         case cc_newline:
             lexer.token_line = line_after(lexer.token_line);
+            skip_white_space();
             continue;
         case cc_blank:
+            skip_white_space();
             continue;
         case cc_illegal:
             report_as(msg_error, msg::illegal_character, c, c);

@@ -30,13 +30,15 @@ constexpr size_t output_block = 64 * 1024;
 
 // Finished -E text not yet written.  Lines are short and come one at a
 // time: a plain byte array, grown only for a line longer than all before,
-// keeps each append to one copy.
+// keeps each append to one copy.  The array is made at the first append,
+// so that a checking run, which writes no -E text, never fills one.
 struct pending_text {
-    std::vector<char> bytes = std::vector<char>(output_block + 4096);
+    std::vector<char> bytes;
     size_t used = 0;
     // Room for n more bytes; where they go.
     char* room(size_t n) {
-        if (n > bytes.size() - used) bytes.resize(std::max(2 * bytes.size(), used + n));
+        if (n > bytes.size() - used)
+            bytes.resize(std::max({2 * bytes.size(), used + n, output_block + 4096}));
         return bytes.data() + used;
     }
     void append(const char* text, size_t n) {

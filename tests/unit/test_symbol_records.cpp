@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "common/handle_io.h"
 #include "common/scramble.h"
@@ -80,6 +81,37 @@ TEST_F(SymbolRecords, FileScopeObjectCountsAsDefined) {
     record_symbol(&s);
     EXPECT_EQ(s.flags, sf_defined);
     EXPECT_EQ(descrambled(), "src\\a.c,12:sym,32,6,0,0\n");
+}
+
+TEST_F(SymbolRecords, ThousandsOfRecordsDescrambleInOrderWithTheLinesBetween) {
+    // The mask position runs on across every line of the module, header,
+    // symbol records and a prototype line among them, up to its end.
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; i++) {
+        names.emplace_back("name");
+        names.back() += std::to_string(i);  // appended: g++ 12 misreads "literal" + string
+    }
+    std::string expected;
+    char header[] = "#/* a.c */\n";
+    record_write(header);
+    expected += "#/* a.c */\n";
+    for (size_t i = 0; i < names.size(); i++) {
+        symbol s = make(kind_external, sf_used, 0x0006);
+        s.name = names[i].c_str();
+        record_symbol(&s);
+        expected += "src\\a.c,12:";
+        expected += names[i];
+        expected += ",160,6,0,0\n";
+        if (i == 2500) {
+            char direct[] = "#int f(void);\n";
+            record_write(direct);
+            expected += "#int f(void);\n";
+        }
+    }
+    outputs.records = int16_t(dup(fileno(file)));  // end_record_file closes it
+    end_record_file();
+    EXPECT_EQ(outputs.records, 0);
+    EXPECT_EQ(descrambled(), expected + "\r\n");
 }
 
 TEST_F(SymbolRecords, FunctionWithoutBodyIsNotDefinedAndGetsNoRecordUnlessUsed) {
