@@ -39,9 +39,10 @@ struct skipped_reading {
     std::string guard;     // the macro whose definition makes the reading skip
     std::string sequence;  // '+' a conditional record taken, '-' one released
     std::string text;      // -E text after the file's opening marker
-    // The opening marker once composed, for the file name it was composed for.
+    // The opening marker once composed, for the file name text it was
+    // composed for (a name text stays unchanged while the run lasts).
     mutable std::string marker;
-    mutable std::string marker_name;
+    mutable const char* marker_name = nullptr;
     // The guard was found defined while macros.deletions had this value
     // (none_seen: not yet), so it still is while that holds.
     uint32_t defined_at = none_seen;

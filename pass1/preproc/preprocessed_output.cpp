@@ -53,6 +53,8 @@ struct output_state {
     bool capturing;        // the text from capture_from on is also wanted in captured
     size_t capture_from;
     std::string captured;
+    const char* marker_name;    // see marker_name_length
+    size_t marker_name_length;
 };
 output_state out;
 
@@ -112,23 +114,43 @@ std::string capture_output_end() {
     return std::move(out.captured);
 }
 
-// "#line N \"name\"" CR LF for the current file and line.
-static size_t line_marker_length(const char** name, char* digits_end, const char** number) {
-    *name = src.current_file && src.current_file->text ? src.current_file->text : "";
-    *number = decimal_before(digits_end, line_after(src.line_count));
-    return 6 + size_t(digits_end - *number) + 2 + std::strlen(*name) + 3;
+// "#line N \"name\"" CR LF for the current file and line: its pieces.
+struct marker_pieces {
+    char digits[12];
+    const char* number;
+    size_t number_length;
+    const char* name;
+    size_t name_length;
+    size_t length() const { return 6 + number_length + 2 + name_length + 3; }
+};
+
+// The name's length is kept for the name last asked for: the markers of a
+// file come one after another, and a name text is neither changed nor
+// released while the run lasts (#line gives a file a new one).
+static size_t marker_name_length(const char* name) {
+    if (name != out.marker_name) {
+        out.marker_name = name;
+        out.marker_name_length = std::strlen(name);
+    }
+    return out.marker_name_length;
 }
 
-static void compose_line_marker(char* p, const char* name, const char* number, const char* digits_end) {
-    size_t number_length = size_t(digits_end - number);
-    size_t name_length = std::strlen(name);
+static void marker_pieces_now(marker_pieces* m) {
+    m->name = src.current_file && src.current_file->text ? src.current_file->text : "";
+    m->name_length = marker_name_length(m->name);
+    char* digits_end = m->digits + sizeof m->digits;
+    m->number = decimal_before(digits_end, line_after(src.line_count));
+    m->number_length = size_t(digits_end - m->number);
+}
+
+static void compose_line_marker(char* p, const marker_pieces& m) {
     std::memcpy(p, "#line ", 6);
-    std::memcpy(p + 6, number, number_length);
-    p += 6 + number_length;
+    std::memcpy(p + 6, m.number, m.number_length);
+    p += 6 + m.number_length;
     *p++ = ' ';
     *p++ = '"';
-    std::memcpy(p, name, name_length);
-    std::memcpy(p + name_length, "\"\r\n", 3);
+    std::memcpy(p, m.name, m.name_length);
+    std::memcpy(p + m.name_length, "\"\r\n", 3);
 }
 
 // What follows a marker: the line buffer starts afresh.
@@ -144,22 +166,19 @@ void emit_line_marker() {
     if (!settings.preprocess_handle) return;
     take_finished_text();
     // Composed in place behind the text.
-    char digits[12];
-    const char* name;
-    const char* number;
-    size_t length = line_marker_length(&name, digits + sizeof digits, &number);
-    char* p = out.pending.room(length);
-    out.pending.used += length;
-    compose_line_marker(p, name, number, digits + sizeof digits);
+    marker_pieces m;
+    marker_pieces_now(&m);
+    char* p = out.pending.room(m.length());
+    out.pending.used += m.length();
+    compose_line_marker(p, m);
     marker_written();
 }
 
 std::string line_marker_text() {
-    char digits[12];
-    const char* name;
-    const char* number;
-    std::string marker(line_marker_length(&name, digits + sizeof digits, &number), '\0');
-    compose_line_marker(marker.data(), name, number, digits + sizeof digits);
+    marker_pieces m;
+    marker_pieces_now(&m);
+    std::string marker(m.length(), '\0');
+    compose_line_marker(marker.data(), m);
     return marker;
 }
 
