@@ -134,7 +134,7 @@ char* prepare_argument(line_buffer* b, bool raw) {
 
 int16_t dispatch_directive(line_buffer* b, char* name, int length) {
     for (const directive_entry* d = directive_table; d->name_length >= 0; d++) {
-        if (d->name_length == length && std::memcmp(d->name, name, size_t(length)) == 0) {
+        if (d->name_length == length && d->name[0] == name[0] && std::memcmp(d->name, name, size_t(length)) == 0) {
             b->cursor = name + length;
             guard_note_directive(d->code);
             char* argument = prepare_argument(b, d->code == code_error);
