@@ -449,3 +449,70 @@ TEST(Heap, PlacementIsFirstFitFromTheRover) {
         });
     }
 }
+
+// A replay of a guarded header counts its nested allocations instead of
+// doing them when the last run of the same sequence left the heap's shape as
+// it found it.  That holds only if such a run, repeated from where it ended,
+// takes the same blocks and leaves the same shape again.  A first run may
+// move the rover or keep memory at the top; from then on the shape stays.
+TEST(Heap, ANestedSequenceThatLeftTheShapeAloneDoesSoAgain) {
+    struct start {
+        const char* name;
+        std::function<void()> prepare;
+        bool first_run_keeps_shape;
+    };
+    const std::vector<start> starts = {
+        {"from the top", [] { heap_alloc(100); }, true},
+        {"a hole that is split",
+         [] {
+             void* a = heap_alloc(4000);
+             heap_alloc(100);
+             heap_free(a);
+         },
+         true},
+        {"an exact hole",
+         [] {
+             void* a = heap_alloc(2048);
+             heap_alloc(100);
+             heap_free(a);
+         },
+         true},
+        {"holes too small, the rover moves on",
+         [] {
+             void* a = heap_alloc(100);
+             heap_alloc(100);
+             void* b = heap_alloc(200);
+             heap_alloc(100);
+             heap_free(a);
+             heap_free(b);
+         },
+         false},
+        {"memory kept at the top", [] { heap_flags = heap_keep_memory; heap_alloc(100); }, false},
+    };
+    auto run = [](std::vector<void*>* taken) {
+        void* buffer = heap_alloc(2048);
+        void* record = heap_alloc(32);
+        taken->assign({buffer, record});
+        heap_free(record);
+        heap_free(buffer);
+    };
+    for (const start& s : starts) {
+        SCOPED_TRACE(s.name);
+        in_fresh_heap(small_arena, [&] {
+            s.prepare();
+            heap_shape before = heap_current_shape();
+            std::vector<void*> first, again;
+            run(&first);
+            EXPECT_EQ(heap_current_shape() == before, s.first_run_keeps_shape);
+            heap_shape settled = heap_current_shape();
+            run(&first);
+            EXPECT_TRUE(heap_current_shape() == settled);
+            run(&again);
+            EXPECT_EQ(again, first);
+            EXPECT_TRUE(heap_current_shape() == settled);
+            uint32_t operations = heap_operations();
+            heap_count_operations(4);
+            EXPECT_EQ(heap_operations(), operations + 4);
+        });
+    }
+}
