@@ -15,7 +15,6 @@ using namespace pass1;
 
 namespace {
 
-
 struct format_case {
     const char* format;
     std::vector<type_desc> args;
