@@ -97,15 +97,22 @@ void keep_bytes(read_ahead& a, const char* fresh, ssize_t count) {
 // NUL stored at data_end covers the first byte of the next block, which is
 // put back before the block after is taken.  False at the end of the file
 // (or after a read error, which reports 116).
+// Room for at least size bytes in a's data.  Called only when no bytes of
+// it are pending, so a new allocation need not keep the old contents.
+void reserve_ahead(read_ahead& a, size_t size) {
+    if (a.data_size >= size) return;
+    a.data.reset(new char[size]);
+    a.data_size = size;
+}
+
 bool read_block(source_file* sf) {
     read_ahead& a = src.ahead[sf - src.include_stack];
     if (a.covered_at) *a.covered_at = a.covered;
     a.covered_at = nullptr;
     char* block;
     if (a.pos == a.end) {
-        if (a.data.size() < read_ahead_room + read_ahead_bytes + 1)
-            a.data.resize(read_ahead_room + read_ahead_bytes + 1);
-        char* fresh = a.data.data() + read_ahead_room;
+        reserve_ahead(a, read_ahead_room + read_ahead_bytes + 1);
+        char* fresh = a.data.get() + read_ahead_room;
         // At most the two bytes of a trigraph or a splice are pending.
         size_t keep = std::min(size_t(sf->data_end - sf->read_pos), size_t(read_ahead_room));
         std::memmove(fresh - keep, sf->read_pos, keep);
@@ -122,7 +129,7 @@ bool read_block(source_file* sf) {
         }
         block = fresh;
     } else {
-        block = a.data.data() + read_ahead_room + a.pos;
+        block = a.data.get() + read_ahead_room + a.pos;
         if (sf->data_end != block) {
             // The first block of a text given whole: nothing pending in
             // front of it.
@@ -249,8 +256,8 @@ void push_file(int handle, const std::string* text, name_entry* entry, int kind)
     if (a.keeping) a.kept_path = entry->text;
     if (text) {
         size_t room = read_ahead_room + std::max<size_t>(read_ahead_bytes, text->size()) + 1;
-        if (a.data.size() < room) a.data.resize(room);
-        std::memcpy(a.data.data() + read_ahead_room, text->data(), text->size());
+        reserve_ahead(a, room);
+        std::memcpy(a.data.get() + read_ahead_room, text->data(), text->size());
         a.end = uint32_t(text->size());
     }
     sf->base = static_cast<char*>(heap_alloc(read_buffer_bytes));

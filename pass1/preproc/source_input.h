@@ -7,6 +7,7 @@
 // expansions).  The lexer then reads the finished text from main_buffer.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,10 @@ constexpr uint32_t read_ahead_room = 8;
 struct read_ahead {
     // read_ahead_room, then read_ahead_bytes (or the whole text given to
     // push_source_text) and a NUL, once the file is opened
-    std::vector<char> data;
+    // Left uninitialised: a small file touches only the pages it is read
+    // into, not all 128 KB of them.
+    std::unique_ptr<char[]> data;
+    size_t data_size = 0;
     uint32_t pos = 0;        // next byte to hand out, from data + read_ahead_room
     uint32_t end = 0;        // end of the bytes read
     char* covered_at = nullptr;  // the byte the block's NUL replaced, null when none

@@ -53,3 +53,32 @@ inline type_desc make_type(uint8_t base, std::initializer_list<uint8_t> chain = 
         if (i < type_bytes) t.bytes[i++] = b;
     return t;
 }
+
+// The types the expression, call and format tests build their operands of.
+inline const type_desc t_int = make_type(bt_int);
+inline const type_desc t_unsigned = make_type(bt_unsigned);
+inline const type_desc t_char = make_type(bt_char);
+inline const type_desc t_short = make_type(bt_short);
+inline const type_desc t_ushort = make_type(bt_ushort);
+inline const type_desc t_long = make_type(bt_long);
+inline const type_desc t_ulong = make_type(bt_ulong);
+inline const type_desc t_const_long = make_type(bt_long | tq_const);
+inline const type_desc t_float = make_type(bt_float);
+inline const type_desc t_double = make_type(bt_double);
+inline const type_desc t_ldouble = make_type(bt_long_double);
+inline const type_desc t_struct = make_type(bt_struct);
+inline const type_desc t_enum = make_type(bt_enum);
+inline const type_desc t_char_ptr = make_type(bt_char, {d_pointer});
+inline const type_desc t_uchar_ptr = make_type(bt_uchar, {d_pointer});
+inline const type_desc t_far_char_ptr = make_type(bt_char, {d_pointer | dist_far});
+inline const type_desc t_const_char_ptr = make_type(bt_char | tq_const, {d_pointer});
+inline const type_desc t_int_ptr = make_type(bt_int, {d_pointer});
+inline const type_desc t_unsigned_ptr = make_type(bt_unsigned, {d_pointer});
+inline const type_desc t_short_ptr = make_type(bt_short, {d_pointer});
+inline const type_desc t_long_ptr = make_type(bt_long, {d_pointer});
+inline const type_desc t_float_ptr = make_type(bt_float, {d_pointer});
+inline const type_desc t_double_ptr = make_type(bt_double, {d_pointer});
+inline const type_desc t_ldouble_ptr = make_type(bt_long_double, {d_pointer});
+inline const type_desc t_enum_ptr = make_type(bt_enum, {d_pointer});
+inline const type_desc t_void_ptr_ptr = make_type(bt_void, {d_pointer, d_pointer});
+inline const type_desc t_int_ptr_ptr = make_type(bt_int, {d_pointer, d_pointer});

@@ -19,11 +19,6 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-const type_desc t_int = make_type(bt_int);
-const type_desc t_long = make_type(bt_long);
-const type_desc t_char_ptr = make_type(bt_char, {d_pointer});
-const type_desc t_const_char_ptr = make_type(bt_char | tq_const, {d_pointer});
-const type_desc t_long_ptr = make_type(bt_long, {d_pointer});
 
 class CallChecks : public DeclTest {
 protected:

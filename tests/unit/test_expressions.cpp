@@ -64,18 +64,6 @@ public:
     }
 };
 
-const type_desc t_int = make_type(bt_int);
-const type_desc t_uint = make_type(bt_unsigned);
-const type_desc t_ulong = make_type(bt_ulong);
-const type_desc t_long = make_type(bt_long);
-const type_desc t_char = make_type(bt_char);
-const type_desc t_short = make_type(bt_short);
-const type_desc t_float = make_type(bt_float);
-const type_desc t_double = make_type(bt_double);
-const type_desc t_int_ptr = make_type(bt_int, {d_pointer});
-const type_desc t_char_ptr = make_type(bt_char, {d_pointer});
-const type_desc t_uchar_ptr = make_type(bt_uchar, {d_pointer});
-const type_desc t_const_char_ptr = make_type(bt_char | tq_const, {d_pointer});
 
 struct int_fold_case {
     int op;
@@ -97,10 +85,10 @@ TEST_F(Expressions, TwoConstantsFoldInTheTargetsArithmetic) {
         {op_add, t_long, INT32_MAX, 1, INT32_MIN, ""},
         {op_mul, t_long, 65536, 65536, 0, ""},
         {op_sub, t_long, INT32_MIN, 1, INT32_MAX, ""},
-        {op_div, t_uint, -1, 2, 32767, ""},          // 16-bit unsigned operand
-        {op_mod, t_uint, -1, 10, 5, ""},
+        {op_div, t_unsigned, -1, 2, 32767, ""},          // 16-bit unsigned operand
+        {op_mod, t_unsigned, -1, 10, 5, ""},
         {op_div, t_ulong, -1, 2, INT32_MAX, ""},     // unsigned long stays 32 bits
-        {op_shr, t_uint, -1, 1, 32767, ""},
+        {op_shr, t_unsigned, -1, 1, 32767, ""},
         {op_shr, t_ulong, -1, 1, INT32_MAX, ""},
         {op_shr, t_int, -8, 1, -4, ""},
         {op_shr, t_int, -8, 100, -1, ""},
@@ -122,7 +110,7 @@ TEST_F(Expressions, TwoConstantsFoldInTheTargetsArithmetic) {
         capture.start(7);
         node* l = make_icon(c.a, bt_int);
         node* r = make_icon(c.b, bt_int);
-        if (c.op == op_ult || c.op == op_ugt || c.op == op_ule) l->type = t_uint;
+        if (c.op == op_ult || c.op == op_ugt || c.op == op_ule) l->type = t_unsigned;
         node* n = make_node(c.op, c.type, nullptr, nullptr, l, r);
         EXPECT_EQ(bin_fold_node(n, l, r, 1), 1);
         EXPECT_EQ(n->op, op_icon);
@@ -187,7 +175,7 @@ TEST_F(Expressions, OneConstantOperandFollowsCantab) {
                                         << (c.constant_left ? " left" : " right"));
         capture.stop();
         capture.start(7);
-        node* x = simple_leaf(c.op == op_uge || c.op >= op_ule ? t_uint : t_int);
+        node* x = simple_leaf(c.op == op_uge || c.op >= op_ule ? t_unsigned : t_int);
         node* k = make_icon(c.value, bt_int);
         node* l = c.constant_left ? k : x;
         node* r = c.constant_left ? x : k;
@@ -240,9 +228,9 @@ TEST_F(Expressions, ArithmeticConversionsAndTheirWarnings) {
         {op_add, t_short, t_int, 127, true, bt_int, ""},
         {op_assign, t_int, t_double, 152, false, bt_int, ""},
         {op_shl, t_char, t_long, 138, false, bt_char, lose},
-        {op_add, t_int, t_uint, 0, false, bt_unsigned, ""},
-        {op_assign, t_int, t_uint, 0, false, bt_int, ""},
-        {op_lt, t_uint, t_int, 0, false, bt_int, ""},
+        {op_add, t_int, t_unsigned, 0, false, bt_unsigned, ""},
+        {op_assign, t_int, t_unsigned, 0, false, bt_int, ""},
+        {op_lt, t_unsigned, t_int, 0, false, bt_int, ""},
     };
     for (const conversion_case& c : cases) {
         SCOPED_TRACE(testing::Message() << "op " << c.op << " base " << int(c.left.bytes[0])
@@ -322,7 +310,7 @@ TEST_F(Expressions, PointerArithmeticIsScaled) {
     node* cdiff = op2(op_sub, make_leaf(var("cp", kind_auto, t_char_ptr)),
                       make_leaf(var("dp", kind_auto, t_char_ptr)));
     EXPECT_EQ(cdiff->op, op_sub);
-    node* cmp = op2(op_lt, make_leaf(var("u", kind_auto, t_uint)), make_icon(0, bt_int));
+    node* cmp = op2(op_lt, make_leaf(var("u", kind_auto, t_unsigned)), make_icon(0, bt_int));
     EXPECT_EQ(cmp->op, op_ult);
     EXPECT_EQ(reported(), "");
 }

@@ -15,34 +15,6 @@ using namespace pass1;
 
 namespace {
 
-const type_desc t_int = make_type(bt_int);
-const type_desc t_unsigned = make_type(bt_unsigned);
-const type_desc t_char = make_type(bt_char);
-const type_desc t_short = make_type(bt_short);
-const type_desc t_ushort = make_type(bt_ushort);
-const type_desc t_long = make_type(bt_long);
-const type_desc t_ulong = make_type(bt_ulong);
-const type_desc t_const_long = make_type(bt_long | tq_const);
-const type_desc t_float = make_type(bt_float);
-const type_desc t_double = make_type(bt_double);
-const type_desc t_ldouble = make_type(bt_long_double);
-const type_desc t_struct = make_type(bt_struct);
-const type_desc t_enum = make_type(bt_enum);
-const type_desc t_char_ptr = make_type(bt_char, {d_pointer});
-const type_desc t_uchar_ptr = make_type(bt_uchar, {d_pointer});
-const type_desc t_far_char_ptr = make_type(bt_char, {d_pointer | dist_far});
-const type_desc t_const_char_ptr = make_type(bt_char | tq_const, {d_pointer});
-const type_desc t_int_ptr = make_type(bt_int, {d_pointer});
-const type_desc t_unsigned_ptr = make_type(bt_unsigned, {d_pointer});
-const type_desc t_short_ptr = make_type(bt_short, {d_pointer});
-const type_desc t_long_ptr = make_type(bt_long, {d_pointer});
-const type_desc t_float_ptr = make_type(bt_float, {d_pointer});
-const type_desc t_double_ptr = make_type(bt_double, {d_pointer});
-const type_desc t_ldouble_ptr = make_type(bt_long_double, {d_pointer});
-const type_desc t_enum_ptr = make_type(bt_enum, {d_pointer});
-const type_desc t_void_ptr_ptr = make_type(bt_void, {d_pointer, d_pointer});
-const type_desc t_int_ptr_ptr = make_type(bt_int, {d_pointer, d_pointer});
-
 struct format_case {
     const char* format;
     std::vector<type_desc> args;
