@@ -148,13 +148,8 @@ void release_check_nodes(node* n, const node* target, const node* copy, int dept
 
 // One argument as if assigned to its parameter.
 void check_argument(const param_entry& p, const node* argument) {
-    node* target = node_new();
-    target->op = op_simple_leaf;
-    target->sub = leaf_register;
-    target->deriv = p.deriv;
-    target->type = p.type;
+    node* target = make_register_leaf(p.type, p.deriv, p.strct);
     target->line = p.line;
-    target->strct = p.strct;
     node* copy = node_new();
     *copy = *argument;
     copy->freed = 0;

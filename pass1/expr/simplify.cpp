@@ -346,6 +346,16 @@ void simplify_second(node* n, node* l) {
 
 // simplify only dispatches, so that it needs no stack frame of its own:
 // each kind of node is handled by a function that saves only what it uses.
+node* make_register_leaf(const type_desc& type, deriv_cell* deriv, struct strct* st) {
+    node* leaf = node_new();
+    leaf->op = op_simple_leaf;
+    leaf->sub = leaf_register;
+    leaf->type = type;
+    leaf->deriv = deriv;
+    leaf->strct = st;
+    return leaf;
+}
+
 int simplify(node* n, int cost) {
     if (!n || n->op == op_type_name) return 0;
     int attr = n->op < op_attr_count ? op_attr[n->op] : 0;

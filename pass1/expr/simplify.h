@@ -8,6 +8,9 @@
 namespace pass1 {
 
 struct node;
+struct type_desc;
+struct deriv_cell;
+struct strct;
 
 // Classes (bits 0-3) and address modes (bits 4-5) of a simplified leaf.
 constexpr int leaf_register = 1;
@@ -21,6 +24,11 @@ constexpr int mode_displaced = 0x20;
 constexpr int mode_address = 0x30;
 constexpr int leaf_class_mask = 0x0F;
 constexpr int leaf_mode_mask = 0x30;
+
+// A simplified leaf of class register holding a value of the given type:
+// what an argument or a returned value is assigned to when it is checked
+// as an assignment.
+node* make_register_leaf(const type_desc& type, deriv_cell* deriv, struct strct* st);
 
 // 1 when the node was replaced by a leaf or constant, else 0.  cost is 1
 // for a whole expression or a left operand, 0 for a right operand.

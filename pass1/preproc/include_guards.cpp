@@ -41,8 +41,8 @@ struct skipped_reading {
     std::string text;      // -E text after the file's opening marker
     // The opening marker once composed, for the file name text it was
     // composed for (a name text stays unchanged while the run lasts).
-    mutable std::string marker;
-    mutable const char* marker_name = nullptr;
+    std::string marker;
+    const char* marker_name = nullptr;
     // The guard was found defined while macros.deletions had this value
     // (none_seen: not yet), so it still is while that holds.
     uint32_t defined_at = none_seen;
@@ -221,8 +221,8 @@ static void replay_heap_operations(const std::string& sequence) {
     guards.quiet_shape = before;
 }
 
-void guard_replay(name_entry* entry, const skipped_reading* reading) {
-    const skipped_reading& r = *reading;
+void guard_replay(name_entry* entry, skipped_reading* reading) {
+    skipped_reading& r = *reading;
 
     source_file* includer = &src.include_stack[src.include_depth];
     includer->saved_line = src.line_count;

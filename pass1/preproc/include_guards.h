@@ -44,6 +44,6 @@ skipped_reading* guard_skipped_reading(const name_entry* entry);
 // True when an inclusion now would be that reading: its guard is defined.
 bool guard_can_replay(skipped_reading* reading);
 // Repeats the reading (heap, -E text, position); the #include is then done.
-void guard_replay(name_entry* entry, const skipped_reading* reading);
+void guard_replay(name_entry* entry, skipped_reading* reading);
 
 }  // namespace pass1

@@ -9,6 +9,7 @@
 #include "pass1/preproc/preprocessed_output.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,8 +54,6 @@ struct output_state {
     bool capturing;        // the text from capture_from on is also wanted in captured
     size_t capture_from;
     std::string captured;
-    const char* marker_name;    // see marker_name_length
-    size_t marker_name_length;
 };
 output_state out;
 
@@ -84,17 +83,40 @@ void take_finished_text() {
     b->line_start = b->base;
 }
 
-// Writes n in decimal as %d does, ending at end; returns where it starts.
-// A marker is written for every inclusion, so this is kept out of printf.
-char* decimal_before(char* end, int32_t n) {
-    char* p = end;
-    uint32_t magnitude = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
-    do {
-        *--p = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (n < 0) *--p = '-';
-    return p;
+// "#line N \"name\"" CR LF for the current file and line: its pieces.
+struct marker_pieces {
+    char number[12];
+    size_t number_length;
+    const char* name;
+    size_t name_length;
+    size_t length() const { return 6 + number_length + 2 + name_length + 3; }
+};
+
+void marker_pieces_now(marker_pieces* m) {
+    m->name = src.current_file && src.current_file->text ? src.current_file->text : "";
+    m->name_length = std::strlen(m->name);
+    // A marker is written for every inclusion, so this is kept out of printf.
+    m->number_length = size_t(std::to_chars(m->number, m->number + sizeof m->number,
+                                            line_after(src.line_count)).ptr - m->number);
+}
+
+void compose_line_marker(char* p, const marker_pieces& m) {
+    std::memcpy(p, "#line ", 6);
+    std::memcpy(p + 6, m.number, m.number_length);
+    p += 6 + m.number_length;
+    *p++ = ' ';
+    *p++ = '"';
+    std::memcpy(p, m.name, m.name_length);
+    std::memcpy(p + m.name_length, "\"\r\n", 3);
+}
+
+// What follows a marker: the line buffer starts afresh.
+void marker_written() {
+    line_buffer* b = &src.main_buffer;
+    b->mark = b->cursor = b->end = b->line_start;
+    *b->end = 0;
+    src.resync_pending = 0;
+    if (out.pending.used >= output_block) write_pending();
 }
 
 }  // namespace
@@ -112,54 +134,6 @@ std::string capture_output_end() {
     out.captured.append(out.pending.bytes.data() + out.capture_from, out.pending.used - out.capture_from);
     out.capturing = false;
     return std::move(out.captured);
-}
-
-// "#line N \"name\"" CR LF for the current file and line: its pieces.
-struct marker_pieces {
-    char digits[12];
-    const char* number;
-    size_t number_length;
-    const char* name;
-    size_t name_length;
-    size_t length() const { return 6 + number_length + 2 + name_length + 3; }
-};
-
-// The name's length is kept for the name last asked for: the markers of a
-// file come one after another, and a name text is neither changed nor
-// released while the run lasts (#line gives a file a new one).
-static size_t marker_name_length(const char* name) {
-    if (name != out.marker_name) {
-        out.marker_name = name;
-        out.marker_name_length = std::strlen(name);
-    }
-    return out.marker_name_length;
-}
-
-static void marker_pieces_now(marker_pieces* m) {
-    m->name = src.current_file && src.current_file->text ? src.current_file->text : "";
-    m->name_length = marker_name_length(m->name);
-    char* digits_end = m->digits + sizeof m->digits;
-    m->number = decimal_before(digits_end, line_after(src.line_count));
-    m->number_length = size_t(digits_end - m->number);
-}
-
-static void compose_line_marker(char* p, const marker_pieces& m) {
-    std::memcpy(p, "#line ", 6);
-    std::memcpy(p + 6, m.number, m.number_length);
-    p += 6 + m.number_length;
-    *p++ = ' ';
-    *p++ = '"';
-    std::memcpy(p, m.name, m.name_length);
-    std::memcpy(p + m.name_length, "\"\r\n", 3);
-}
-
-// What follows a marker: the line buffer starts afresh.
-static void marker_written() {
-    line_buffer* b = &src.main_buffer;
-    b->mark = b->cursor = b->end = b->line_start;
-    *b->end = 0;
-    src.resync_pending = 0;
-    if (out.pending.used >= output_block) write_pending();
 }
 
 void emit_line_marker() {

@@ -84,6 +84,14 @@ void keep_bytes(read_ahead& a, const char* fresh, ssize_t count) {
     a.kept.append(fresh, size_t(count));
 }
 
+// Room for at least size bytes in a's data.  Called only when no bytes of
+// it are pending, so a new allocation need not keep the old contents.
+void reserve_ahead(read_ahead& a, size_t size) {
+    if (a.data_size >= size) return;
+    a.data.reset(new char[size]);
+    a.data_size = size;
+}
+
 // Reads the next block of sf: up to read_size bytes of the bytes read
 // ahead, which one system call refills when they are used up.  A block
 // comes out short only where a read came out short (at the end of a file),
@@ -97,14 +105,6 @@ void keep_bytes(read_ahead& a, const char* fresh, ssize_t count) {
 // NUL stored at data_end covers the first byte of the next block, which is
 // put back before the block after is taken.  False at the end of the file
 // (or after a read error, which reports 116).
-// Room for at least size bytes in a's data.  Called only when no bytes of
-// it are pending, so a new allocation need not keep the old contents.
-void reserve_ahead(read_ahead& a, size_t size) {
-    if (a.data_size >= size) return;
-    a.data.reset(new char[size]);
-    a.data_size = size;
-}
-
 bool read_block(source_file* sf) {
     read_ahead& a = src.ahead[sf - src.include_stack];
     if (a.covered_at) *a.covered_at = a.covered;

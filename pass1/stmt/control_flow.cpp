@@ -33,12 +33,7 @@ namespace {
 // type with its outermost const dropped (returning into a const-qualified
 // type is no assignment to a const object).
 node* return_register_leaf() {
-    node* leaf = node_new();
-    leaf->op = op_simple_leaf;
-    leaf->sub = leaf_register;
-    leaf->type = return_value.type;
-    leaf->deriv = return_value.deriv;
-    leaf->strct = return_value.strct;
+    node* leaf = make_register_leaf(return_value.type, return_value.deriv, return_value.strct);
     if (outer_kind(leaf->type) == d_none) leaf->type.bytes[0] &= uint8_t(~tq_const);
     else if (outer_kind(leaf->type) == d_pointer) leaf->type.bytes[1] &= uint8_t(~tq_const);
     leaf->Ntr1.ival = type_class(leaf->type) == tc_char ? 1 : 0;
