@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/config_location.h"
 #include "nerak/exit_status.h"
 #include "nerak/pass_programs.h"
 
@@ -48,6 +49,30 @@ std::string config_text(const std::string& path) {
     return text;
 }
 
+// A relocatable configuration's text with its relative include and library
+// paths made absolute and its marker dropped, so that it still means the
+// same when joined with another in the temporary directory.
+std::string relocated_text(const std::string& text, const std::string& path) {
+    std::string out;
+    bool relocatable = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        at = end;
+        std::string bare = line.substr(0, line.find_last_not_of("\r\n") + 1);
+        if (is_relocatable_marker(bare.c_str())) {
+            relocatable = true;
+            continue;
+        }
+        if (relocatable && bare.size() > 2 && bare[0] == '-' && std::strchr("Iil", bare[1]) && bare[2] != '-')
+            line = bare.substr(0, 2) + absolute(relocate_config_path(path, bare.c_str() + 2)) + "\r\n";
+        out += line;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string find_user_config(const command_options& opts) {
@@ -76,7 +101,7 @@ std::string find_bundled_config(const std::string& pass1_path) {
 std::string passes_config(const std::string& bundled, const std::string& user, const temp_dir& tmp) {
     if (bundled.empty() || user.empty()) return bundled.empty() ? user : bundled;
     std::string joined = tmp.file("nerak.cfg");
-    std::string text = config_text(bundled) + config_text(user);
+    std::string text = relocated_text(config_text(bundled), bundled) + config_text(user);
     int fd = ::open(joined.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     int err = errno;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/config_location.h"
 #include "common/handle_io.h"
 #include "common/heap.h"
 #include "common/options.h"
@@ -102,10 +103,17 @@ void cut_comment(char* text) {
     *hash = '\0';
 }
 
-void config_line(char* text) {
+// One line of the configuration at config_path; a library of a relocatable
+// configuration is named relative to the configuration's own directory.
+void config_line(char* text, const std::string& config_path, bool relocatable) {
     if (text[0] != '-' || text[1] == '\0' || !std::strchr("lwW", text[1])) return;
     cut_comment(text);
     if (text[1] == 'l') {
+        std::string moved;
+        if (relocatable && text[2] && text[2] != '-') {
+            moved = "-l" + relocate_config_path(config_path, text + 2);
+            text = moved.data();
+        }
         char* args[2] = {text, nullptr};
         pass2_option(1, args, 'l', "pass2");
     } else if (starts_with(text + 1, "wlib")) {
@@ -115,12 +123,20 @@ void config_line(char* text) {
     }
 }
 
-int open_config(const char* name) {
+// Opens the configuration and gives the path it was found by.
+int open_config(const char* name, std::string* found) {
     int handle = open_input(name);
+    *found = name;
     for (const char* variable : {"NERAK", "HOME"}) {
         if (handle >= 0) break;
         const char* dir = std::getenv(variable);
-        if (dir) handle = open_input(merge_path(dir, name, "").c_str());
+        if (!dir) continue;
+        *found = merge_path(dir, name, "");
+        handle = open_input(found->c_str());
+    }
+    if (handle < 0) {
+        *found = config_beside_program(name);
+        if (!found->empty()) handle = open_input(found->c_str());
     }
     return handle;
 }
@@ -144,8 +160,10 @@ int pass2_option(int remaining, char** arg, char letter, const char* prog) {
 }
 
 void read_config_file(const char* name) {
-    int handle = open_config(name);
+    std::string path;
+    int handle = open_config(name, &path);
     if (handle < 0) return;
+    bool relocatable = false;
     input_handle = handle;
     text_reader reader;
     reader_open(&reader, handle);
@@ -153,7 +171,8 @@ void read_config_file(const char* name) {
     reading_config = true;
     while (read_text_line(&reader, &line)) {
         if (line.length > config_line_chars) line.text[config_line_chars] = '\0';
-        config_line(line.text);
+        if (is_relocatable_marker(line.text)) relocatable = true;
+        config_line(line.text, path, relocatable);
     }
     reading_config = false;
     heap_free_if(line.text);

@@ -31,6 +31,7 @@
 #include "common/paths.h"
 #include "common/process_exit.h"
 #include "pass2/global_table.h"
+#include "pass2/manual.h"
 #include "pass2/options.h"
 #include "pass2/output.h"
 #include "pass2/record_files.h"
@@ -168,7 +169,13 @@ int pass2_main(int argc, char** argv) {
     on_write_error(end_after_write_error);
     install_signals();
 
-    if (argc < 2 || std::strncmp(argv[1], "~conf~", 6) != 0) pass2_exit(exit_usage);
+    // A bare `pass2` or `pass2 --help` is someone asking how to run it.
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::string usage = nerak_manual::usage_text(pass2_manual);
+        hwrite(2, usage.data(), unsigned(usage.size()));
+        pass2_exit(exit_usage);
+    }
+    if (std::strncmp(argv[1], "~conf~", 6) != 0) pass2_exit(exit_usage);
     config_file_name = save_string(argv[1] + 6);
     argv[1][0] = '\0';
     read_config_file(config_file_name);

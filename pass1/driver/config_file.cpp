@@ -1,6 +1,8 @@
 // The configuration file: a text file of option lines shared with pass2.  It
 // is searched as named, then in the directory of $HOME, then in that of
-// $NERAK.  A line is used when it starts with '-' and a letter that pass1
+// $NERAK, then beside pass1 itself.  A relocatable configuration (see
+// common/config_location.h) names its include directories relative to
+// itself.  A line is used when it starts with '-' and a letter that pass1
 // accepts from a file; a '#' after white space starts a comment.  The byte
 // 0x1A ends the file.
 #include "pass1/driver/config_file.h"
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/config_location.h"
 #include "common/handle_io.h"
 #include "common/paths.h"
 #include "pass1/driver/options.h"
@@ -22,14 +25,20 @@ namespace {
 
 constexpr char dos_end_of_file = 0x1A;
 
-int open_config(const char* name) {
+// Opens the configuration and gives the path it was found by.
+int open_config(const char* name, std::string* found) {
     int fd = dos_open(name, O_RDONLY);
+    *found = name;
     for (const char* var : {"HOME", "NERAK"}) {
         if (fd >= 0) break;
         const char* dir = std::getenv(var);
         if (!dir) continue;
-        std::string path = merge_path(dir, name, nullptr);
-        fd = dos_open(path.c_str(), O_RDONLY);
+        *found = merge_path(dir, name, nullptr);
+        fd = dos_open(found->c_str(), O_RDONLY);
+    }
+    if (fd < 0) {
+        *found = config_beside_program(name);
+        if (!found->empty()) fd = dos_open(found->c_str(), O_RDONLY);
     }
     return fd;
 }
@@ -49,8 +58,10 @@ void trim_config_line(char* line) {
 }  // namespace
 
 void read_config_file(const char* name) {
-    int fd = open_config(name);
+    std::string path;
+    int fd = open_config(name, &path);
     if (fd < 0) return;
+    bool relocatable = false;
     static line_reader state;
     state.count = 0;
     char line[128];
@@ -63,10 +74,19 @@ void read_config_file(const char* name) {
             *eof = 0;
             at_end = true;
         }
+        if (is_relocatable_marker(line)) relocatable = true;
         if (line[0] != '-' || !line[1] || !std::strchr(config_option_letters, line[1])) continue;
         trim_config_line(line);
-        char* args[2] = {line, nullptr};
-        pass1_option(1, args, line[1], "Nerak");
+        // An include directory of a relocatable configuration is relative
+        // to the configuration's own directory.
+        std::string moved;
+        char* arg = line;
+        if (relocatable && (line[1] == 'I' || line[1] == 'i') && line[2] && line[2] != '-') {
+            moved = std::string(line, 2) + relocate_config_path(path, line + 2);
+            arg = moved.data();
+        }
+        char* args[2] = {arg, nullptr};
+        pass1_option(1, args, arg[1], "Nerak");
     }
     opts.reading_config = false;
     close(fd);

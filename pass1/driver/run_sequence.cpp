@@ -30,6 +30,7 @@
 #include "pass1/decl/typedef_names.h"
 #include "pass1/driver/break_handler.h"
 #include "pass1/driver/config_file.h"
+#include "pass1/driver/manual.h"
 #include "pass1/driver/memory_stats.h"
 #include "pass1/driver/options.h"
 #include "pass1/driver/state_reset.h"
@@ -145,6 +146,12 @@ int run_pass1(int argc, char** argv) {
     heap_error_callback = pass1_heap_error;
     install_break_handlers();
 
+    // A bare `pass1` or `pass1 --help` is someone asking how to run it.
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::string usage = nerak_manual::usage_text(pass1_manual);
+        hwrite(2, usage.data(), unsigned(usage.size()));
+        return 169;
+    }
     if (!read_fixed_arguments(argc, argv)) return 169;
     src.current_file = &no_file;
 
