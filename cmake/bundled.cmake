@@ -11,8 +11,8 @@
 #   <build>/include/...             <prefix>/share/nerak/include/...
 #   <build>/nerakstd.rec            <prefix>/share/nerak/nerakstd.rec
 #
-# The configuration holds absolute paths; the installed one is written at
-# install time, so that `cmake --install --prefix` gets its own.
+# The build tree's configuration holds absolute paths; the installed one
+# names its files relative to itself.
 
 include(GNUInstallDirs)
 
@@ -94,17 +94,13 @@ install(TARGETS pass1 pass2 msgfilter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/ DESTINATION ${NERAK_DATA_DIR}/include
         FILES_MATCHING PATTERN "*.h")
 install(FILES ${CMAKE_BINARY_DIR}/${NERAK_RECORDS_NAME} DESTINATION ${NERAK_DATA_DIR})
-install(CODE "
-  set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
-  set(text \"# The C library bundled with Nerak: its headers for pass1, its\\n\")
-  string(APPEND text \"# library record file for pass2.\\n\")
-  string(APPEND text \"-I\${prefix}/${NERAK_DATA_DIR}/include\\n\")
-  string(APPEND text \"-l\${prefix}/${NERAK_DATA_DIR}/${NERAK_RECORDS_NAME}\\n\")
-  string(LENGTH \"-l\${prefix}/${NERAK_DATA_DIR}/${NERAK_RECORDS_NAME}\" n)
-  if(n GREATER 126)
-    message(FATAL_ERROR \"Nerak: the prefix \${prefix} is too long for a configuration line\")
-  endif()
-  set(dest \"\$ENV{DESTDIR}\${prefix}/${CMAKE_INSTALL_BINDIR}/${NERAK_CONFIG_NAME}\")
-  message(STATUS \"Installing: \${dest}\")
-  file(WRITE \"\${dest}\" \"\${text}\")
-")
+# The installed configuration names the headers and the record file relative
+# to its own directory (its marker line says so), so that an installed tree
+# still works when it is moved or unpacked under another root.
+file(RELATIVE_PATH data_from_bin /nerak/${CMAKE_INSTALL_BINDIR} /nerak/${NERAK_DATA_DIR})
+set(installed_config_text "# nerak: paths relative to this file\n")
+string(APPEND installed_config_text "# The C library bundled with Nerak: its headers for pass1, its\n")
+string(APPEND installed_config_text "# library record file for pass2.\n")
+string(APPEND installed_config_text "-I${data_from_bin}/include\n-l${data_from_bin}/${NERAK_RECORDS_NAME}\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/installed/${NERAK_CONFIG_NAME} CONTENT "${installed_config_text}")
+install(FILES ${CMAKE_BINARY_DIR}/installed/${NERAK_CONFIG_NAME} DESTINATION ${CMAKE_INSTALL_BINDIR})

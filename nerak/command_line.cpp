@@ -14,43 +14,13 @@
 #include "nerak/message_rules.h"
 #include "common/process_exit.h"
 #include "nerak/exit_status.h"
+#include "nerak/manual.h"
 #include "nerak/version.h"
 
 namespace nerak {
 
 namespace {
 
-const char help_text[] =
-    "usage: nerak [options] FILE|DIR|@LISTFILE...\n"
-    "Checks a C program: pass1 on every file, then pass2 on the whole.\n"
-    "\n"
-    "inputs:\n"
-    "  FILE                 a C file (module numbers follow the order given)\n"
-    "  DIR                  every *.c below DIR, sorted\n"
-    "  @LISTFILE            the inputs named in LISTFILE, one a line\n"
-    "  -p DIR               the files of DIR/compile_commands.json\n"
-    "  --compile-commands FILE\n"
-    "                       the files of a compile_commands.json, with their\n"
-    "                       directory and -I, -D, -U flags\n"
-    "  --                   every later argument is an input\n"
-    "\n"
-    "options:\n"
-    "  -j N, --jobs=N       N pass1 runs at a time (default: processors)\n"
-    "  --format=text|gnu|sarif\n"
-    "                       text: the passes' lines (default); gnu:\n"
-    "                       file:line: kind: message [switch]; sarif: SARIF 2.1.0\n"
-    "  --crlf               text: keep the passes' CR LF line ends\n"
-    "  --config FILE        configuration file (default nerak.cfg, searched\n"
-    "                       as the passes search it)\n"
-    "  --no-pass2           check the files one by one only\n"
-    "  --version, --help\n"
-    "\n"
-    "passed to pass1: -I<dir> -D<def> -U<name> -w<switch> -w-<switch> -e<n>\n"
-    "                 -N<name> -S<n><name> -F<d><name> -Y -L\n"
-    "passed to pass2: -u (no usage checks) -W (no \"hides a library symbol\")\n"
-    "\n"
-    "exit status: 0 nothing found, 1 warnings, 2 errors, 3 a pass failed or\n"
-    "bad usage, 130 interrupted.\n";
 
 void write_stdout(const char* text) {
     size_t n = std::strlen(text), done = 0;
@@ -140,7 +110,7 @@ command_options parse_command_line(int argc, char** argv) {
         } else if (arg == "--") {
             inputs_only = true;
         } else if (arg == "--help") {
-            write_stdout(help_text);
+            write_stdout(nerak_manual::usage_text(nerak_manual_page).c_str());
             process_exit(exit_clean);
         } else if (arg == "--version") {
             write_stdout((std::string("nerak ") + nerak_version + "\n").c_str());

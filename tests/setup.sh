@@ -17,6 +17,7 @@ have_cmd make || want make
 have_cmd python3 || want python3
 [ -f /usr/include/gtest/gtest.h ] || want "googletest libgtest-dev"
 have_cmd vim || want vim
+have_cmd man || want man-db
 have_cmd npm || want npm
 python3 -c 'import jsonschema' 2>/dev/null || want python3-jsonschema
 

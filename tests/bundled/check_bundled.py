@@ -217,9 +217,10 @@ def check_install(build, src):
         if not os.path.isfile(cfg):
             return 0
         text = open(cfg).read()
-        expect("the installed configuration names the installed files",
-               ("-I%s\n" % os.path.join(data, "include")) in text
-               and ("-l%s\n" % os.path.join(data, "nerakstd.rec")) in text, text)
+        expect("the installed configuration names the installed files relative to itself",
+               text.startswith("# nerak: paths relative to this file\n")
+               and "-I../share/nerak/include\n" in text
+               and "-l../share/nerak/nerakstd.rec\n" in text, text)
         with tempfile.TemporaryDirectory() as work:
             shutil.copy(os.path.join(src, "examples", "hello.c"), work)
             r = run([os.path.join(bindir, "pass1"), "~conf~" + cfg, "1", "hello.c", "-Z", "-swhello.rec"], work)

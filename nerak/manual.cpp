@@ -1,0 +1,75 @@
+// nerak's manual (see common/manual.h): printed by --help and written as
+// nerak(1) by the build.
+#include "nerak/manual.h"
+
+namespace nerak {
+
+namespace {
+
+using nerak_manual::entry;
+using nerak_manual::section;
+
+const entry inputs[] = {
+    {"FILE", "a C file (module numbers follow the order given)"},
+    {"DIR", "every *.c below DIR, sorted"},
+    {"@LISTFILE", "the inputs named in LISTFILE, one a line"},
+    {"-p DIR", "the files of DIR/compile_commands.json"},
+    {"--compile-commands FILE", "the files of a compile_commands.json, with their directory and -I, "
+                                "-D, -U flags"},
+    {"--", "every later argument is an input"},
+    {nullptr, nullptr},
+};
+
+const entry options[] = {
+    {"-j N, --jobs=N", "N pass1 runs at a time (default: processors)"},
+    {"--format=text|gnu|sarif", "text: the passes' lines (default); gnu: file:line: kind: message "
+                                "[switch]; sarif: SARIF 2.1.0"},
+    {"--crlf", "text: keep the passes' CR LF line ends"},
+    {"--config FILE", "configuration file (default nerak.cfg, searched as the passes search it)"},
+    {"--no-pass2", "check the files one by one only"},
+    {"--version, --help", "the version, this text"},
+    {nullptr, nullptr},
+};
+
+const entry handed_on[] = {
+    {"passed to pass1:", "-I<dir> -D<def> -U<name> -w<switch> -w-<switch> -e<n> -N<name> -S<n><name> "
+                         "-F<d><name> -Y -L"},
+    {"passed to pass2:", "-u (no usage checks) -W (no \"hides a library symbol\")"},
+    {nullptr, nullptr},
+};
+
+const entry exit_status[] = {
+    {"0", "nothing found"},
+    {"1", "warnings"},
+    {"2", "errors"},
+    {"3", "a pass failed, or bad usage"},
+    {"130", "interrupted"},
+    {nullptr, nullptr},
+};
+
+const section sections[] = {
+    {"INPUTS", nullptr, inputs, true},
+    {"OPTIONS", nullptr, options, true},
+    {"PASS OPTIONS", nullptr, handed_on, true},
+    {"EXIT STATUS", nullptr, exit_status, true},
+    {"FILES", "nerakstd.cfg beside nerak: the bundled configuration, read first, which names the "
+              "bundled C headers and library records; nerak.cfg: the user's configuration.",
+     nullptr, false},
+    {"SEE ALSO", "pass1(1), pass2(1), msgfilter(1)", nullptr, false},
+    {nullptr, nullptr, nullptr, false},
+};
+
+}  // namespace
+
+const nerak_manual::page nerak_manual_page = {
+    "nerak",
+    "check a C program: pass1 on every file, then pass2 on the whole",
+    "nerak [options] FILE|DIR|@LISTFILE...",
+    "nerak checks C source code for errors, portability problems and suspicious constructs without "
+    "compiling it. It runs pass1(1) on every file, in parallel, each writing its records into a "
+    "private temporary directory, then pass2(1) on the records, and prints the findings as text, "
+    "GNU lines or SARIF. The output is the same whatever the number of jobs.",
+    sections,
+};
+
+}  // namespace nerak
