@@ -19,6 +19,7 @@
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/initializers.h"
+#include "pass1/decl/scope_checks.h"
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
@@ -94,7 +95,11 @@ bool merge_cells(symbol* s, const declarator_buffer& b, bool defining) {
             if (!old_list) old_cell.value = new_cell.value;
             continue;
         }
-        if (!reported && new_list && (!old_list || !params_equal(old_list, new_list))) {
+        // A prototype after a declaration without one must take what a
+        // call without a prototype passes.
+        bool differ = old_list ? !params_equal(old_list, new_list)
+                               : !callable_without_prototype(new_list);
+        if (!reported && new_list && differ) {
             report(msg::redeclaration, s->name);
             reported = true;
         }
@@ -218,9 +223,9 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     // 4. A member name that another body has already used.
     if (code == ctx_member && s->owner) s = member_record(s);
     // 5. A name of an outer scope is shadowed (members have no scope).
-    if (s != &ellipsis_marker && s != abstract_target && code != ctx_member &&
-        s->level < syms.scope_level)
-        shadow(s);
+    bool shadowed = s != &ellipsis_marker && s != abstract_target && code != ctx_member &&
+                    s->level < syms.scope_level;
+    if (shadowed) shadow(s);
     decl.declared_symbol = s;
     // 6. Dimensions and prototypes against the earlier declaration.
     bool defining = syms.scope_level == 0 && outer_kind(buffer.type) == d_function &&
@@ -290,6 +295,7 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
         break;
     default:
         if (verdict != redeclaration::keeps_static) s->kind = uint8_t(code);
+        if (shadowed) check_inner_extern(s);
         break;
     }
     // 14. What follows the declarator.
