@@ -88,15 +88,20 @@ bool merge_cells(symbol* s, const declarator_buffer& b, bool defining) {
         }
         const param_list* old_list = cell_params(&old_cell);
         const param_list* new_list = cell_params(&new_cell);
+        // A prototype after a declaration without one must take what a
+        // call without a prototype passes.
+        bool uncallable = !old_list && new_list && !callable_without_prototype(new_list);
         // A definition's parameters are checked against the earlier
         // prototype one by one when the arguments are set up; a definition
         // with a prototype after a declaration without one gives it one.
         if (new_list && defining) {
+            if (!reported && uncallable) {
+                report(msg::redeclaration, s->name);
+                reported = true;
+            }
             if (!old_list) old_cell.value = new_cell.value;
             continue;
         }
-        // A prototype after a declaration without one must take what a
-        // call without a prototype passes.
         bool differ = old_list ? !params_equal(old_list, new_list)
                                : !callable_without_prototype(new_list);
         if (!reported && new_list && differ) {
