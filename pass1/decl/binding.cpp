@@ -19,6 +19,7 @@
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/function_def.h"
 #include "pass1/decl/initializers.h"
+#include "pass1/decl/scope_checks.h"
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
@@ -87,14 +88,23 @@ bool merge_cells(symbol* s, const declarator_buffer& b, bool defining) {
         }
         const param_list* old_list = cell_params(&old_cell);
         const param_list* new_list = cell_params(&new_cell);
+        // A prototype after a declaration without one must take what a
+        // call without a prototype passes.
+        bool uncallable = !old_list && new_list && !callable_without_prototype(new_list);
         // A definition's parameters are checked against the earlier
         // prototype one by one when the arguments are set up; a definition
         // with a prototype after a declaration without one gives it one.
         if (new_list && defining) {
+            if (!reported && uncallable) {
+                report(msg::redeclaration, s->name);
+                reported = true;
+            }
             if (!old_list) old_cell.value = new_cell.value;
             continue;
         }
-        if (!reported && new_list && (!old_list || !params_equal(old_list, new_list))) {
+        bool differ = old_list ? !params_equal(old_list, new_list)
+                               : !callable_without_prototype(new_list);
+        if (!reported && new_list && differ) {
             report(msg::redeclaration, s->name);
             reported = true;
         }
@@ -218,9 +228,9 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     // 4. A member name that another body has already used.
     if (code == ctx_member && s->owner) s = member_record(s);
     // 5. A name of an outer scope is shadowed (members have no scope).
-    if (s != &ellipsis_marker && s != abstract_target && code != ctx_member &&
-        s->level < syms.scope_level)
-        shadow(s);
+    bool shadowed = s != &ellipsis_marker && s != abstract_target && code != ctx_member &&
+                    s->level < syms.scope_level;
+    if (shadowed) shadow(s);
     decl.declared_symbol = s;
     // 6. Dimensions and prototypes against the earlier declaration.
     bool defining = syms.scope_level == 0 && outer_kind(buffer.type) == d_function &&
@@ -290,6 +300,7 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
         break;
     default:
         if (verdict != redeclaration::keeps_static) s->kind = uint8_t(code);
+        if (shadowed) check_inner_extern(s);
         break;
     }
     // 14. What follows the declarator.

@@ -98,6 +98,8 @@ void skip_body() {
 int32_t set_up_arguments() {
     if (decl.params_last) decl.params_last->side_next = nullptr;
     const param_list* prototype = prototype_of(fdef.current_function);
+    // An identifier-list definition receives its arguments promoted.
+    bool old_style = (fdef.current_function->flags & sf_old_style) != 0;
     int index = 0;
     int32_t offset = 4;
     for (symbol* p = decl.params_first; p; p = p->side_next, index++) {
@@ -108,7 +110,7 @@ int32_t set_up_arguments() {
             add_derivation(p->type, d_pointer);  // as in the prototype
         }
         if (prototype && index < prototype->count &&
-            !types_equal(&prototype->entries[index], p, 0))
+            !parameter_matches(&prototype->entries[index], view_of(p), old_style))
             report(msg::argument_type_mismatch, p->name);
         p->value = int16_t(uint16_t(uint32_t(offset)));
         metrics.symbols++;

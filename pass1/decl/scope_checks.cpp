@@ -62,20 +62,30 @@ void usage_warnings(const symbol* r) {
     }
 }
 
+// The nearest outer external declaration of an inner extern's name.
+const symbol* outer_external(const symbol* r) {
+    for (const symbol* o = r->outer; o; o = o->outer)
+        if (external_kind(o->kind)) return o;
+    return nullptr;
+}
+
 }  // namespace
+
+void check_inner_extern(const symbol* r) {
+    if (!r->outer || !external_kind(r->kind)) return;
+    const symbol* o = outer_external(r);
+    if (o && (type_word(o->type) != type_word(r->type) || o->strct != r->strct))
+        report_at(r->line, msg::conflicting_use_of_external, r->name);
+}
 
 void end_of_scope(symbol* r, bool without_warnings) {
     // A record of a scope that is still open.
     if (r->level <= syms.scope_level) return;
-    // An inner extern against the outer declarations of the name.
-    if (r->outer && external_kind(r->kind)) {
-        for (const symbol* o = r->outer; o; o = o->outer) {
-            if (!external_kind(o->kind)) continue;
-            if (type_word(o->type) != type_word(r->type) || o->strct != r->strct)
-                report(msg::conflicting_use_of_external, r->name);
-            restore_outer(r);
-            return;
-        }
+    // An inner extern of a name declared outside takes the outer meaning
+    // back (its type was compared when it was declared).
+    if (r->outer && external_kind(r->kind) && outer_external(r)) {
+        restore_outer(r);
+        return;
     }
     if (syms.scope_level == 0 && r->kind == kind_static && (r->flags & (sf_label | sf_used)) == sf_label)
         report_at(r->line, msg::label_not_used, r->name);

@@ -20,4 +20,9 @@ void close_scope(bool without_warnings, bool keep_file_level);
 
 void end_of_scope(symbol* r, bool without_warnings);
 
+// An extern declared in a block against the name's outer external
+// declaration: "conflicting use of external" at its line when the types
+// differ.
+void check_inner_extern(const symbol* r);
+
 }  // namespace pass1

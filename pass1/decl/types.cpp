@@ -139,12 +139,53 @@ int32_t type_size_even(typed_view v) {
     return int32_t((uint32_t(type_size(v)) + 1) & ~1u);
 }
 
+void drop_top_qualifiers(type_desc& t) {
+    int outer = outer_kind(t);
+    if (outer == d_none) t.bytes[0] &= uint8_t(~(tq_const | tq_volatile));
+    else if (outer == d_pointer || outer == d_array) t.bytes[1] &= uint8_t(~(tq_const | tq_volatile));
+}
+
+void promote_argument(type_desc& t) {
+    if (outer_kind(t) != d_none) return;
+    int promoted;
+    switch (base_of(t)) {
+    case bt_char: case bt_uchar: case bt_short: promoted = bt_int; break;
+    case bt_ushort: promoted = bt_unsigned; break;
+    case bt_float: promoted = bt_double; break;
+    default: return;
+    }
+    t.bytes[0] = uint8_t((t.bytes[0] & ~bt_mask) | promoted);
+}
+
+bool parameter_matches(const param_entry* entry, typed_view param, bool promoted) {
+    type_desc a = entry->type;
+    type_desc b = *param.type;
+    drop_top_qualifiers(a);
+    drop_top_qualifiers(b);
+    if (promoted) promote_argument(b);
+    return types_equal(typed_view{entry->deriv, &a, entry->strct},
+                       typed_view{param.deriv, &b, param.strct}, 0) != 0;
+}
+
 int params_equal(const param_list* a, const param_list* b) {
     if (!a || !b) return 1;
     if (a->count != b->count) return 0;
     for (int i = 0; i < a->count; i++)
-        if (!types_equal(&a->entries[i], &b->entries[i], 0)) return 0;
+        if (!parameter_matches(&a->entries[i], view_of(&b->entries[i]), false)) return 0;
     return 1;
+}
+
+bool callable_without_prototype(const param_list* p) {
+    if (!p) return true;
+    if (param_list_variadic(p)) return false;
+    for (int i = 0; i < p->count; i++) {
+        type_desc own = p->entries[i].type;
+        drop_top_qualifiers(own);
+        type_desc promoted = own;
+        promote_argument(promoted);
+        if (promoted.bytes[0] != own.bytes[0]) return false;
+    }
+    return true;
 }
 
 int types_equal(typed_view a, typed_view b, int mode) {

@@ -66,6 +66,11 @@ inline uint32_t type_low32(const type_desc& t) {
 inline void set_type_low32(type_desc& t, uint32_t v) {
     for (int i = 0; i < 4; i++) t.bytes[i] = static_cast<uint8_t>(v >> (8 * i));
 }
+// A pointer to void, whatever the qualifiers and distances of the pointer
+// and of the void (`void * const`, `const void far *`).
+inline bool points_to_void(const type_desc& t) {
+    return (type_word(t) & 0x30F) == tw_void_pointer;
+}
 inline int base_of(const type_desc& t) { return t.bytes[0] & bt_mask; }
 inline int outer_kind(const type_desc& t) { return t.bytes[1] & d_kind_mask; }
 // Number of derivation bytes in the chain.
@@ -137,7 +142,23 @@ int32_t base_size(const type_desc& t, const struct strct* st);  // no derivation
 // levels, distance of the outer byte and bytes 2-3; any other mode ignores
 // const on bytes 0 and 1.
 int types_equal(typed_view a, typed_view b, int mode);
+// Parameter lists match when either is missing or each pair of parameters
+// has the same type apart from the parameters' own qualifiers.
 int params_equal(const param_list* a, const param_list* b);
+
+// A parameter's own qualifiers (those of the object, not of what it points
+// to) are dropped: they do not belong to the function's type.
+void drop_top_qualifiers(type_desc& t);
+// The type of an argument passed without a prototype: char and short become
+// int (unsigned short unsigned int, both being 2 bytes), float double.
+void promote_argument(type_desc& t);
+// A prototype entry against a parameter of a definition, both without their
+// own qualifiers; `promoted` takes the parameter after the argument
+// promotions (an identifier-list definition).
+bool parameter_matches(const param_entry* entry, typed_view param, bool promoted);
+// A prototype that a call without one could meet: no "..." and no
+// parameter that the argument promotions would change.
+bool callable_without_prototype(const param_list* p);
 
 template <class A, class B>
 inline int types_equal(const A* a, const B* b, int mode) {

@@ -97,8 +97,11 @@ void build_indirection(node* operand) {
 void build_member(int op, node* left, node* right) {
     const char* op_text = op == op_dot ? "." : "->";
     if (op == op_dot) {
-        bool struct_call = left->op == op_call && is_plain_struct(left);
-        if (struct_call) {
+        // A struct value that is no object (a call's result, an assignment,
+        // a conditional) is read through itself taken as a pointer.
+        bool addressable = left->op == op_name || left->op == op_string ||
+                           left->op == op_indirect || left->op == op_reg_name;
+        if (is_plain_struct(left) && !addressable) {
             add_derivation(left->type, 0);
         } else {
             build_address(left);

@@ -129,8 +129,8 @@ bool assignment_is_silent(const param_entry& p, const node* argument) {
     if ((pw & tw_deriv) != tw_pointer || (aw & tw_deriv) != tw_pointer) return false;
     typed_view target{p.deriv, &p.type, p.strct};
     typed_view value{argument->deriv, &argument->type, argument->strct};
-    return types_equal(target, value, 82) || (pw & 0x3F0F) == tw_void_pointer ||
-           (aw & 0x3F0F) == tw_void_pointer;
+    return types_equal(target, value, 82) || points_to_void(p.type) ||
+           points_to_void(argument->type);
 }
 
 // Gives back the nodes one assignment check made: everything in the result

@@ -152,7 +152,10 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
         plan.code = cv_none;
     }
     if (plan.code == cv_none) return;
-    if (op != op_cast && warn_on(sw_sig)) {
+    // A shift's count is converted to the left operand's type, but no
+    // count loses anything there.
+    bool shift = op == op_shl || op == op_shr || op == op_shl_assign || op == op_shr_assign;
+    if (op != op_cast && !shift && warn_on(sw_sig)) {
         int cop = conv_op(plan.code);
         bool lossy = cop == 138 || cop == 139 || cop == 140;
         bool lossy_plus = cop == 126 || cop == 132 || cop == 133 || cop == 154 || cop == 160 ||

@@ -83,6 +83,19 @@ void enum_checks(int op, const node* l, const node* r, const type_desc& lt, cons
     }
 }
 
+// The enum an operand belongs to: its type's, or an enumerator's own.
+const struct strct* enum_of(const node* n, const type_desc& t) {
+    if (is_enum(t) || (is_int_constant(n) && n->strct)) return n->strct;
+    return nullptr;
+}
+
+// `c ? A : B` with both alternatives of one enum is of that enum.
+bool alternatives_of_one_enum(const node* l, const node* r, const type_desc& lt,
+                              const type_desc& rt) {
+    const struct strct* e = enum_of(l, lt);
+    return e && e == enum_of(r, rt);
+}
+
 // Both sides of a structure assignment: the same type bytes and strct.
 bool same_structure(const node* l, const node* r) {
     if (l->strct != r->strct) return false;
@@ -118,7 +131,7 @@ void pointer_pair_checks(int op, const node* l, const node* r, const type_desc& 
         else report(msg::pointer_minus_needs_same_type);
         return;
     }
-    if (is_void_pointer(lt) || is_void_pointer(rt)) return;
+    if (points_to_void(lt) || points_to_void(rt)) return;
     if (differ_in_char_sign_only(lt, rt)) report(msg::mixing_signed_unsigned_char_pointers);
     else report(msg::suspicious_pointer_conversion);
 }
@@ -208,14 +221,10 @@ void build_conditional(node* cond, node* pair) {
     push_operand(make_node(op_question, pair->type, pair->deriv, pair->strct, cond, pair));
 }
 
+// A cast gives its operand exactly the type named: `(char *)p` with p a
+// pointer to const is how a program says that it may write through it.
 void build_cast_result(node* type_name, node* value) {
-    type_desc own = value->type;
     value->type = type_name->type;
-    bool to_void_pointer = type_word(type_name->type) == tw_void_pointer && type_name->type.bytes[2] == 0;
-    if (!to_void_pointer) {
-        value->type.bytes[0] |= own.bytes[0] & tq_const;
-        value->type.bytes[1] |= own.bytes[1] & tq_const;
-    }
     value->deriv = type_name->deriv;
     value->strct = type_name->strct;
     value->sub = 0;
@@ -255,8 +264,8 @@ void general_path(int op, node* l, node* r, type_desc lt, type_desc rt) {
         if (plan.code == cv_pointer_pointer) {
             pointer_pair_checks(op, l, r, lt, rt);
             if (op == op_sub) {
+                plan.result = type_desc{};
                 set_type_word(plan.result, bt_long);
-                for (int i = 2; i < type_bytes; i++) plan.result.bytes[i] = 0;
                 pointer_difference = true;
             }
             plan.code = cv_none;
@@ -266,6 +275,10 @@ void general_path(int op, node* l, node* r, type_desc lt, type_desc rt) {
         result = plan.result;
         convert_left = plan.convert_left;
         if (is_comparison(op)) result = int_type();
+        if (op == op_colon && alternatives_of_one_enum(l, r, lt, rt)) {
+            result = type_desc{};
+            set_type_word(result, bt_enum);
+        }
     }
     if (op == op_cast) {
         build_cast_result(l, r);
@@ -274,10 +287,16 @@ void general_path(int op, node* l, node* r, type_desc lt, type_desc rt) {
     const node* source = convert_left ? r : l;
     node* n = make_node(op, result, source->deriv, source->strct, l, r);
     if (pointer_difference) {
+        // The difference of near or far pointers is an int, that of huge
+        // pointers a long (the DOS compilers' ptrdiff_t).
+        type_desc difference{};
+        bool huge = (lt.bytes[1] & dist_mask) == dist_huge;
+        set_type_word(difference, huge ? bt_long : bt_int);
         n->deriv = nullptr;
         n->strct = nullptr;
         bool char_pointer = type_word(lt) == 0x102 && lt.bytes[2] == 0 && lt.bytes[3] == 0;
-        if (!char_pointer) n = make_conv(n, int_type(), cv_pointer_pointer, element_size(l));
+        if (!char_pointer) n = make_conv(n, difference, cv_pointer_pointer, element_size(l));
+        else n->type = difference;
     }
     push_operand(n);
 }

@@ -364,11 +364,29 @@ int simplify(node* n, int cost) {
     return simplify_unary(n, cost);
 }
 
+namespace {
+
+// A value a static object can be initialised with: a constant, a string,
+// an address constant, or a conditional whose condition is a constant and
+// whose alternatives are such values (`1 ? "x" : "y"`).
+bool constant_initializer(const node* n, int depth) {
+    if (!n || depth > 64) return false;
+    if (n->op == op_question) {
+        const node* cond = n->Ntr1.tn;
+        const node* pair = n->Ntr2.tn;
+        return cond && (cond->op == op_icon || cond->op == op_lcon) && pair &&
+               pair->op == op_colon && constant_initializer(pair->Ntr1.tn, depth + 1) &&
+               constant_initializer(pair->Ntr2.tn, depth + 1);
+    }
+    return n->op == op_icon || n->op == op_string || n->op == op_fcon || n->op == op_lcon ||
+           (n->op == op_simple_leaf && (n->sub & leaf_mode_mask) != mode_value);
+}
+
+}  // namespace
+
 void init_value_check(node* n) {
     if (!n) return;
-    bool ok = n->op == op_icon || n->op == op_string || n->op == op_fcon || n->op == op_lcon ||
-              (n->op == op_simple_leaf && (n->sub & leaf_mode_mask) != mode_value);
-    if (!ok) report(msg::illegal_initialisation);
+    if (!constant_initializer(n, 0)) report(msg::illegal_initialisation);
     eval_check(n);
     node_release(n);
 }

@@ -227,7 +227,7 @@ TEST_F(Expressions, ArithmeticConversionsAndTheirWarnings) {
         {op_assign, t_short, t_int, 133, false, bt_short, ""},
         {op_add, t_short, t_int, 127, true, bt_int, ""},
         {op_assign, t_int, t_double, 152, false, bt_int, ""},
-        {op_shl, t_char, t_long, 138, false, bt_char, lose},
+        {op_shl, t_char, t_long, 138, false, bt_char, ""},  // a count loses nothing
         {op_add, t_int, t_unsigned, 0, false, bt_unsigned, ""},
         {op_assign, t_int, t_unsigned, 0, false, bt_int, ""},
         {op_lt, t_unsigned, t_int, 0, false, bt_int, ""},
