@@ -141,8 +141,10 @@ command_options parse_command_line(int argc, char** argv) {
         } else if (std::strchr("weNSFYL", arg[1])) {
             check_pass1_letter(arg);
             opts.pass1_flags.push_back(arg);
-        } else if (arg == "-u" || arg == "-W") {
+        } else if (arg == "-u" || arg == "-W" || arg == "-T") {
             opts.pass2_flags.push_back(arg);
+        } else if (arg[1] == 'l') {
+            opts.pass2_flags.push_back("-l" + c.value_of("-l", std::string_view(arg).substr(2)));
         } else {
             usage_error("unknown option '" + arg + "'");
         }

@@ -34,7 +34,8 @@ const entry options[] = {
 const entry handed_on[] = {
     {"passed to pass1:", "-I<dir> -D<def> -U<name> -w<switch> -w-<switch> -e<n> -N<name> -S<n><name> "
                          "-F<d><name> -Y -L"},
-    {"passed to pass2:", "-u (no usage checks) -W (no \"hides a library symbol\")"},
+    {"passed to pass2:", "-u (no usage checks) -W (no \"hides a library symbol\") -T (globals and "
+                         "functions that could be static) -l<file> (also read the library record file)"},
     {nullptr, nullptr},
 };
 
