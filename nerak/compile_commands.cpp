@@ -1,10 +1,12 @@
 // The compilation database.  The JSON is first run through a SAX pass that
 // only records where a syntax error is, so the message can say so; then it
 // is parsed without exceptions and each entry checked for its fields.  Of
-// the compiler arguments only -I, -D and -U matter to the checker; every
-// other flag is skipped, with the operand of the few flags that take one.
+// the compiler arguments only the include directories and the macros matter
+// to the checker, in every spelling (checker_spellings); every other flag is
+// skipped, with the operand of the few flags that take one.
 #include "nerak/compile_commands.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -42,30 +44,92 @@ struct syntax_check : nlohmann::json_sax<json> {
     }
 };
 
-// Compiler flags whose operand is the next argument when not attached.
+// Compiler flags whose operand is the next argument when not attached, and
+// which say nothing to the checker.
 bool takes_operand(const std::string& a) {
-    static const char* const flags[] = {"-o", "-include", "-isystem", "-iquote", "-idirafter", "-imacros",
-                                        "-x", "-MF", "-MT", "-MQ", "-arch", "-target", "-Xclang"};
+    static const char* const flags[] = {"-o", "-include", "-imacros", "-x", "-MF", "-MT", "-MQ", "-arch",
+                                        "-target", "-Xclang", "-isysroot", "--sysroot", "-iprefix"};
     for (const char* f : flags)
         if (a == f) return true;
     return false;
 }
 
-// The -I, -D and -U of a compile command.  -I directories stay as written:
-// pass1 runs in the entry's directory, as the compiler did.
-std::vector<std::string> checker_flags(const std::vector<std::string>& args) {
-    std::vector<std::string> flags;
-    for (size_t i = 1; i < args.size(); i++) {
-        const std::string& a = args[i];
-        if (a.size() >= 2 && a[0] == '-' && (a[1] == 'I' || a[1] == 'D' || a[1] == 'U')) {
-            std::string value = a.substr(2);
-            if (value.empty() && i + 1 < args.size()) value = args[++i];
-            if (value.empty()) continue;
-            flags.push_back(std::string("-") + a[1] + value);
-        } else if (takes_operand(a)) {
-            i++;
-        }
+// The spellings of the flags that matter to the checker, and the pass1 flag
+// each becomes: an include directory (searched after those of -I for
+// -idirafter), a macro defined or undefined.  A spelling is followed by its
+// operand, attached, after '=' (long options) or as the next argument.
+enum class flag_use { include_dir, late_include_dir, define, undefine };
+
+const struct {
+    const char* spelling;
+    flag_use use;
+    bool cl_only;  // a spelling of the MSVC-style drivers (cl, clang-cl)
+} checker_spellings[] = {
+    {"-I", flag_use::include_dir, false},
+    {"--include-directory", flag_use::include_dir, false},
+    {"-isystem", flag_use::include_dir, false},
+    {"-iquote", flag_use::include_dir, false},
+    {"-idirafter", flag_use::late_include_dir, false},
+    {"--include-directory-after", flag_use::late_include_dir, false},
+    {"-D", flag_use::define, false},
+    {"--define-macro", flag_use::define, false},
+    {"-U", flag_use::undefine, false},
+    {"--undefine-macro", flag_use::undefine, false},
+    {"/I", flag_use::include_dir, true},
+    {"/D", flag_use::define, true},
+    {"/U", flag_use::undefine, true},
+};
+
+// An MSVC-style driver, whose flags may start with '/'.
+bool cl_driver(const std::string& compiler) {
+    std::string name = fs::path(compiler).filename().string();
+    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+    return name == "cl" || name == "clang-cl";
+}
+
+// The operand of spelling in args[*i] (attached, after '=' for a long
+// option, or the next argument), or false when args[*i] is not spelling.
+bool flag_operand(const std::vector<std::string>& args, size_t* i, const std::string& spelling,
+                  std::string* value) {
+    const std::string& a = args[*i];
+    if (a.compare(0, spelling.size(), spelling) != 0) return false;
+    bool long_option = spelling.size() > 2 && spelling[1] == '-';
+    std::string rest = a.substr(spelling.size());
+    if (long_option && !rest.empty()) {
+        if (rest[0] != '=') return false;
+        rest.erase(0, 1);
     }
+    if (rest.empty() && a.size() == spelling.size() && *i + 1 < args.size()) rest = args[++*i];
+    *value = rest;
+    return true;
+}
+
+// The include directories and macros of a compile command, as pass1 flags.
+// -I directories stay as written: pass1 runs in the entry's directory, as
+// the compiler did.  Those of -idirafter come after all the others.
+std::vector<std::string> checker_flags(const std::vector<std::string>& args) {
+    std::vector<std::string> flags, late;
+    bool cl = !args.empty() && cl_driver(args[0]);
+    for (size_t i = 1; i < args.size(); i++) {
+        bool matched = false;
+        for (const auto& s : checker_spellings) {
+            if (s.cl_only && !cl) continue;
+            std::string value;
+            if (!flag_operand(args, &i, s.spelling, &value)) continue;
+            matched = true;
+            if (value.empty()) break;
+            switch (s.use) {
+            case flag_use::include_dir: flags.push_back("-I" + value); break;
+            case flag_use::late_include_dir: late.push_back("-I" + value); break;
+            case flag_use::define: flags.push_back("-D" + value); break;
+            case flag_use::undefine: flags.push_back("-U" + value); break;
+            }
+            break;
+        }
+        if (!matched && takes_operand(args[i])) i++;
+    }
+    flags.insert(flags.end(), late.begin(), late.end());
     return flags;
 }
 
