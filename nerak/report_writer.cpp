@@ -1,10 +1,13 @@
 // The findings in each output format.  pass1 names files as it opened them,
 // relative to its working directory, so for the gnu and sarif formats the
-// names of a unit checked in another directory (a compile_commands entry)
-// are joined to that directory.
+// names of a unit checked in another directory (a compile_commands entry,
+// a file found below a directory) are joined to that directory; in the text
+// format absolute names below nerak's directory are made relative to it.
 #include "nerak/report_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 
 #include "nerak/message_rules.h"
 #include "nerak/output_sink.h"
@@ -19,6 +22,28 @@ namespace {
 std::string slashed(std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
     return name;
+}
+
+// A pass's line in the text format with the names below nerak's working
+// directory made relative to it, as the user names them: a unit checked
+// in its own directory is given to the passes by its absolute path.
+std::string relative_names(const std::string& text) {
+    static const std::string here = [] {
+        std::error_code ec;
+        std::string d = std::filesystem::current_path(ec).string();
+        return ec || d == "/" ? std::string() : d + "/";
+    }();
+    if (here.empty() || text.find(here) == std::string::npos) return text;
+    std::string out;
+    size_t at = 0;
+    for (size_t hit; (hit = text.find(here, at)) != std::string::npos; at = hit + here.size()) {
+        // Only at the start of a name: the line's start, after a blank,
+        // a quote or an opening parenthesis.
+        bool starts_name = hit == 0 || std::strchr(" \t'\"(", text[hit - 1]) != nullptr;
+        out.append(text, at, hit - at);
+        if (!starts_name) out += here;
+    }
+    return out + text.substr(at);
 }
 
 }  // namespace
@@ -67,7 +92,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     auto take = [&](const diag_line& d, bool from_err) {
         count(d);
         if (format_ == output_format::text) {
-            (from_err ? errors : text) += d.text + line_end();
+            (from_err ? errors : text) += relative_names(d.text) + line_end();
             return;
         }
         if (d.type == line_type::header) return;
@@ -94,8 +119,9 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
     std::string text, errors;
     for (auto& d : read_pass2_lines(out)) {
         count(d);
+        d.message = relative_names(d.message);
         if (format_ == output_format::text) {
-            text += d.text + line_end();
+            text += relative_names(d.text) + line_end();
             continue;
         }
         if (d.type != line_type::diagnostic) {

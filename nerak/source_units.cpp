@@ -28,7 +28,7 @@ constexpr int max_list_depth = 16;
 
 struct collector {
     unit_list list;
-    std::set<std::pair<std::string, std::string>> seen;  // (dir, normal path)
+    std::set<std::string> seen;  // canonical paths
 
     void problem(const std::string& text) { list.problems.push_back(text); }
 
@@ -37,8 +37,12 @@ struct collector {
     }
 
     void add(source_unit unit) {
-        std::string key = fs::path(unit.path).lexically_normal().generic_string();
-        if (!seen.insert({unit.dir, key}).second) return;
+        // A file is the same file however it is named: found by its
+        // canonical path.
+        std::error_code ec;
+        fs::path canonical = fs::weakly_canonical(path_from(unit.dir, unit.path), ec);
+        std::string key = ec ? fs::path(unit.path).lexically_normal().generic_string() : canonical.string();
+        if (!seen.insert(key).second) return;
         // pass1 would read a leading '-' as an option letter.
         if (!unit.path.empty() && unit.path[0] == '-') unit.path = "./" + unit.path;
         list.units.push_back(std::move(unit));
@@ -56,7 +60,16 @@ struct collector {
         }
         if (ec) problem("cannot read directory '" + dir + "': " + ec.message());
         std::sort(found.begin(), found.end());
-        for (auto& f : found) add({f, "", {}});
+        // Each file is checked from its own directory, as a makefile there
+        // would compile it, so that its quoted includes are found as the
+        // compiler found them; it is named absolutely, so the names in the
+        // records stay apart.
+        for (auto& f : found) {
+            std::error_code aec;
+            fs::path abs = fs::absolute(f, aec).lexically_normal();
+            if (aec) add({f, "", {}});
+            else add({abs.string(), abs.parent_path().string(), {}});
+        }
     }
 
     void add_list_file(const std::string& name, int depth) {
