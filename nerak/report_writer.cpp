@@ -46,6 +46,16 @@ std::string relative_names(const std::string& text) {
     return out + text.substr(at);
 }
 
+// A pass1 line of a unit checked in another directory, with the file it
+// names (relative to that directory) joined to it.
+std::string named_from(const source_unit& unit, const diag_line& d) {
+    if (unit.dir.empty() || d.file.empty() || d.file[0] == '/') return d.text;
+    size_t at = d.text.find(d.file);
+    if (at == std::string::npos) return d.text;
+    std::string joined = path_from(unit.dir, slashed(d.file));
+    return d.text.substr(0, at) + joined + d.text.substr(at + d.file.size());
+}
+
 }  // namespace
 
 report_writer::report_writer(const command_options& opts, progress& bar)
@@ -92,7 +102,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     auto take = [&](const diag_line& d, bool from_err) {
         count(d);
         if (format_ == output_format::text) {
-            (from_err ? errors : text) += relative_names(d.text) + line_end();
+            (from_err ? errors : text) += relative_names(named_from(unit, d)) + line_end();
             return;
         }
         if (d.type == line_type::header) return;

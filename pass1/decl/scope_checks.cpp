@@ -28,9 +28,9 @@ void final_static_checks(symbol* s) {
     if (decl.body_skipped) return;
     if (s->flags & sf_used) return;
     if (s->flags & sf_assigned)
-        report_at(s->line, msg::static_assigned_but_not_used, s->name);
+        report_in_file_at(s->file, s->line, msg::static_assigned_but_not_used, s->name);
     else
-        report_at(s->line, msg::static_declared_but_not_used, s->name);
+        report_in_file_at(s->file, s->line, msg::static_declared_but_not_used, s->name);
 }
 
 symbol* carry_out;

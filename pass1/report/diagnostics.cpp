@@ -160,7 +160,7 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     composed_line line;
     line.add(kind);
     line.add_literal(" ");
-    const char* file = report_hooks().file_name();
+    const char* file = diag.file_override ? diag.file_override : report_hooks().file_name();
     if (file && file[0]) line.add(file);
     if (line_number != 0) line.add_line_number(line_number);
     line.add_literal(": ");
@@ -286,6 +286,16 @@ void report_at(int line_number, msg m, ...) {
     va_list args;
     va_start(args, m);
     report_va(line_number, entry_of(m).kind, entry_of(m).guard, m, args);
+    va_end(args);
+}
+
+void report_in_file_at(const char* file, int line_number, msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    const char* outer = diag.file_override;
+    diag.file_override = file && file[0] ? file : nullptr;
+    report_va(line_number, entry_of(m).kind, entry_of(m).guard, m, args);
+    diag.file_override = outer;
     va_end(args);
 }
 

@@ -32,6 +32,8 @@ struct diagnostics_state {
     // The report mode the run uses instead of the -P/-L/-M setting, -1 for
     // none: an internal error is always printed, -M prints nothing.
     int8_t forced_mode = -1;
+    // The file a diagnostic names instead of the current one, or null.
+    const char* file_override = nullptr;
 };
 extern diagnostics_state diag;
 
@@ -41,6 +43,9 @@ extern diagnostics_state diag;
 // filtered by the current file kind (-whdr, -wshd).
 void report(msg m, ...);
 void report_at(int line, msg m, ...);
+// At a line of a given file: a finding about a declaration that the end of
+// the unit or of a scope reports, when the declaration lies in a header.
+void report_in_file_at(const char* file, int line, msg m, ...);
 // Entries whose switch the caller picks (sw_by_caller), and entries that
 // are reported as either kind (msg_either).
 void report_switched(int sw, msg m, ...);
