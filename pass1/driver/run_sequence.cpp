@@ -163,11 +163,12 @@ int run_pass1(int argc, char** argv) {
 
     const char* source = argv[3];
     int handle = dos_open(source, O_RDONLY);
+    if (handle >= 0) src.opened_handle = handle;
+    settle_outputs(handle, source);
     if (handle < 0) {
         hprintf(2, "Nerak: can't find source '%s'\r\n", source);
         return 1;
     }
-    src.opened_handle = handle;
     hprintf(outputs.diagnostics, "%s:\r\n", source);
     push_source(handle, add_name(&src.included_files, source), 0);
 

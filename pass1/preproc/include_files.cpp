@@ -11,6 +11,7 @@
 #include "pass1/preproc/include_files.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -23,8 +24,10 @@
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/line_processing.h"
+#include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/output_handles.h"
 
 namespace pass1 {
 
@@ -154,6 +157,14 @@ int16_t open_include(const char* name, bool quoted) {
         return 0;
     }
     src.opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
+    // A header that is this run's own output would be read while it is
+    // written (and an -o file was emptied when the run began).
+    if (is_open_output(handle)) {
+        close(handle);
+        src.opened_handle = -1;
+        report_at(src.line_count, msg::include_is_output, src.path_buffer.c_str());
+        preprocess_fatal_exit(1);
+    }
     int kind = 0;
     name_entry* entry = included_entry(src.path_buffer.c_str());
     if (entry) {
