@@ -135,12 +135,27 @@ void config_line(char* text) {
     }
 }
 
+// Far more than any set of option lines; a device or a huge file named by
+// mistake is refused rather than read for ever.
+constexpr unsigned long config_limit = 4ul << 20;
+
+// The file found, checked: a FIFO is opened without waiting for a writer
+// and then refused with the rest that is no regular file.
 int open_config(const char* name) {
-    int handle = open_input(name);
+    std::string path = name;
+    int handle = dos_open(name, O_RDONLY | O_NONBLOCK);
     for (const char* variable : {"NERAK", "HOME"}) {
         if (handle >= 0) break;
         const char* dir = std::getenv(variable);
-        if (dir) handle = open_input(merge_path(dir, name, "").c_str());
+        if (!dir) continue;
+        path = merge_path(dir, name, "");
+        handle = dos_open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    if (handle < 0) return handle;
+    if (const char* problem = bounded_file_problem(handle, config_limit)) {
+        close(handle);
+        hprintf(2, "configuration file '%s' %s\r\n", path.c_str(), problem);
+        pass2_exit(exit_failure);
     }
     return handle;
 }

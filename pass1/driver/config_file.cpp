@@ -14,6 +14,7 @@
 
 #include "common/handle_io.h"
 #include "common/paths.h"
+#include "common/process_exit.h"
 #include "pass1/driver/options.h"
 
 namespace pass1 {
@@ -22,14 +23,27 @@ namespace {
 
 constexpr char dos_end_of_file = 0x1A;
 
+// Far more than any set of option lines; a device or a huge file named by
+// mistake is refused rather than read for ever.
+constexpr unsigned long config_limit = 4ul << 20;
+
+// The file found, checked: a FIFO is opened without waiting for a writer
+// and then refused with the rest that is no regular file.
 int open_config(const char* name) {
-    int fd = dos_open(name, O_RDONLY);
+    std::string path = name;
+    int fd = dos_open(name, O_RDONLY | O_NONBLOCK);
     for (const char* var : {"HOME", "NERAK"}) {
         if (fd >= 0) break;
         const char* dir = std::getenv(var);
         if (!dir) continue;
-        std::string path = merge_path(dir, name, nullptr);
-        fd = dos_open(path.c_str(), O_RDONLY);
+        path = merge_path(dir, name, nullptr);
+        fd = dos_open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    if (fd < 0) return fd;
+    if (const char* problem = bounded_file_problem(fd, config_limit)) {
+        close(fd);
+        hprintf(2, "Nerak: configuration file '%s' %s\r\n", path.c_str(), problem);
+        process_exit(1);
     }
     return fd;
 }
