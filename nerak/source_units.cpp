@@ -84,8 +84,8 @@ struct collector {
         }
     }
 
-    void add_input(const std::string& arg, int depth) {
-        if (arg.size() > 1 && arg[0] == '@') {
+    void add_input(const std::string& arg, int depth, bool plain = false) {
+        if (!plain && arg.size() > 1 && arg[0] == '@') {
             add_list_file(arg.substr(1), depth);
             return;
         }
@@ -148,7 +148,7 @@ unit_list collect_units(const command_options& opts) {
         if (in.compile_commands)
             c.add_compile_commands(in.name);
         else
-            c.add_input(in.name, 0);
+            c.add_input(in.name, 0, in.plain);
     }
     return std::move(c.list);
 }
