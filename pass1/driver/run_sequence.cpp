@@ -169,7 +169,10 @@ int run_pass1(int argc, char** argv) {
         hprintf(2, "Nerak: can't find source '%s'\r\n", source);
         return 1;
     }
-    hprintf(outputs.diagnostics, "%s:\r\n", source);
+    std::string heading = source;
+    heading.resize(size_t(drop_control_bytes(heading.data(), int(heading.size()))));
+    heading += ":\r\n";
+    hwrite(outputs.diagnostics, heading.data(), unsigned(heading.size()));
     push_source(handle, add_name(&src.included_files, source), 0);
 
     bool preprocessing = settings.preprocess_handle || settings.make_deps;
