@@ -182,9 +182,11 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
             name = arg[1];
             used = 2;
         }
+        // Diagnostics go there once the output handles are chosen: one that
+        // an option raises goes to standard error, never into a file that
+        // may still be the source.
         close_if_file(outputs.opened_file);
         outputs.opened_file = static_cast<int16_t>(open_output(name, letter == 'a', prog));
-        outputs.diagnostics = outputs.opened_file;
         return used;
     }
     case 's': {

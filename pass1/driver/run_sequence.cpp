@@ -68,6 +68,7 @@ void initialise_tables() {
 }
 
 void choose_output_handles() {
+    if (outputs.opened_file) outputs.diagnostics = outputs.opened_file;
     if (settings.preprocess_handle) outputs.preprocessed = settings.preprocess_handle;
     if (settings.make_deps && outputs.diagnostics) {
         outputs.deps = outputs.diagnostics;
