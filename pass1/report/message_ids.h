@@ -230,7 +230,8 @@ enum class msg : int16_t {
     illegal_initialisation = 219,                   // illegal initialisation
     asm_without_operands = 220,                     // 'asm' or '_asm' not followed by operands
     include_is_output = 221,                        // include file '%s' is an output file of this run
-    word_warning = 222,                             //   Warning
+    include_not_regular = 222,                      // include file '%s' is not a regular file
+    word_warning = 223,                             //   Warning
 };
 
 }  // namespace pass1
