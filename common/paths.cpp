@@ -31,6 +31,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -262,4 +263,20 @@ int dos_open_known(const char* name, std::string* opened) {
     }
     if (lookups.missing.count(unix_name)) return 0;
     return -1;
+}
+
+const char* bounded_file_problem(int fd, unsigned long limit) {
+    static char larger[48];
+    struct stat st;
+    if (fstat(fd, &st) != 0) return "is not a regular file";
+    if (!S_ISREG(st.st_mode)) {
+        // The null device stands for an empty file, as it always has.
+        struct stat null_device;
+        bool is_null = S_ISCHR(st.st_mode) && stat("/dev/null", &null_device) == 0 &&
+                       S_ISCHR(null_device.st_mode) && st.st_rdev == null_device.st_rdev;
+        return is_null ? nullptr : "is not a regular file";
+    }
+    if (static_cast<unsigned long>(st.st_size) <= limit) return nullptr;
+    std::snprintf(larger, sizeof larger, "is larger than %lu MiB", limit >> 20);
+    return larger;
 }

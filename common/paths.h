@@ -34,3 +34,10 @@ void forget_open_lookups();
 // Changes whenever forget_open_lookups runs: what a caller learnt from
 // dos_open_known holds while this stays the same.
 unsigned open_lookups_generation();
+
+// What keeps the file open at fd from being read whole as a configuration
+// file of at most limit bytes: "is not a regular file", "is larger than N
+// MiB", or null when nothing does (the null device passes, as an empty
+// file).  Open it with O_NONBLOCK: a FIFO with no writer would block the
+// open.
+const char* bounded_file_problem(int fd, unsigned long limit);

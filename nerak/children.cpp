@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 extern char** environ;
 
@@ -16,7 +17,13 @@ namespace nerak {
 
 namespace {
 
-constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that can be
+// caught, but for SIGPIPE and SIGXFSZ (ignored: they show as write errors)
+// and the faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS),
+// which a program cannot go on from.  The real-time signals are added at
+// run time.
+constexpr int stop_signals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                                SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int grace_ms = 2000;
 
 void on_child(int) {}
@@ -26,33 +33,44 @@ bool ignored(int sig) {
     return sigaction(sig, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN;
 }
 
-}  // namespace
-
-children::children() {
-    sigemptyset(&waited_);
-    sigemptyset(&defaults_);
+// The stop signals and SIGCHLD, blocked from now on: waited for in the
+// first set, set back to their defaults in the children in the second.
+void hold_signals(sigset_t* waited, sigset_t* defaults) {
+    sigemptyset(waited);
+    sigemptyset(defaults);
+    std::vector<int> stops(std::begin(stop_signals), std::end(stop_signals));
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) stops.push_back(sig);
     // A stop signal that was ignored when nerak started (a background job
     // of a script) stays ignored, in nerak and in its children.
-    for (int sig : stop_signals) {
+    for (int sig : stops) {
         if (ignored(sig)) continue;
-        sigaddset(&waited_, sig);
-        sigaddset(&defaults_, sig);
+        sigaddset(waited, sig);
+        sigaddset(defaults, sig);
     }
     // SIGCHLD gets a handler so that it is kept pending, never discarded.
     struct sigaction sa = {};
     sa.sa_handler = on_child;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGCHLD, &sa, nullptr);
-    sigaddset(&waited_, SIGCHLD);
-    sigaddset(&defaults_, SIGCHLD);
+    sigaddset(waited, SIGCHLD);
+    sigaddset(defaults, SIGCHLD);
     // A closed output or a file size limit shows as a write error here;
     // the passes keep the default actions.
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
-    sigaddset(&defaults_, SIGPIPE);
-    sigaddset(&defaults_, SIGXFSZ);
-    sigprocmask(SIG_BLOCK, &waited_, nullptr);
+    sigaddset(defaults, SIGPIPE);
+    sigaddset(defaults, SIGXFSZ);
+    sigprocmask(SIG_BLOCK, waited, nullptr);
 }
+
+}  // namespace
+
+void hold_stop_signals() {
+    sigset_t waited, defaults;
+    hold_signals(&waited, &defaults);
+}
+
+children::children() { hold_signals(&waited_, &defaults_); }
 
 // The signals stay blocked: the run is ending, and a stop signal that came
 // late must not end nerak before its temporary files are gone.

@@ -2,10 +2,12 @@
 // shell, so no name is ever parsed), their ends collected, and all of them
 // stopped when the run is interrupted or ends early.
 //
-// The stop signals (INT, TERM, HUP) and SIGCHLD are blocked for the whole
-// run and taken synchronously with sigtimedwait, so no handler runs
-// asynchronously and a signal is never lost between two checks.  Children
-// start with the signals nerak handles back at their defaults.
+// The stop signals (every catchable signal that would end nerak: INT, TERM,
+// HUP, QUIT, USR1, USR2, ALRM, XCPU, ...) and SIGCHLD are blocked for the
+// whole run and taken synchronously with sigtimedwait, so no handler runs
+// asynchronously, a signal is never lost between two checks, and none ends
+// nerak with its children running or its temporary directory in place.
+// Children start with the signals nerak handles back at their defaults.
 #pragma once
 #include <sys/types.h>
 
@@ -26,6 +28,10 @@ struct child_end {
     int job;
     int status;  // as waitpid gives it
 };
+
+// Blocks the stop signals (as a children object does), before anything is
+// made that a signal must not leave behind.
+void hold_stop_signals();
 
 class children {
 public:

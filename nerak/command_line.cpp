@@ -2,7 +2,7 @@
 // are those of pass1 (-I -D -U -w -e -N -S -F -Y -L) and pass2 (-u -W), which
 // are checked here once rather than failing in every pass run.  Everything
 // else is an input: a file, a directory, or @listfile.  After "--" every
-// argument is an input, so a file named "-x.c" can be given.
+// argument is a file or directory, so that "-x.c" and "@x.c" can be given.
 #include "nerak/command_line.h"
 
 #include <unistd.h>
@@ -105,7 +105,9 @@ command_options parse_command_line(int argc, char** argv) {
     for (; c.i < argc; c.i++) {
         std::string arg = argv[c.i];
         std::string value;
-        if (inputs_only || arg.size() < 2 || arg[0] != '-') {
+        if (inputs_only) {
+            opts.inputs.push_back({false, arg, true});
+        } else if (arg.size() < 2 || arg[0] != '-') {
             opts.inputs.push_back({false, arg});
         } else if (arg == "--") {
             inputs_only = true;

@@ -13,6 +13,7 @@ enum class output_format { text, gnu, sarif };
 struct input_arg {
     bool compile_commands;
     std::string name;
+    bool plain = false;  // after "--": a name, never a @listfile
 };
 
 struct command_options {

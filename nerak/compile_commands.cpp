@@ -10,10 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "nerak/file_text.h"
 #include "nerak/source_units.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +21,10 @@ using json = nlohmann::json;
 namespace nerak {
 
 namespace {
+
+// Large projects' databases run to tens of MiB; parsing one takes several
+// times its size in memory.
+constexpr size_t database_limit = 256 * mib;
 
 // Accepts every event; keeps the first syntax error.
 struct syntax_check : nlohmann::json_sax<json> {
@@ -174,19 +177,11 @@ std::vector<std::string> split_command(const std::string& command) {
 void read_compile_commands(const std::string& path, std::vector<compile_entry>* entries,
                            std::vector<std::string>* problems) {
     auto problem = [&](const std::string& text) { problems->push_back(text); };
-    std::error_code dir_ec;
-    if (fs::is_directory(path, dir_ec)) {
-        problem("cannot read '" + path + "': is a directory");
+    std::string data, why;
+    if (!read_file_text(path, database_limit, &data, &why)) {
+        problem("cannot read '" + path + "': " + why);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem("cannot read '" + path + "': " + std::strerror(errno ? errno : ENOENT));
-        return;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string data = text.str();
     syntax_check check;
     if (!json::sax_parse(data, &check) || !check.error.empty()) {
         problem(path + ": not valid JSON: " + (check.error.empty() ? "syntax error" : check.error));

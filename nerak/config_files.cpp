@@ -11,11 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/config_location.h"
 #include "nerak/exit_status.h"
+#include "nerak/file_text.h"
 #include "nerak/pass_programs.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +24,8 @@ namespace nerak {
 namespace {
 
 constexpr char bundled_name[] = "nerakstd.cfg";
+// The passes take at most 4 MiB; the two files joined stay below that.
+constexpr size_t config_limit = mib;
 
 bool regular_file(const std::string& path) {
     struct stat st;
@@ -39,10 +40,9 @@ std::string absolute(const std::string& path) {
 
 // The file's text up to a DOS end-of-file byte, ending in a line end.
 std::string config_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
+    std::string text, why;
+    if (!read_file_text(path, config_limit, &text, &why))
+        fail("cannot read the configuration file '%s': %s", path.c_str(), why.c_str());
     size_t eof = text.find('\x1a');
     if (eof != std::string::npos) text.resize(eof);
     if (!text.empty() && text.back() != '\n') text += "\r\n";
@@ -75,16 +75,28 @@ std::string relocated_text(const std::string& text, const std::string& path) {
 
 }  // namespace
 
+// The configuration found: one past the passes' limit is refused here, once.
+std::string found_config(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && size_t(st.st_size) > config_limit)
+        fail("cannot read the configuration file '%s': is larger than %zu MiB", path.c_str(), config_limit / mib);
+    return absolute(path);
+}
+
 std::string find_user_config(const command_options& opts) {
-    if (regular_file(opts.config)) return absolute(opts.config);
+    if (regular_file(opts.config)) return found_config(opts.config);
     if (opts.config[0] != '/') {
         for (const char* var : {"HOME", "NERAK"}) {
             const char* dir = std::getenv(var);
             if (!dir || !*dir) continue;
             std::string path = std::string(dir) + "/" + opts.config;
-            if (regular_file(path)) return absolute(path);
+            if (regular_file(path)) return found_config(path);
         }
     }
+    struct stat st;
+    if (opts.config_given && ::stat(opts.config.c_str(), &st) == 0)
+        fail("cannot read the configuration file '%s': %s", opts.config.c_str(),
+             S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
     if (opts.config_given) fail("cannot find the configuration file '%s'", opts.config.c_str());
     return "";
 }

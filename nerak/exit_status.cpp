@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/process_exit.h"
+#include "nerak/output_sink.h"
 
 namespace nerak {
 
@@ -21,7 +22,7 @@ static void vcomplain(const char* format, va_list args) {
         std::string body(size_t(n) + 1, '\0');
         std::vsnprintf(body.data(), body.size(), format, args);
         body.resize(size_t(n));
-        text += body;
+        text += escape_controls(body);
     }
     text += '\n';
     std::fflush(stdout);

@@ -16,7 +16,7 @@ const entry inputs[] = {
     {"-p DIR", "the files of DIR/compile_commands.json"},
     {"--compile-commands FILE", "the files of a compile_commands.json, with their directory and -I, "
                                 "-D, -U flags"},
-    {"--", "every later argument is an input"},
+    {"--", "every later argument is a file or directory"},
     {nullptr, nullptr},
 };
 

@@ -46,7 +46,7 @@ bool fits(char letter, std::string_view piece) {
     };
     switch (letter) {
     case 's': return true;
-    case 'c': return piece.size() == 1;
+    case 'c': return piece.size() <= 1;
     case 'd': return all([](int c) { return std::isdigit(c); }, piece.size() && piece[0] == '-' ? 1 : 0);
     case 'u': return all([](int c) { return std::isdigit(c); }, 0);
     case 'x': return all([](int c) { return std::isxdigit(c); }, 0);
@@ -70,8 +70,10 @@ bool match_from(std::string_view f, size_t fi, std::string_view t, size_t ti,
             continue;
         }
         size_t next = fi + c.length;
+        // A %c is one character, or none where pass1 left a control
+        // character out of its line.
         size_t max = c.letter == 'c' ? 1 : t.size() - ti;
-        for (size_t n = c.letter == 'c' ? 1 : 0; n <= max && ti + n <= t.size(); n++) {
+        for (size_t n = 0; n <= max && ti + n <= t.size(); n++) {
             std::string_view piece = t.substr(ti, n);
             if (!fits(c.letter, piece)) continue;
             size_t mark = args ? args->size() : 0;

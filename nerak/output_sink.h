@@ -9,4 +9,9 @@ namespace nerak {
 void write_out(const std::string& bytes);
 void write_err(const std::string& bytes);
 
+// text with each control character but tab (a byte below 0x20, and 0x7F)
+// written as \xHH: a name or message that came from a file never reaches
+// the terminal as a command.
+std::string escape_controls(const std::string& text);
+
 }  // namespace nerak

@@ -25,7 +25,7 @@ void progress::show(int done, const std::string& name) {
     int width = std::snprintf(nullptr, 0, "%d", total_);
     char count[64];
     std::snprintf(count, sizeof count, "\r[%*d/%d] ", width, done, total_);
-    write_err(count + name + "\033[K");
+    write_err(count + escape_controls(name) + "\033[K");
     shown_ = true;
 }
 

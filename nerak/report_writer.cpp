@@ -82,14 +82,14 @@ std::string report_writer::gnu_line(const std::string& file, int line, const dia
         out += sw;
         out += ']';
     }
-    return out + "\n";
+    return escape_controls(out) + "\n";
 }
 
 // A pass's standard error goes to nerak's, line ends as in the text format.
 void report_writer::pass_errors(const std::string& err) {
     if (err.empty()) return;
     std::string text;
-    for (auto& l : joined_lines(err)) text += l + line_end();
+    for (auto& l : joined_lines(err)) text += escape_controls(l) + line_end();
     bar_.before_output(true);
     write_err(text);
 }
@@ -102,12 +102,12 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     auto take = [&](const diag_line& d, bool from_err) {
         count(d);
         if (format_ == output_format::text) {
-            (from_err ? errors : text) += relative_names(named_from(unit, d)) + line_end();
+            (from_err ? errors : text) += escape_controls(relative_names(named_from(unit, d))) + line_end();
             return;
         }
         if (d.type == line_type::header) return;
         if (d.type == line_type::other) {  // not a finding: kept off the findings' stream
-            if (!d.text.empty()) errors += d.text + "\n";
+            if (!d.text.empty()) errors += escape_controls(d.text) + "\n";
             return;
         }
         std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
@@ -131,11 +131,11 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
         count(d);
         d.message = relative_names(d.message);
         if (format_ == output_format::text) {
-            text += relative_names(d.text) + line_end();
+            text += escape_controls(relative_names(d.text)) + line_end();
             continue;
         }
         if (d.type != line_type::diagnostic) {
-            if (!d.text.empty()) errors += d.text + "\n";
+            if (!d.text.empty()) errors += escape_controls(d.text) + "\n";
             continue;
         }
         pass2_finding f = pass2_rule(d.message);

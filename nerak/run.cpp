@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,7 +83,7 @@ int processors() {
 class record_file {
 public:
     explicit record_file(const std::string& path) : path_(path) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd_ < 0) fail("cannot create '%s': %s", path.c_str(), std::strerror(errno));
     }
     ~record_file() { close(); }
@@ -158,7 +159,8 @@ private:
     [[noreturn]] void interrupted(int sig) {
         kids_.stop_all();
         bar_.clear();
-        complain("interrupted");
+        if (sig == SIGINT) complain("interrupted");
+        else complain("stopped by signal %d (%s)", sig, strsignal(sig));
         process_exit(exit_interrupt_base + sig);
     }
 
@@ -254,6 +256,7 @@ int run_nerak(int argc, char** argv) {
         for (auto& p : list.problems) complain("%s", p.c_str());
         fail("no C files to check");
     }
+    hold_stop_signals();
     temp_dir tmp;
     std::string config = passes_config(find_bundled_config(pass1), user_config, tmp);
     checking_run run(opts, list.units, pass1, pass2, config, tmp);

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "nerak/compile_commands.h"
+#include "nerak/file_text.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,7 @@ namespace nerak {
 namespace {
 
 constexpr int max_list_depth = 16;
+constexpr size_t list_file_limit = 64 * mib;  // a million names and more
 
 struct collector {
     unit_list list;
@@ -77,16 +79,12 @@ struct collector {
             missing("@" + name, "list files nested too deep");
             return;
         }
-        struct stat st;
-        const char* why = nullptr;
-        if (::stat(name.c_str(), &st) != 0) why = std::strerror(errno);
-        else if (S_ISDIR(st.st_mode)) why = "is a directory";
-        std::ifstream in(name, std::ios::binary);
-        if (!why && !in) why = std::strerror(errno ? errno : EACCES);
-        if (why) {
+        std::string text, why;
+        if (!read_file_text(name, list_file_limit, &text, &why)) {
             problem("cannot read list file '" + name + "': " + why);
             return;
         }
+        std::istringstream in(text);
         std::string line;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -99,8 +97,8 @@ struct collector {
         }
     }
 
-    void add_input(const std::string& arg, int depth) {
-        if (arg.size() > 1 && arg[0] == '@') {
+    void add_input(const std::string& arg, int depth, bool plain = false) {
+        if (!plain && arg.size() > 1 && arg[0] == '@') {
             add_list_file(arg.substr(1), depth);
             return;
         }
@@ -163,7 +161,7 @@ unit_list collect_units(const command_options& opts) {
         if (in.compile_commands)
             c.add_compile_commands(in.name);
         else
-            c.add_input(in.name, 0);
+            c.add_input(in.name, 0, in.plain);
     }
     return std::move(c.list);
 }

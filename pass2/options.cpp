@@ -7,6 +7,7 @@
 #include "pass2/options.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,9 +40,26 @@ bool reading_config;
     pass2_exit(exit_failure);
 }
 
+// Never truncated here: settle_outputs empties an -o or -p file once the
+// record file is known to be another file.
 int create_file(const char* name, bool append) {
-    int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
+    int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : 0);
     return dos_open(name, flags, 0666);
+}
+
+bool same_regular_file(int a, int b) {
+    struct stat sa, sb;
+    return a >= 0 && b >= 0 && fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISREG(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// O_TRUNC's effect, which leaves a device or a pipe alone.
+void empty_file(int fd) {
+    struct stat st;
+    if (fd > 2 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+        report_write_error(fd);
+        pass2_exit(exit_failure);
+    }
 }
 
 // -l<name>, -l <name>, -l- (forget the configuration's libraries).
@@ -73,6 +91,8 @@ int diagnostics_option(int remaining, char** arg, char letter, const char* prog)
     if (handle < 0) cannot_create(prog, name);
     if (diag_file > 2) hclose(diag_file);  // a later -o/-a replaces it
     diag_file = handle;
+    diag_file_name = name;
+    diag_file_truncate = letter == 'o';
     return used;
 }
 
@@ -123,21 +143,34 @@ void config_line(char* text, const std::string& config_path, bool relocatable) {
     }
 }
 
-// Opens the configuration and gives the path it was found by.
+// Far more than any set of option lines; a device or a huge file named by
+// mistake is refused rather than read for ever.
+constexpr unsigned long config_limit = 4ul << 20;
+
+// The file found, checked, and the path it was found by: a FIFO is opened
+// without waiting for a writer and then refused with the rest that is no
+// regular file.
 int open_config(const char* name, std::string* found) {
-    int handle = open_input(name);
-    *found = name;
+    std::string path = name;
+    int handle = dos_open(name, O_RDONLY | O_NONBLOCK);
     for (const char* variable : {"NERAK", "HOME"}) {
         if (handle >= 0) break;
         const char* dir = std::getenv(variable);
         if (!dir) continue;
-        *found = merge_path(dir, name, "");
-        handle = open_input(found->c_str());
+        path = merge_path(dir, name, "");
+        handle = dos_open(path.c_str(), O_RDONLY | O_NONBLOCK);
     }
     if (handle < 0) {
-        *found = config_beside_program(name);
-        if (!found->empty()) handle = open_input(found->c_str());
+        path = config_beside_program(name);
+        if (!path.empty()) handle = dos_open(path.c_str(), O_RDONLY | O_NONBLOCK);
     }
+    if (handle < 0) return handle;
+    if (const char* problem = bounded_file_problem(handle, config_limit)) {
+        close(handle);
+        hprintf(2, "configuration file '%s' %s\r\n", path.c_str(), problem);
+        pass2_exit(exit_failure);
+    }
+    *found = path;
     return handle;
 }
 
@@ -188,6 +221,28 @@ void open_proto_stream() {
     }
     proto_stream = create_file(proto_file, false);
     if (proto_stream < 0) cannot_create(program_name, proto_file);
+}
+
+void settle_outputs(int input, const char* name) {
+    const struct {
+        int handle;
+        const char* name;
+    } outputs[] = {{diag_file, diag_file_name}, {proto_stream, proto_file}};
+    for (auto& out : outputs)
+        if (same_regular_file(out.handle, input)) {
+            out_flush();
+            hprintf(2, "output file '%s' is the record file '%s'; left unchanged\r\n", out.name, name);
+            pass2_exit(exit_failure);
+        }
+    if (diag_file_truncate) empty_file(diag_file);
+    if (proto_stream != diag_file) empty_file(proto_stream);
+}
+
+void refuse_output_library(int input, const char* name) {
+    if (!same_regular_file(diag_file, input) && !same_regular_file(proto_stream, input)) return;
+    out_flush();
+    hprintf(2, "library record file '%s' is an output file of this run\r\n", name);
+    pass2_exit(exit_failure);
 }
 
 }  // namespace pass2

@@ -18,4 +18,12 @@ void read_config_file(const char* name);
 // Opens the -p file (or standard output) once the options are read.
 void open_proto_stream();
 
+// The output files against the program's record file (input, or -1 when it
+// did not open): one that is the same regular file ends the run with a
+// message and exit 1, untouched; else the -o and -p files are emptied now.
+void settle_outputs(int input, const char* name);
+// A library record file that is one of the outputs (already written to, or
+// emptied) ends the run with a message and exit 1.
+void refuse_output_library(int input, const char* name);
+
 }  // namespace pass2

@@ -24,6 +24,19 @@ const p2_message_entry p2_messages[p2_message_count] = {
 constexpr int message_size = 256;
 constexpr int wrap_column = 79;
 
+// A control character in a name or file name of the records (a #line name
+// with an escape sequence in it) is left out, as pass1 leaves it out of its
+// lines, so that nothing reaches the terminal as a command; a tab stays.
+void drop_control_bytes(char* text) {
+    char* kept = text;
+    for (char* p = text; *p; p++) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if ((c < 0x20 && c != '\t') || c == 0x7f) continue;
+        *kept++ = *p;
+    }
+    *kept = '\0';
+}
+
 void p2_report(const char* kind, const char* format, ...) {
     if (proto_stream >= 0 && std::strcmp(kind, "Error") != 0) return;
     char message[message_size];
@@ -31,6 +44,7 @@ void p2_report(const char* kind, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
+    drop_control_bytes(message);
 
     // Kind, ": ", message, newline, the TAB of a break and the NUL.
     char line[16 + message_size + 4];

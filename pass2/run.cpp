@@ -83,6 +83,8 @@ void poll_interrupt() {
 // The program's record file: it must open.
 void read_program_records(const char* name) {
     int handle = open_input(name);
+    input_handle = handle;
+    settle_outputs(handle, name);
     if (handle < 0) {
         out_flush();
         hprintf(2, "can't open '%s'\r\n", name);
@@ -99,6 +101,7 @@ bool read_file(const char* name, uint16_t library_mark) {
     int handle = open_input(name);
     if (handle < 0) return false;
     input_handle = handle;
+    refuse_output_library(handle, name);
     read_records(handle, library_mark, name);
     close(handle);
     input_handle = -1;

@@ -13,6 +13,8 @@ namespace pass2 {
 const char* config_file_name;
 int diag_stream;
 int diag_file;
+const char* diag_file_name;
+uint8_t diag_file_truncate;
 uint8_t no_wrap;
 int proto_stream;
 const char* proto_file;
@@ -55,6 +57,8 @@ void reset_settings() {
     config_file_name = "";
     diag_stream = 2;
     diag_file = -1;
+    diag_file_name = "";
+    diag_file_truncate = 0;
     no_wrap = 0;
     proto_stream = -1;
     proto_file = nullptr;

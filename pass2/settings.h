@@ -28,6 +28,8 @@ enum proto_selection : uint8_t {
 extern const char* config_file_name;
 extern int diag_stream;          // handle of the report lines
 extern int diag_file;            // -o/-a file, -1 when none
+extern const char* diag_file_name;
+extern uint8_t diag_file_truncate; // -o: emptied once the record file is known to be another file
 extern uint8_t no_wrap;          // -Z
 extern int proto_stream;         // -p output handle, -1 when none
 extern const char* proto_file;   // -p file name ("" standard output), null without -p

@@ -70,6 +70,10 @@ bool read_text_line(text_reader* r, text_line* line) {
         if (n > 0 || (n < avail && start[n] == '\n')) got_any = true;
         append(line, start, n);
         r->next += n;
+        if (line->overlong) {
+            r->at_end = true;
+            break;
+        }
         if (n == avail) continue;
         if (start[n] == dos_end_of_file) {
             r->at_end = true;

@@ -1,8 +1,9 @@
 // Reading record and configuration files as DOS text: a line ends at LF or
-// CR LF, and the byte 0x1A ends the input.  Lines are read whole, whatever
-// their length, so a long line never turns into a second, bogus one; text
-// beyond max_line_bytes is consumed but not kept, and the line is marked
-// overlong.  A read error ends the input and is marked on the reader.
+// CR LF, and the byte 0x1A ends the input.  A line longer than
+// max_line_bytes is marked overlong and ends the input there: it never
+// turns into a second, bogus line, and an endless one (a device named as a
+// record file) is not read for ever.  A read error ends the input and is
+// marked on the reader.
 #pragma once
 #include <cstdint>
 

@@ -17,6 +17,7 @@
 #include "common/config_location.h"
 #include "common/handle_io.h"
 #include "common/paths.h"
+#include "common/process_exit.h"
 #include "pass1/driver/options.h"
 
 namespace pass1 {
@@ -25,21 +26,34 @@ namespace {
 
 constexpr char dos_end_of_file = 0x1A;
 
-// Opens the configuration and gives the path it was found by.
+// Far more than any set of option lines; a device or a huge file named by
+// mistake is refused rather than read for ever.
+constexpr unsigned long config_limit = 4ul << 20;
+
+// The file found, checked, and the path it was found by: a FIFO is opened
+// without waiting for a writer and then refused with the rest that is no
+// regular file.
 int open_config(const char* name, std::string* found) {
-    int fd = dos_open(name, O_RDONLY);
-    *found = name;
+    std::string path = name;
+    int fd = dos_open(name, O_RDONLY | O_NONBLOCK);
     for (const char* var : {"HOME", "NERAK"}) {
         if (fd >= 0) break;
         const char* dir = std::getenv(var);
         if (!dir) continue;
-        *found = merge_path(dir, name, nullptr);
-        fd = dos_open(found->c_str(), O_RDONLY);
+        path = merge_path(dir, name, nullptr);
+        fd = dos_open(path.c_str(), O_RDONLY | O_NONBLOCK);
     }
     if (fd < 0) {
-        *found = config_beside_program(name);
-        if (!found->empty()) fd = dos_open(found->c_str(), O_RDONLY);
+        path = config_beside_program(name);
+        if (!path.empty()) fd = dos_open(path.c_str(), O_RDONLY | O_NONBLOCK);
     }
+    if (fd < 0) return fd;
+    if (const char* problem = bounded_file_problem(fd, config_limit)) {
+        close(fd);
+        hprintf(2, "Nerak: configuration file '%s' %s\r\n", path.c_str(), problem);
+        process_exit(1);
+    }
+    *found = path;
     return fd;
 }
 

@@ -4,6 +4,7 @@
 #include "pass1/driver/options.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -49,17 +50,38 @@ const char* saved_copy(const char* text) {
     process_exit(1);
 }
 
+// Opened without O_TRUNC: settle_outputs empties the file once it is known
+// not to be the source.
 int open_output(const char* name, bool append, const char* prog) {
-    int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
+    int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : 0);
     int fd = dos_open(name, flags, 0666);
     if (fd < 0) cannot_create(prog, name);
+    opts.pending.push_back({fd, !append, false, name});
     return fd;
 }
 
+// A file still waiting for settle_outputs stays open until then.
 void close_if_file(int16_t handle) {
     if (handle <= 2) return;
+    for (pending_output& p : opts.pending)
+        if (p.fd == handle) {
+            p.replaced = true;
+            return;
+        }
     flush_writes();
     close(handle);
+}
+
+// O_TRUNC's effect, which leaves a device or a pipe alone.
+void empty_file(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) end_after_write_error(fd);
+}
+
+bool same_regular_file(int a, int b) {
+    struct stat sa, sb;
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 void include_option(char* arg) {
@@ -160,9 +182,11 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
             name = arg[1];
             used = 2;
         }
+        // Diagnostics go there once the output handles are chosen: one that
+        // an option raises goes to standard error, never into a file that
+        // may still be the source.
         close_if_file(outputs.opened_file);
         outputs.opened_file = static_cast<int16_t>(open_output(name, letter == 'a', prog));
-        outputs.diagnostics = outputs.opened_file;
         return used;
     }
     case 's': {
@@ -184,6 +208,27 @@ bool read_fixed_arguments(int argc, char** argv) {
     return true;
 }
 
-void reset_options() { opts = option_reading_state{}; }
+void settle_outputs(int source_handle, const char* source) {
+    if (source_handle >= 0)
+        for (const pending_output& p : opts.pending)
+            if (same_regular_file(p.fd, source_handle)) {
+                hprintf(2, "Nerak: output file '%s' is the source file '%s'; left unchanged\r\n", p.name.c_str(),
+                        source);
+                process_exit(1);
+            }
+    for (const pending_output& p : opts.pending) {
+        if (p.replaced) close(p.fd);
+        else if (p.truncate) empty_file(p.fd);
+    }
+    opts.pending.clear();
+}
+
+// A run that ended before settle_outputs leaves the replaced files open;
+// the current ones are closed with the output handles.
+void reset_options() {
+    for (const pending_output& p : opts.pending)
+        if (p.replaced) close(p.fd);
+    opts = option_reading_state{};
+}
 
 }  // namespace pass1

@@ -69,6 +69,7 @@ void initialise_tables() {
 }
 
 void choose_output_handles() {
+    if (outputs.opened_file) outputs.diagnostics = outputs.opened_file;
     if (settings.preprocess_handle) outputs.preprocessed = settings.preprocess_handle;
     if (settings.make_deps && outputs.diagnostics) {
         outputs.deps = outputs.diagnostics;
@@ -170,12 +171,16 @@ int run_pass1(int argc, char** argv) {
 
     const char* source = argv[3];
     int handle = dos_open(source, O_RDONLY);
+    if (handle >= 0) src.opened_handle = handle;
+    settle_outputs(handle, source);
     if (handle < 0) {
         hprintf(2, "Nerak: can't find source '%s'\r\n", source);
         return 1;
     }
-    src.opened_handle = handle;
-    hprintf(outputs.diagnostics, "%s:\r\n", source);
+    std::string heading = source;
+    heading.resize(size_t(drop_control_bytes(heading.data(), int(heading.size()))));
+    heading += ":\r\n";
+    hwrite(outputs.diagnostics, heading.data(), unsigned(heading.size()));
     push_source(handle, add_name(&src.included_files, source), 0);
 
     bool preprocessing = settings.preprocess_handle || settings.make_deps;

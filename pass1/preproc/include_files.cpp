@@ -11,6 +11,7 @@
 #include "pass1/preproc/include_files.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -23,8 +24,10 @@
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/include_guards.h"
 #include "pass1/preproc/line_processing.h"
+#include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/output_handles.h"
 
 namespace pass1 {
 
@@ -48,6 +51,10 @@ struct include_state {
     unsigned generation = 0;
 };
 include_state incl;
+
+// A FIFO opens without waiting for a writer, and is then refused with the
+// other files that are not regular (open_include).
+constexpr int header_open_flags = O_RDONLY | O_NONBLOCK;
 
 // The path an #include of name opens, when the run already knows how each
 // step of the search ends (every name before it failed to open, it opened):
@@ -138,7 +145,7 @@ int16_t open_include(const char* name, bool quoted) {
     int handle = -1;
     bool through_config = false;
     if (quoted) {
-        handle = dos_open_as(name, O_RDONLY, 0, &src.path_buffer);
+        handle = dos_open_as(name, header_open_flags, 0, &src.path_buffer);
         if (handle < 0 && is_absolute_path(name)) {
             report_at(src.line_count, msg::cant_find_file, name);
             return 0;
@@ -154,6 +161,22 @@ int16_t open_include(const char* name, bool quoted) {
         return 0;
     }
     src.opened_handle = handle;  // until push_source stacks it: warning 130 may hit the limit
+    // A header that is this run's own output would be read while it is
+    // written (and an -o file was emptied when the run began).
+    if (is_open_output(handle)) {
+        close(handle);
+        src.opened_handle = -1;
+        report_at(src.line_count, msg::include_is_output, src.path_buffer.c_str());
+        preprocess_fatal_exit(1);
+    }
+    // A device or a FIFO could be read for ever (and a header's bytes are
+    // kept); the null device is an empty file.
+    if (bounded_file_problem(handle, ~0ul)) {
+        close(handle);
+        src.opened_handle = -1;
+        report_at(src.line_count, msg::include_not_regular, src.path_buffer.c_str());
+        return 0;
+    }
     int kind = 0;
     name_entry* entry = included_entry(src.path_buffer.c_str());
     if (entry) {
@@ -178,13 +201,13 @@ void reset_include_files() { incl = include_state{}; }
 int find_in_dirs(const char* name, name_entry* list) {
     std::string opened;
     if (is_absolute_path(name)) {
-        int handle = dos_open_as(name, O_RDONLY, 0, &opened);
+        int handle = dos_open_as(name, header_open_flags, 0, &opened);
         if (handle >= 0) src.path_buffer = opened;
         return handle;
     }
     for (name_entry* d = list; d; d = d->next_entry) {
         std::string path = merge_path(d->text, name, nullptr);
-        int handle = dos_open_as(path.c_str(), O_RDONLY, 0, &opened);
+        int handle = dos_open_as(path.c_str(), header_open_flags, 0, &opened);
         if (handle >= 0) {
             src.path_buffer = opened;
             return handle;

@@ -127,6 +127,19 @@ bool warning_passes_file_kind() {
 
 }  // namespace
 
+// Control characters of the source (in a character, a name, an #error text,
+// a file name of #include or #line) are left out, as a NUL is, so that a
+// file cannot send escape sequences to the terminal; a tab stays.
+int drop_control_bytes(char* text, int len) {
+    int kept = 0;
+    for (int i = 0; i < len; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7f) continue;
+        text[kept++] = text[i];
+    }
+    return kept;
+}
+
 void end_records_and_exit(int code) {
     // The -E text processed so far is written first; a write error there
     // reports and ends the run itself, so this is entered only once.
@@ -185,7 +198,7 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
         line.add_literal(" in function ");
         line.add(function);
     }
-    int len = line.len;
+    int len = drop_control_bytes(line.text, line.len);
     line.text[len++] = '\r';
     line.text[len++] = '\n';
     line.text[len] = 0;

@@ -60,6 +60,10 @@ void diag_error_text_at(int line, const char* format, ...);
 [[noreturn]] void diag_internal(const char* format, ...);
 void diag_emit(int line, const char* kind, const char* format, va_list args);
 
+// Removes the control characters but tab from text[0..len) in place, as
+// every line of diagnostics has them removed; returns the new length.
+int drop_control_bytes(char* text, int len);
+
 // Writes the end-of-module line to the record file (when open), closes it
 // and exits with code: the limit, internal-error and end-of-file-in-macro exits.
 [[noreturn]] void end_records_and_exit(int code);

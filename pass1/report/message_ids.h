@@ -229,7 +229,9 @@ enum class msg : int16_t {
     void_function_returns_value = 218,              // void functions can't return a value
     illegal_initialisation = 219,                   // illegal initialisation
     asm_without_operands = 220,                     // 'asm' or '_asm' not followed by operands
-    word_warning = 221,                             //   Warning
+    include_is_output = 221,                        // include file '%s' is an output file of this run
+    include_not_regular = 222,                      // include file '%s' is not a regular file
+    word_warning = 223,                             //   Warning
 };
 
 }  // namespace pass1

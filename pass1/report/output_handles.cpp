@@ -1,7 +1,10 @@
 // Storage of the output handles and the end of the record file.
 #include "pass1/report/output_handles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <initializer_list>
 
 #include "common/handle_io.h"
 
@@ -17,6 +20,16 @@ void end_record_file() {
     outputs.records = 0;
     if (!write_error_seen()) hwrite(handle, "\r\n", 2);
     hclose(handle);
+}
+
+bool is_open_output(int handle) {
+    struct stat in;
+    if (fstat(handle, &in) != 0 || !S_ISREG(in.st_mode)) return false;
+    for (int out : {outputs.opened_file, outputs.records}) {
+        struct stat st;
+        if (out > 2 && fstat(out, &st) == 0 && st.st_dev == in.st_dev && st.st_ino == in.st_ino) return true;
+    }
+    return false;
 }
 
 void reset_output_handles() {

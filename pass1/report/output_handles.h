@@ -22,6 +22,10 @@ extern output_handles outputs;
 // open (and no write of the run failed), and closes it.
 void end_record_file();
 
+// Whether handle reads a regular file that is one of the run's open
+// outputs (the -o/-a file or the record file).
+bool is_open_output(int handle);
+
 // Closes the files a run opened and left open (a fatal exit ends a run
 // without closing them) and forgets every handle.
 void reset_output_handles();

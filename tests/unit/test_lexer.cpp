@@ -279,7 +279,7 @@ TEST_F(Lexer, IllegalCharactersAreSkipped) {
               "Error t.c(7): illegal character '$' [0x24]\r\n"
               "Error t.c(7): illegal character '@' [0x40]\r\n"
               "Error t.c(7): illegal character '`' [0x60]\r\n"
-              "Error t.c(7): illegal character '\x7f' [0x7f]\r\n"
+              "Error t.c(7): illegal character '' [0x7f]\r\n"
               "Error t.c(7): illegal character '\xe9' [0xe9]\r\n");
 }
 
