@@ -158,6 +158,11 @@ void report_writer::failure(const std::string& text) {
     sarif_.add_failure(text);
 }
 
+void report_writer::note(const std::string& text) {
+    bar_.clear();
+    complain("%s", text.c_str());
+}
+
 void report_writer::finish() {
     bar_.clear();
     if (format_ == output_format::sarif) write_out(sarif_.text());

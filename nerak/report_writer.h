@@ -26,6 +26,8 @@ public:
     // A pass that failed, or an input that could not be checked: reported
     // on standard error now, and in the SARIF log.
     void failure(const std::string& text);
+    // A pass that stopped at a limit the user set: said, but not a failure.
+    void note(const std::string& text);
     void finish();
 
     // exit_clean, exit_warnings or exit_errors by what was reported, or

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,6 @@ const struct {
 } pass_exit_meanings[] = {
     {1, "a fatal error"},
     {166, "an internal error"},
-    {167, "the error limit was reached; -e0 lifts it"},
-    {168, "the warning limit was reached; -w0 lifts it"},
     {169, "bad arguments"},
     {170, "out of memory"},
     {255, "interrupted"},
@@ -153,7 +152,19 @@ private:
                         u.dir, s.out_fd, s.err_fd};
         r.args.insert(r.args.end(), u.flags.begin(), u.flags.end());
         for (const std::string& f : opts_.pass1_flags) r.args.push_back(u.dir.empty() ? f : anchored(f));
+        // pass1's own limits (15 errors, 60 warnings) cut a program's
+        // findings short; nerak lifts them unless the user sets one.
+        if (!has_limit('e')) r.args.push_back("-e0");
+        if (!has_limit('w')) r.args.push_back("-w0");
         return r;
+    }
+
+    // A limit of the command line: -eN, or -w followed by digits.
+    bool has_limit(char letter) const {
+        for (const std::string& f : opts_.pass1_flags)
+            if (f.size() > 2 && f[0] == '-' && f[1] == letter && (letter == 'e' || std::isdigit((unsigned char)f[2])))
+                return true;
+        return false;
     }
 
     [[noreturn]] void interrupted(int sig) {
@@ -203,7 +214,12 @@ private:
             writer_.unit_output(u, slots_.output(s.slot), slots_.errors(s.slot));
             bool normal = WIFEXITED(s.status) && records_complete(WEXITSTATUS(s.status));
             if (normal) records_.append(slots_.records(s.slot));
-            if (!(WIFEXITED(s.status) && (WEXITSTATUS(s.status) == 0 || WEXITSTATUS(s.status) == 12)))
+            int code = WIFEXITED(s.status) ? WEXITSTATUS(s.status) : -1;
+            if (code == 167 || code == 168)
+                writer_.note("pass1 stopped on '" + shown_path(u.path) + "' at the " +
+                             (code == 167 ? "error" : "warning") + " limit set with " +
+                             (code == 167 ? "-e" : "-w") + "; the rest of the file is not checked");
+            else if (code != 0 && code != 12)
                 writer_.failure("pass1 failed on '" + shown_path(u.path) + "': " + exit_text(s.status));
         }
         slots_.give_back(s.slot);
