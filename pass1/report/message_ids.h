@@ -230,6 +230,7 @@ enum class msg : int16_t {
     illegal_initialisation = 219,                   // illegal initialisation
     asm_without_operands = 220,                     // 'asm' or '_asm' not followed by operands
     word_warning = 221,                             //   Warning
+    sizeof_or_cast_in_condition = 222,              // sizeof or cast is not portable
 };
 
 }  // namespace pass1
