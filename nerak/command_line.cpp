@@ -43,6 +43,8 @@ const char help_text[] =
     "  --config FILE        configuration file (default nerak.cfg, searched\n"
     "                       as the passes search it)\n"
     "  --no-pass2           check the files one by one only\n"
+    "  --no-dos-keywords    near, far, interrupt and the other DOS compiler\n"
+    "                       words are ordinary names (pass1 -B)\n"
     "  --version, --help\n"
     "\n"
     "passed to pass1: -I<dir> -D<def> -U<name> -w<switch> -w-<switch> -e<n>\n"
@@ -147,6 +149,8 @@ command_options parse_command_line(int argc, char** argv) {
             process_exit(exit_clean);
         } else if (arg == "--no-pass2") {
             opts.no_pass2 = true;
+        } else if (arg == "--no-dos-keywords") {
+            opts.pass1_flags.push_back("-B");
         } else if (arg == "--crlf") {
             opts.crlf = true;
         } else if (long_option(c, arg, "--jobs", &value)) {
