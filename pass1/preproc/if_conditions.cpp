@@ -75,17 +75,34 @@ const char* after_blanks(const char* p) {
     return p;
 }
 
+// Whether the parser can look up the name at p: a keyword, a declared
+// name, a tag after struct, union or enum; *tag_next tells whether a tag
+// follows this one.
+bool known_name(const char* p, size_t n, bool tag, bool* tag_next) {
+    char word[33];
+    *tag_next = false;
+    if (!name_at(p, n, word)) return false;
+    int code = keyword_code(word);
+    if (code >= 0) {
+        *tag_next = code == kw_struct || code == kw_union || code == kw_enum;
+        return true;
+    }
+    if (tag) return find_symbol(word, ns_tag) != nullptr;
+    return is_declared_name(word);
+}
+
 // The end of sizeof's operand at p: behind the matching ')' of a '(' or
-// behind a name; null when it is neither.  *known tells whether every name
-// in it is one the parser can look up: a keyword, a declared name, or a
-// member name after '.' or "->".
-const char* sizeof_operand_end(const char* p, bool* known) {
-    *known = true;
+// behind a name; null when it is neither.  *unknown is set to the first
+// name in it the parser could not look up (a member name after '.' or
+// "->" always can), or stays null.  A literal in it is left to the parser,
+// which refuses it.
+const char* sizeof_operand_end(const char* p, const char** unknown) {
+    *unknown = nullptr;
     p = after_blanks(p);
+    bool tag = false;
     if (is_name_start(*p)) {
-        char word[33];
         size_t n = name_length(p);
-        *known = name_at(p, n, word) && (keyword_code(word) >= 0 || is_declared_name(word));
+        if (!known_name(p, n, false, &tag)) *unknown = p;
         return p + n;
     }
     if (*p != '(') return nullptr;
@@ -95,17 +112,15 @@ const char* sizeof_operand_end(const char* p, bool* known) {
         if (is_digit(*p)) {
             while (is_name_char(p[1]) || p[1] == '.') p++;
         } else if (is_name_start(*p)) {
-            char word[33];
             size_t n = name_length(p);
-            if (previous != '.' && !(name_at(p, n, word) && (keyword_code(word) >= 0 || is_declared_name(word))))
-                *known = false;
+            bool is_tag = tag;
+            if (previous != '.' && !known_name(p, n, is_tag, &tag) && !*unknown) *unknown = p;
+            if (previous == '.' || is_tag) tag = false;
             p += n - 1;
         } else if (*p == '(') {
             depth++;
         } else if (*p == ')' && --depth == 0) {
             return p + 1;
-        } else if (*p == '\'' || *p == '"') {
-            *known = false;
         }
         if (*p == '>' && p[-1] == '-') previous = '.';  // "->" names a member too
         else if (*p != ' ' && *p != '\t') previous = *p;
@@ -117,7 +132,8 @@ const char* sizeof_operand_end(const char* p, bool* known) {
 // becomes "0" and blanks, except the keywords above and a typedef name
 // right after '(' (a cast or sizeof's type name).  sizeof's operand stays
 // as it is when the parser can look up all its names (the checking run
-// knows the file's declarations); else the whole sizeof becomes 0.
+// knows the file's declarations); else the whole sizeof becomes 0 and the
+// first such name is kept for an error: its size is not known.
 void zero_names(char* p) {
     char previous = 0;  // the last character that is not a blank
     while (*p) {
@@ -144,14 +160,15 @@ void zero_names(char* p) {
             char word[33];
             if (!name_at(name, length, word)) {
             } else if (keyword_code(word) == kw_sizeof) {
-                bool known;
-                char* end = const_cast<char*>(sizeof_operand_end(p, &known));
-                if (end && known) {
+                const char* unknown;
+                char* end = const_cast<char*>(sizeof_operand_end(p, &unknown));
+                if (end && !unknown) {
                     p = end;
                     previous = ')';
                     continue;
                 }
                 if (!end) continue;  // sizeof 1L: the parser reads it
+                if (if_eval.unknown_in_sizeof.empty()) if_eval.unknown_in_sizeof.assign(unknown, name_length(unknown));
                 std::memset(name, ' ', size_t(end - name));
                 p = end;
             } else if (kept_keyword(word) || (after_paren && is_typedef_name(word))) {
@@ -177,6 +194,7 @@ int16_t eval_condition(const char* text, int16_t code) {
     buffer_open_text(&expression, text, length, 128);
     buffer_replace(&expression, length, length, "; ", 2);
     process_line(&expression, 0, 0);
+    if_eval.unknown_in_sizeof.clear();
     zero_names(expression.base);
 
     char* saved_cursor = src.main_buffer.cursor;
@@ -188,6 +206,10 @@ int16_t eval_condition(const char* text, int16_t code) {
     if_eval.if_mode = code;
     if_eval.sizeof_or_cast_seen = false;
     diag.cond_diag_seen = 0;
+    if (!if_eval.unknown_in_sizeof.empty()) {
+        note_sizeof_or_cast();
+        report(msg::undefined_name, if_eval.unknown_in_sizeof.c_str());
+    }
     int32_t value = const_expr();
     // The expression must take the whole condition: a stray ')' or a
     // second expression after a ',' is no part of it.

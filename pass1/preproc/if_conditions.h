@@ -2,6 +2,7 @@
 // while a condition is evaluated, 0 otherwise; diagnostics read it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace pass1 {
 
@@ -9,6 +10,9 @@ namespace pass1 {
 struct if_condition_state {
     int16_t if_mode;  // 5 while a #if condition is evaluated, 8 for #elif, else 0
     bool sizeof_or_cast_seen;  // the condition's portability warning was given
+    // The first name of a sizeof operand the condition could not look up:
+    // reported as undefined.
+    std::string unknown_in_sizeof;
 };
 extern if_condition_state if_eval;
 
