@@ -128,12 +128,40 @@ const char* sizeof_operand_end(const char* p, const char** unknown) {
     return nullptr;
 }
 
+// sizeof at name, its operand behind p: the operand stays as it is when
+// the parser can look up all its names (the checking run knows the file's
+// declarations); else the whole sizeof becomes 0 and the first such name
+// is kept for an error, as its size is not known.  Where to go on.
+char* sizeof_in_condition(char* name, char* p) {
+    const char* unknown;
+    char* end = const_cast<char*>(sizeof_operand_end(p, &unknown));
+    if (!end) return p;  // sizeof 1L: the parser reads it
+    if (!unknown) return end;
+    if (if_eval.unknown_in_sizeof.empty()) if_eval.unknown_in_sizeof.assign(unknown, name_length(unknown));
+    std::memset(name, ' ', size_t(end - name));
+    *name = '0';
+    return end;
+}
+
+// The name at p, after '(' or not: kept, or made "0" and blanks.  Where
+// to go on.
+char* name_in_condition(char* p, bool after_paren) {
+    char* name = p;
+    size_t length = name_length(p);
+    p += length;
+    char word[33];
+    if (name_at(name, length, word)) {
+        if (keyword_code(word) == kw_sizeof) return sizeof_in_condition(name, p);
+        if (kept_keyword(word) || (after_paren && is_typedef_name(word))) return p;
+    }
+    *name = '0';
+    std::memset(name + 1, ' ', length - 1);
+    return p;
+}
+
 // Every name outside a number, a character constant or a string literal
-// becomes "0" and blanks, except the keywords above and a typedef name
-// right after '(' (a cast or sizeof's type name).  sizeof's operand stays
-// as it is when the parser can look up all its names (the checking run
-// knows the file's declarations); else the whole sizeof becomes 0 and the
-// first such name is kept for an error: its size is not known.
+// becomes "0" and blanks, except the keywords above, a typedef name right
+// after '(' (a cast or sizeof's type name) and the operands of sizeof.
 void zero_names(char* p) {
     char previous = 0;  // the last character that is not a blank
     while (*p) {
@@ -152,30 +180,8 @@ void zero_names(char* p) {
                 p++;
             previous = '0';
         } else if (is_name_start(*p)) {
-            char* name = p;
-            size_t length = name_length(p);
-            p += length;
-            bool after_paren = previous == '(';
+            p = name_in_condition(p, previous == '(');
             previous = 'a';
-            char word[33];
-            if (!name_at(name, length, word)) {
-            } else if (keyword_code(word) == kw_sizeof) {
-                const char* unknown;
-                char* end = const_cast<char*>(sizeof_operand_end(p, &unknown));
-                if (end && !unknown) {
-                    p = end;
-                    previous = ')';
-                    continue;
-                }
-                if (!end) continue;  // sizeof 1L: the parser reads it
-                if (if_eval.unknown_in_sizeof.empty()) if_eval.unknown_in_sizeof.assign(unknown, name_length(unknown));
-                std::memset(name, ' ', size_t(end - name));
-                p = end;
-            } else if (kept_keyword(word) || (after_paren && is_typedef_name(word))) {
-                continue;
-            }
-            *name = '0';
-            std::memset(name + 1, ' ', length - 1);
         } else {
             if (*p != ' ' && *p != '\t') previous = *p;
             p++;
