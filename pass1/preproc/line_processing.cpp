@@ -412,6 +412,9 @@ void next_line() {
             flush_preprocessed();
             return;
         }
+        // A marker only for a line that comes: where the file ends, the
+        // including file's marker follows, or nothing.
+        if (src.resync_pending && file_ends_here()) src.resync_pending = 0;
         if (src.resync_pending) emit_line_marker();
         lexer.token_line = line_after(src.line_count);
         if (!settings.preprocess_handle) b->line_start = b->base;
