@@ -119,6 +119,8 @@ command_options parse_command_line(int argc, char** argv) {
             process_exit(exit_clean);
         } else if (arg == "--no-pass2") {
             opts.no_pass2 = true;
+        } else if (arg == "--no-dos-keywords") {
+            opts.pass1_flags.push_back("-B");
         } else if (arg == "--crlf") {
             opts.crlf = true;
         } else if (long_option(c, arg, "--jobs", &value)) {

@@ -23,7 +23,7 @@ struct command_options {
     bool no_pass2 = false;
     std::string config = "nerak.cfg";          // found as the passes find it
     bool config_given = false;
-    std::vector<std::string> pass1_flags;      // -I -D -U -w -e -N -S -F -Y -L
+    std::vector<std::string> pass1_flags;      // -I -D -U -w -e -N -S -F -Y -L -B
     std::vector<std::string> pass2_flags;      // -u -W
     std::vector<input_arg> inputs;
 };

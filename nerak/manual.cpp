@@ -27,6 +27,8 @@ const entry options[] = {
     {"--crlf", "text: keep the passes' CR LF line ends"},
     {"--config FILE", "configuration file (default nerak.cfg, searched as the passes search it)"},
     {"--no-pass2", "check the files one by one only"},
+    {"--no-dos-keywords", "near, far, interrupt and the other DOS compiler words outside C89 are "
+                          "ordinary names (pass1's -B), for portable code that uses them as names"},
     {"--version, --help", "the version, this text"},
     {nullptr, nullptr},
 };

@@ -298,6 +298,17 @@ symbol* find_symbol(const char* name, int name_space) {
     return find_in_entry(entry_at(probe_of(name, key)), name, symbol_hash(name), name_space, false);
 }
 
+symbol* find_keyword(const char* name) {
+    name_key key = key_of(name);
+    // No name space is -1: only a keyword entry matches.
+    return find_in_entry(entry_at(probe_of(name, key)), name, symbol_hash(name), -1, true);
+}
+
+int keyword_code(const char* name) {
+    symbol* s = find_keyword(name);
+    return s ? type_word(s->type) : -1;
+}
+
 namespace {
 
 bool unlink_from_bucket(symbol* s) {

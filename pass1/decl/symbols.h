@@ -134,6 +134,9 @@ inline uint32_t name_hash_step(uint32_t h, char c) {
 
 // Finds the record of a name in a name space without creating one.
 symbol* find_symbol(const char* name, int name_space);
+// The keyword entry of a name, else null; its keyword code, else -1.
+symbol* find_keyword(const char* name);
+int keyword_code(const char* name);
 
 // Unlinks the record from its bucket and returns it to the pool.  The "..."
 // marker and records not in their bucket are left alone.

@@ -32,6 +32,7 @@ const entry options[] = {
     {"-X", "report memory statistics"},
     {"-Y", "allow register on external declarations"},
     {"-Z", "no line wrapping; diagnostics on standard output"},
+    {"-B", "near, far, interrupt and the other DOS compiler words outside C89 are ordinary names"},
     {"-Nname", "a standard typedef name exempt from the typedef naming checks"},
     {"-Sn name", "entry n of the type-name table of the prototype lines (-S<n><name>)"},
     {"-Fd name", "name is a format function whose format is argument d, or (d 0) a function that "

@@ -18,6 +18,7 @@
 #include "common/process_exit.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/expr/special_functions.h"
+#include "pass1/preproc/lexer_tables.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
@@ -27,8 +28,8 @@
 
 namespace pass1 {
 
-const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFf";
-const char config_option_letters[] = "YIiDdUuWwNnRrSeFf";
+const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFfB";
+const char config_option_letters[] = "YIiDdUuWwNnRrSeFfB";
 option_reading_state opts;
 
 namespace {
@@ -173,6 +174,9 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         return 1;
     case 'Z':
         settings.no_wrap = 1;
+        return 1;
+    case 'B':
+        forget_dos_keywords();
         return 1;
     case 'o': case 'a': {
         int used = 1;

@@ -94,6 +94,15 @@ int32_t element_size(const node* n) {
     return type_size(typed_view{cells, &inner, n->strct});
 }
 
+int32_t value_in_type(const type_desc& t, int32_t v) {
+    int c = type_class(t);
+    if (c >= tc_long) return v;
+    uint32_t mask = c == tc_char ? 0xFFu : 0xFFFFu;
+    uint32_t bits = static_cast<uint32_t>(v) & mask;
+    if (!(base_of(t) & 1) && (bits & (mask ^ (mask >> 1)))) bits |= ~mask;
+    return static_cast<int32_t>(bits);
+}
+
 node* make_conv(node* n, const type_desc& result, int code, int32_t size) {
     if (!n) return nullptr;
     int op = conv_op(code);

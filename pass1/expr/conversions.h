@@ -23,6 +23,9 @@ inline bool is_floating_class(int c) { return c >= tc_float; }
 int type_class(const type_desc& t);
 // Unsigned int, char, short or long without qualifiers, or any derived type.
 bool is_unsigned(const type_desc& t);
+// v as the target's char, short or int type t holds it (wrapped to 8 or 16
+// bits, sign-extended unless unsigned); other types keep v.
+int32_t value_in_type(const type_desc& t, int32_t v);
 
 // Conversion codes of note.
 constexpr int cv_none = 0;

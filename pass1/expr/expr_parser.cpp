@@ -303,6 +303,7 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
         return step_abandon;
     }
     lexer.pushback = int16_t(token);
+    if (if_eval.if_mode) note_sizeof_or_cast();
     node* type_name = read_type_name();
     push_operand(type_name);
     p.pushed_any = true;
@@ -377,8 +378,10 @@ step classify(parser& p, int* token, int* code) {
     }
     case tk_lparen:
         if (p.last_operand) {
+            // In a condition a name before '(' was an undefined macro
+            // turned into 0: there are no calls.
             if (if_eval.if_mode) {
-                diag_error_text("cast or sizeof not allowed");
+                report(msg::missing_operator);
                 abandon_from(tok);
                 return step_abandon;
             }
@@ -445,6 +448,7 @@ step classify(parser& p, int* token, int* code) {
             abandon_from(tok);
             return step_abandon;
         }
+        if (if_eval.if_mode) note_sizeof_or_cast();
         *code = op_sizeof;
         return step_operator;
     case tk_dot:

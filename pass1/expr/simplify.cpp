@@ -17,6 +17,7 @@
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
+#include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 
@@ -161,6 +162,10 @@ int fold_unary_constant(node* n, node* c, int cost) {
         kind = op_icon;
         value.ival = ~(is_float ? double_to_int32(dv) : iv);
     }
+    // A condition computes as the target does: a conversion from or to
+    // char, short or int keeps what that type holds.
+    if (if_eval.if_mode && op >= op_conv_first && op <= op_conv_last && kind != op_fcon)
+        value.ival = value_in_type(n->type, is_float ? value.ival : value_in_type(c->type, value.ival));
     n->op = uint8_t(kind);
     n->Ntr1 = value;
     n->Ntr2.tn = nullptr;

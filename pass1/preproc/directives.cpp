@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "common/char_classes.h"
 #include "common/pools.h"
@@ -165,6 +166,16 @@ bool check_name_argument(char* argument, const char* directive) {
     return true;
 }
 
+// With -E a #line whose argument came out of macros is kept as the
+// directive it became, so that the text reads the same without the macros.
+void keep_line_as_expanded(uint32_t number, const char* name) {
+    line_buffer* b = &src.main_buffer;
+    std::string line = "#line " + std::to_string(number);
+    if (name) line += std::string(" \"") + name + "\"";
+    int32_t start = int32_t(b->line_start - b->base);
+    buffer_replace(b, start, int32_t(b->end - b->base), line.data(), int32_t(line.size()));
+}
+
 int16_t line_directive(char* argument) {
     if (conds.skipping) return directive_removed;
     line_buffer text;
@@ -200,8 +211,11 @@ int16_t line_directive(char* argument) {
         src.current_file->text = string_save(name);
         src.file_renamed = true;
     }
+    bool expanded = std::strcmp(text.base, argument) != 0;
+    const char* name = *p == '"' ? p + 1 : nullptr;
     src.line_count = int32_t(value - 1u);
     src.include_stack[src.include_depth].saved_line = src.line_count;
+    if (expanded && settings.preprocess_handle) keep_line_as_expanded(value, name);
     buffer_close(&text);
     return directive_kept;
 }

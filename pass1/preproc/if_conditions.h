@@ -2,20 +2,30 @@
 // while a condition is evaluated, 0 otherwise; diagnostics read it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace pass1 {
 
 // The directive whose condition is being evaluated.
 struct if_condition_state {
     int16_t if_mode;  // 5 while a #if condition is evaluated, 8 for #elif, else 0
+    bool sizeof_or_cast_seen;  // the condition's portability warning was given
+    // The first name of a sizeof operand the condition could not look up:
+    // reported as undefined.
+    std::string unknown_in_sizeof;
 };
 extern if_condition_state if_eval;
 
 void reset_if_conditions();
 
 // Macro-expands `text` (with `defined` available), turns every name left
-// into 0 and evaluates it.  1 when the group is to be skipped (the value is
-// 0, or a diagnostic was reported meanwhile), 0 when it is to be processed.
+// into 0 (sizeof and the type keywords stay) and evaluates it.  1 when the
+// group is to be skipped (the value is 0, or an error was reported
+// meanwhile), 0 when it is to be processed.
 int16_t eval_condition(const char* text, int16_t code);
+
+// A sizeof or a cast read in the condition: the DOS compilers evaluated
+// them, C does not.  One warning per condition.
+void note_sizeof_or_cast();
 
 }  // namespace pass1

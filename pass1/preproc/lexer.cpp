@@ -134,8 +134,13 @@ int scan_number(const char* start) {
             }
             break;
         } else if (result == tk_int && (c == 'l' || c == 'L')) {
+            // C89 takes the suffix letters in either order: 4LU is 4UL.
             consume();
             result = tk_long;
+            if (*p == 'u' || *p == 'U') {
+                consume();
+                unsigned_suffix = true;
+            }
             break;
         } else if (result == tk_int && (c == 'f' || c == 'F')) {
             consume();

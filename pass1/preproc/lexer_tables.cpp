@@ -57,6 +57,9 @@ constexpr std::array<uint8_t, 256> make_char_class() {
 
 const std::array<uint8_t, 256> char_class = make_char_class();
 
+// C89's keywords, then the DOS compilers' words (dos set: ordinary names
+// under -B).  The double-underscore spellings are Microsoft's and Watcom's;
+// Watcom's __segment is a segment value, an unsigned 16-bit type.
 const keyword_entry keyword_table[] = {
     {"int", kw_int}, {"char", kw_char}, {"struct", kw_struct},
     {"double", kw_double}, {"float", kw_float}, {"long", kw_long},
@@ -67,18 +70,25 @@ const keyword_entry keyword_table[] = {
     {"switch", kw_switch}, {"case", kw_case}, {"break", kw_break},
     {"continue", kw_continue}, {"do", kw_do}, {"default", kw_default},
     {"for", kw_for}, {"sizeof", kw_sizeof}, {"typedef", kw_typedef},
-    {"enum", kw_enum}, {"void", kw_void}, {"asm", kw_asm}, {"_asm", kw_asm},
+    {"enum", kw_enum}, {"void", kw_void}, {"asm", kw_asm, true}, {"_asm", kw_asm, true},
     {"const", kw_const}, {"signed", kw_signed}, {"volatile", kw_volatile},
-    {"interrupt", kw_interrupt}, {"_interrupt", kw_interrupt},
-    {"cdecl", kw_modifier}, {"_cdecl", kw_modifier}, {"near", kw_near},
-    {"_near", kw_near}, {"far", kw_far}, {"_far", kw_far}, {"huge", kw_huge},
-    {"_huge", kw_huge}, {"pascal", kw_modifier}, {"_pascal", kw_modifier},
-    {"_fastcall", kw_modifier}, {"_loadds", kw_modifier},
-    {"_export", kw_modifier}, {"_saveregs", kw_modifier},
-    {"_seg", kw_modifier}, {"_segment", kw_int}, {"_segname", kw_modifier},
-    {"_based", kw_based}, {"__handle", kw_modifier}, {"__ss", kw_modifier},
-    {"_cs", kw_modifier}, {"_ds", kw_modifier}, {"_es", kw_modifier},
-    {"_ss", kw_modifier},
+    {"interrupt", kw_interrupt, true}, {"_interrupt", kw_interrupt, true},
+    {"cdecl", kw_modifier, true}, {"_cdecl", kw_modifier, true}, {"near", kw_near, true},
+    {"_near", kw_near, true}, {"far", kw_far, true}, {"_far", kw_far, true},
+    {"huge", kw_huge, true}, {"_huge", kw_huge, true}, {"pascal", kw_modifier, true},
+    {"_pascal", kw_modifier, true}, {"_fastcall", kw_modifier, true},
+    {"_loadds", kw_modifier, true}, {"_export", kw_modifier, true},
+    {"_saveregs", kw_modifier, true}, {"_seg", kw_modifier, true},
+    {"_segment", kw_int, true}, {"_segname", kw_modifier, true}, {"_based", kw_based, true},
+    {"__handle", kw_modifier, true}, {"__ss", kw_modifier, true}, {"_cs", kw_modifier, true},
+    {"_ds", kw_modifier, true}, {"_es", kw_modifier, true}, {"_ss", kw_modifier, true},
+    {"__far", kw_far, true}, {"__near", kw_near, true}, {"__huge", kw_huge, true},
+    {"__cdecl", kw_modifier, true}, {"__pascal", kw_modifier, true},
+    {"__interrupt", kw_interrupt, true}, {"__fastcall", kw_modifier, true},
+    {"__loadds", kw_modifier, true}, {"__export", kw_modifier, true},
+    {"__saveregs", kw_modifier, true}, {"__based", kw_based, true},
+    {"__segname", kw_modifier, true}, {"__asm", kw_asm, true},
+    {"__segment", kw_unsigned, true},
     {nullptr, 0},
 };
 
@@ -106,6 +116,11 @@ void enter_keywords() {
         lexer.current_symbol->flags |= sf_defined | sf_used;
         set_type_word(lexer.current_symbol->type, uint16_t(r->code + 1));
     }
+}
+
+void forget_dos_keywords() {
+    for (const keyword_entry* k = keyword_table; k->name; k++)
+        if (k->dos) remove(find_keyword(k->name));
 }
 
 }  // namespace pass1

@@ -14,12 +14,16 @@ extern const std::array<uint8_t, 256> char_class;
 
 struct keyword_entry {
     const char* name;
-    int16_t code;  // keyword code; base code for a pseudo-register
+    int16_t code;      // keyword code; base code for a pseudo-register
+    bool dos = false;  // a DOS compiler's word outside C89
 };
-extern const keyword_entry keyword_table[];   // 60 keywords, null name ends it
+extern const keyword_entry keyword_table[];   // 74 keywords, null name ends it
 extern const keyword_entry register_table[];  // 21 pseudo-registers, null name ends it
 
 // Enters the keyword table and the pseudo-registers into the symbol table.
 void enter_keywords();
+// Removes the DOS compilers' words from the symbol table, so that they are
+// ordinary names (-B: portable code may use far or interrupt as names).
+void forget_dos_keywords();
 
 }  // namespace pass1

@@ -69,6 +69,9 @@ struct line_scan_state {
     // macro expansions, in line order, for the statement checks that judge
     // an idiom by where its tokens came from.
     std::vector<std::pair<int32_t, int32_t>> expanded;
+    // Physical lines a comment of the current skipped line read on: -E
+    // writes an empty line for each, as for any comment over lines.
+    int32_t skipped_breaks;
 };
 line_scan_state line_scan;
 
@@ -207,7 +210,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end,
 // over (a "/*" inside one opens nothing); one left open, such as the
 // apostrophe of skipped prose, runs to the end of the line, as C compilers
 // read it.  The physical lines read on are joined into this one and dropped
-// with it; -E gets a line marker before the next line.
+// with it; they are counted for -E, which writes an empty line for each.
 void skip_line(line_buffer* b, int32_t i) {
     for (;;) {
         char* base = b->base;
@@ -239,7 +242,7 @@ void skip_line(line_buffer* b, int32_t i) {
             // The comment's text so far is of no further use: the next
             // physical line is read over it.
             read_line(b, b->base + i + 2);
-            src.resync_pending = 1;
+            line_scan.skipped_breaks++;
         }
     }
 }
@@ -409,17 +412,24 @@ void next_line() {
             flush_preprocessed();
             return;
         }
+        // A marker only for a line that comes: where the file ends, the
+        // including file's marker follows, or nothing.
+        if (src.resync_pending && file_ends_here()) src.resync_pending = 0;
         if (src.resync_pending) emit_line_marker();
         lexer.token_line = line_after(src.line_count);
         if (!settings.preprocess_handle) b->line_start = b->base;
         line_scan.expanded.clear();
+        line_scan.skipped_breaks = 0;
         src.input_end_in_line = 0;
         int16_t ended = read_line(b, b->line_start);
         process_line(b, ended, 1);
         b->cursor = b->line_start;
         bool empty = b->end == b->line_start;
         if (!empty) guard_note_text();
-        if (settings.preprocess_handle) finish_output_line(!src.input_end_in_line);
+        if (settings.preprocess_handle) {
+            finish_output_line(!src.input_end_in_line);
+            write_empty_lines(line_scan.skipped_breaks);
+        }
         if (!empty || src.end_of_input) {
             if (src.end_of_input) flush_preprocessed();
             return;

@@ -186,6 +186,16 @@ void finish_output_line(bool with_line_end) {
     if (out.pending.used >= output_block) write_pending();
 }
 
+void write_empty_lines(int32_t n) {
+    for (; n > 0; n--) {
+        char* to = out.pending.room(2);
+        to[0] = '\r';
+        to[1] = '\n';
+        out.pending.used += 2;
+        if (out.pending.used >= output_block) write_pending();
+    }
+}
+
 void flush_preprocessed() {
     if (!settings.preprocess_handle || !src.main_buffer.base) return;
     take_finished_text();

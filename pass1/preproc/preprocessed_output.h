@@ -25,6 +25,9 @@ std::string line_marker_text();
 // With -E, after each logical line: CR LF when with_line_end, then the line
 // joins the finished output and main_buffer starts empty again.
 void finish_output_line(bool with_line_end);
+// n empty lines more: the further physical lines of a comment in a skipped
+// line, which the line itself dropped.
+void write_empty_lines(int32_t n);
 // Writes all finished -E text to preprocess_handle.  Call it before any
 // fatal exit so that what was already processed is not lost.  A failing
 // write reports 103 "write error" and exits with 1.

@@ -162,10 +162,12 @@ void end_after_write_error(int handle) {
 
 void diag_emit(int line_number, const char* kind, const char* format, va_list args) {
     diag.report_count++;
-    // A condition that drew a diagnostic counts as false whether or not the
-    // diagnostic is printed, so the value of #if never depends on -P, -M or -L.
+    // A condition that drew an error counts as false whether or not the
+    // error is printed, so the value of #if never depends on -P, -M or -L.
+    // A warning leaves the value alone: the condition still means what it
+    // says, and whether a warning is reported at all depends on switches.
     int if_mode = report_hooks().if_mode();
-    if (if_mode != 0) diag.cond_diag_seen = 1;
+    if (if_mode != 0 && kind != kind_warning) diag.cond_diag_seen = 1;
     int mode = current_report_mode();
     if (mode == 1) return;
     if (mode == 2 && kind == kind_warning) return;

@@ -25,7 +25,7 @@ struct diagnostics_state {
     // filtered out: a stretch of input that asked for none has no reports.
     uint32_t attempts;
     int32_t error_count;
-    uint8_t cond_diag_seen;               // set while a #if/#elif condition is being evaluated
+    uint8_t cond_diag_seen;               // an error while a #if/#elif condition was evaluated
     // end_records_and_exit has begun (the -E text it writes out may fail
     // and end the run through it a second time).
     bool ending;

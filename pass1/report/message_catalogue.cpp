@@ -7,7 +7,7 @@
 
 namespace pass1 {
 
-const message_entry message_catalogue[message_count + 1] = {
+const message_entry message_catalogue[message_count] = {
     /*   0 */ {"Nerak C checker", msg_unused, sw_none},
     /*   1 */ {"struct/union passed by value", msg_warning, sw_stv},
     /*   2 */ {"non-portable pointer conversion", msg_warning, sw_none},
@@ -229,9 +229,10 @@ const message_entry message_catalogue[message_count + 1] = {
     /* 218 */ {"void functions can't return a value", msg_error, sw_none},
     /* 219 */ {"illegal initialisation", msg_error, sw_none},
     /* 220 */ {"'asm' or '_asm' not followed by operands", msg_warning, sw_none},
-    /* 221 */ {"include file '%s' is an output file of this run", msg_error, sw_none},
-    /* 222 */ {"include file '%s' is not a regular file", msg_error, sw_none},
-    /* 223 */ {"  Warning", msg_word, sw_none},
+    /* 221 */ {"  Warning", msg_word, sw_none},
+    /* 222 */ {"sizeof or cast is not portable", msg_warning, sw_none},
+    /* 223 */ {"include file '%s' is an output file of this run", msg_error, sw_none},
+    /* 224 */ {"include file '%s' is not a regular file", msg_error, sw_none},
 };
 
 const message_entry& message_entry_of(msg m) {

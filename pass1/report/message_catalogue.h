@@ -20,9 +20,10 @@ struct message_entry {
     int8_t guard;  // warning_switch_index, sw_none or sw_by_caller
 };
 
-// 223 entries; the last, entry 223, is the kind word "  Warning".
-constexpr int message_count = 223;
-extern const message_entry message_catalogue[message_count + 1];
+// Entries 0 to 220, the kind word "  Warning" as entry 221, and the
+// messages added since after it.
+constexpr int message_count = 225;
+extern const message_entry message_catalogue[message_count];
 
 // The entry of a name; an empty unused entry for a value outside the table.
 const message_entry& message_entry_of(msg m);

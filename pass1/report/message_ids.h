@@ -229,9 +229,10 @@ enum class msg : int16_t {
     void_function_returns_value = 218,              // void functions can't return a value
     illegal_initialisation = 219,                   // illegal initialisation
     asm_without_operands = 220,                     // 'asm' or '_asm' not followed by operands
-    include_is_output = 221,                        // include file '%s' is an output file of this run
-    include_not_regular = 222,                      // include file '%s' is not a regular file
-    word_warning = 223,                             //   Warning
+    word_warning = 221,                             //   Warning
+    sizeof_or_cast_in_condition = 222,              // sizeof or cast is not portable
+    include_is_output = 223,                        // include file '%s' is an output file of this run
+    include_not_regular = 224,                      // include file '%s' is not a regular file
 };
 
 }  // namespace pass1

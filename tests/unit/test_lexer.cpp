@@ -133,7 +133,7 @@ TEST_F(Lexer, Numbers) {
         {"0xFFFF 65535", "21:65535 25:65535"},
         // a U constant is unsigned int while it fits 16 bits
         {"40000u 123u 123U 70000u 0xFF00U", "21:40000 21:123 21:123 25:70000 21:65280"},
-        {"5l 5L 5ul 5UL 5lu", "25:5 25:5 25:5 25:5 25:5 id:u"},
+        {"5l 5L 5ul 5UL 5lu 5LU", "25:5 25:5 25:5 25:5 25:5 25:5"},
         {"0x", "21:0"},
         {"1.5 .25 1e3 1.5E-2 2e+1 3f", "23:1.5 23:0.25 23:1000 23:0.015 23:20 23:3"},
         // a floating constant takes one f, F, l or L as its suffix

@@ -135,14 +135,14 @@ TEST_F(Symbols, KeywordsMatchInEveryNameSpace) {
     EXPECT_EQ(lookup("While"), tk_ident);
 }
 
-TEST_F(Symbols, StartUpTablesHaveSixtyKeywordsAndTwentyOneRegisters) {
+TEST_F(Symbols, StartUpTablesHaveSeventyFourKeywordsAndTwentyOneRegisters) {
     int keywords = 0, registers = 0;
     for (const keyword_entry* k = keyword_table; k->name; k++) keywords++;
     for (const keyword_entry* r = register_table; r->name; r++) registers++;
-    EXPECT_EQ(keywords, 60);
+    EXPECT_EQ(keywords, 74);
     EXPECT_EQ(registers, 21);
     enter_keywords();
-    EXPECT_EQ(pool_stats.symbols_in_use, 81);
+    EXPECT_EQ(pool_stats.symbols_in_use, 95);
     symbol* ax = find_symbol("_AX", ns_ordinary);
     ASSERT_NE(ax, nullptr);
     EXPECT_EQ(ax->kind, kind_register);
@@ -152,6 +152,18 @@ TEST_F(Symbols, StartUpTablesHaveSixtyKeywordsAndTwentyOneRegisters) {
     ASSERT_NE(dh, nullptr);
     EXPECT_EQ(type_word(dh->type), bt_uchar);
     EXPECT_EQ(find_symbol("int", ns_ordinary), nullptr);  // keyword entries are not symbols
+}
+
+// Every DOS compiler word outside C89 becomes an ordinary name; C89's stay.
+TEST_F(Symbols, ForgettingTheDosKeywordsLeavesCEightyNineOnes) {
+    enter_keywords();
+    forget_dos_keywords();
+    for (const keyword_entry* k = keyword_table; k->name; k++) {
+        lexer.name_space_request = ns_ordinary;
+        EXPECT_EQ(lookup(k->name), k->dos ? tk_ident : tk_keyword) << k->name;
+    }
+    EXPECT_EQ(keyword_code("__far"), -1);
+    EXPECT_EQ(keyword_code("volatile"), kw_volatile);
 }
 
 TEST_F(Symbols, ShadowKeepsThePlaceAndSavesTheOuterMeaning) {
