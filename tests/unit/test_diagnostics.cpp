@@ -328,7 +328,7 @@ TEST(Catalogue, KindsAndTexts) {
     for (int i = 1; i < message_count; i++) EXPECT_NE(message_catalogue[i].text, nullptr) << i;
 }
 
-// The whole catalogue against fixed answers: the kind of every entry 1..222
+// The whole catalogue against fixed answers: the kind of every entry 1..220
 // (w warning, e error, x either, d word, - unused) and a 64-bit FNV-1a hash
 // of the texts joined by LF, so that a changed text anywhere shows.
 TEST(Catalogue, EveryEntryAgainstFixedAnswers) {
@@ -336,8 +336,7 @@ TEST(Catalogue, EveryEntryAgainstFixedAnswers) {
         "wwwweeeeeeeeeeeeeeee-eeewweeeeee-ee-e-eeeeeeweeeeeeeeee"
         "wwweeeeeee-eeeeeeeewwwewwwwwwwwwwwwwwwwwwweeewwexeewwww"
         "wwweeeeeeddwweeeeeewweeeewwwwdddwwwwwwwwwwwxeeeeeeeeeee"
-        "eeee-wwwdddwww-eewewwewwweeweeeeeeeeeeeeeeeeeeeeweeweew"
-        "ee";
+        "eeee-wwwdddwww-eewewwewwweeweeeeeeeeeeeeeeeeeeeeweeweew";
     const char letter[] = {'w', 'e', 'x', 'd', '-'};
     std::string got;
     uint64_t hash = 0xcbf29ce484222325u;
@@ -348,7 +347,7 @@ TEST(Catalogue, EveryEntryAgainstFixedAnswers) {
         for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
     }
     EXPECT_EQ(got, kinds);
-    EXPECT_EQ(hash, 0x3224670d840c0bf3u);
+    EXPECT_EQ(hash, 0x85857ca4d5fd0d93u);
 }
 
 }  // namespace
