@@ -13,6 +13,7 @@
 #include <fcntl.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -105,6 +106,17 @@ name_entry* included_entry(const char* path) {
     return found == src.included_index.end() ? nullptr : found->second;
 }
 
+// An open that failed for a name that is there or may be (EMFILE, EACCES,
+// ...), rather than for one that is not (or cannot be, being too long):
+// the search stops at it.
+bool open_trouble(int error) { return error != ENOENT && error != ENOTDIR && error != ENAMETOOLONG; }
+
+// The path an open failed on for a reason other than absence, with the
+// reason: "can't open file", never "can't find file", for a file that exists.
+void report_cant_open(const std::string& path, int error) {
+    report_at(src.line_count, msg::cant_open_file, path.c_str(), std::strerror(error));
+}
+
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
 int16_t open_include(const char* name, bool quoted) {
@@ -139,15 +151,23 @@ int16_t open_include(const char* name, bool quoted) {
     bool through_config = false;
     if (quoted) {
         handle = dos_open_as(name, O_RDONLY, 0, &src.path_buffer);
+        if (handle < 0 && open_trouble(errno)) {
+            report_cant_open(src.path_buffer, errno);
+            return 0;
+        }
         if (handle < 0 && is_absolute_path(name)) {
             report_at(src.line_count, msg::cant_find_file, name);
             return 0;
         }
     }
-    if (handle < 0) handle = find_in_dirs(name, src.include_dirs);
-    if (handle < 0) {
+    if (handle == -1) handle = find_in_dirs(name, src.include_dirs);
+    if (handle == -1) {
         handle = find_in_dirs(name, src.config_include_dirs);
         through_config = handle >= 0;
+    }
+    if (handle == -2) {
+        report_cant_open(src.path_buffer, errno);
+        return 0;
     }
     if (handle < 0) {
         report_at(src.line_count, msg::cant_find_file, name);
@@ -177,18 +197,19 @@ void reset_include_files() { incl = include_state{}; }
 
 int find_in_dirs(const char* name, name_entry* list) {
     std::string opened;
-    if (is_absolute_path(name)) {
-        int handle = dos_open_as(name, O_RDONLY, 0, &opened);
-        if (handle >= 0) src.path_buffer = opened;
-        return handle;
-    }
+    auto tried = [&](int handle) {
+        if (handle >= 0) return src.path_buffer = opened, handle;
+        if (!open_trouble(errno)) return -1;
+        int error = errno;
+        src.path_buffer = opened;
+        errno = error;
+        return -2;
+    };
+    if (is_absolute_path(name)) return tried(dos_open_as(name, O_RDONLY, 0, &opened));
     for (name_entry* d = list; d; d = d->next_entry) {
         std::string path = merge_path(d->text, name, nullptr);
-        int handle = dos_open_as(path.c_str(), O_RDONLY, 0, &opened);
-        if (handle >= 0) {
-            src.path_buffer = opened;
-            return handle;
-        }
+        int handle = tried(dos_open_as(path.c_str(), O_RDONLY, 0, &opened));
+        if (handle != -1) return handle;
     }
     return -1;
 }

@@ -229,7 +229,8 @@ const message_entry message_catalogue[message_count + 1] = {
     /* 218 */ {"void functions can't return a value", msg_error, sw_none},
     /* 219 */ {"illegal initialisation", msg_error, sw_none},
     /* 220 */ {"'asm' or '_asm' not followed by operands", msg_warning, sw_none},
-    /* 221 */ {"  Warning", msg_word, sw_none},
+    /* 221 */ {"can't open file \"%s\": %s", msg_error, sw_none},
+    /* 222 */ {"  Warning", msg_word, sw_none},
 };
 
 const message_entry& message_entry_of(msg m) {

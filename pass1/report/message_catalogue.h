@@ -20,8 +20,8 @@ struct message_entry {
     int8_t guard;  // warning_switch_index, sw_none or sw_by_caller
 };
 
-// 221 entries; entry 221 is the kind word "  Warning".
-constexpr int message_count = 221;
+// 222 entries; the last, entry 222, is the kind word "  Warning".
+constexpr int message_count = 222;
 extern const message_entry message_catalogue[message_count + 1];
 
 // The entry of a name; an empty unused entry for a value outside the table.

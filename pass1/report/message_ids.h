@@ -229,7 +229,8 @@ enum class msg : int16_t {
     void_function_returns_value = 218,              // void functions can't return a value
     illegal_initialisation = 219,                   // illegal initialisation
     asm_without_operands = 220,                     // 'asm' or '_asm' not followed by operands
-    word_warning = 221,                             //   Warning
+    cant_open_file = 221,                           // can't open file \"%s\": %s
+    word_warning = 222,                             //   Warning
 };
 
 }  // namespace pass1

@@ -344,7 +344,7 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
 }
 
 TEST(Catalogue, KindsAndTexts) {
-    EXPECT_EQ(std::string(message_catalogue[221].text), "  Warning");
+    EXPECT_EQ(std::string(message_catalogue[222].text), "  Warning");
     EXPECT_EQ(std::string(message_catalogue[130].text), "\"%s\" is multiply included");
     EXPECT_EQ(std::string(message_catalogue[220].text), "'asm' or '_asm' not followed by operands");
     EXPECT_EQ(message_catalogue[107].guard, sw_nus);
@@ -353,7 +353,7 @@ TEST(Catalogue, KindsAndTexts) {
     for (int i = 1; i < message_count; i++) EXPECT_NE(message_catalogue[i].text, nullptr) << i;
 }
 
-// The whole catalogue against fixed answers: the kind of every entry 1..220
+// The whole catalogue against fixed answers: the kind of every entry 1..221
 // (w warning, e error, x either, d word, - unused) and a 64-bit FNV-1a hash
 // of the texts joined by LF, so that a changed text anywhere shows.
 TEST(Catalogue, EveryEntryAgainstFixedAnswers) {
@@ -361,7 +361,8 @@ TEST(Catalogue, EveryEntryAgainstFixedAnswers) {
         "wwwweeeeeeeeeeeeeeee-eeewweeeeee-ee-e-eeeeeeweeeeeeeeee"
         "wwweeeeeee-eeeeeeeewwwewwwwwwwwwwwwwwwwwwweeewwexeewwww"
         "wwweeeeeeddwweeeeeewweeeewwwwdddwwwwwwwwwwwxeeeeeeeeeee"
-        "eeee-wwwdddwww-eewewwewwweeweeeeeeeeeeeeeeeeeeeeweeweew";
+        "eeee-wwwdddwww-eewewwewwweeweeeeeeeeeeeeeeeeeeeeweeweew"
+        "e";
     const char letter[] = {'w', 'e', 'x', 'd', '-'};
     std::string got;
     uint64_t hash = 0xcbf29ce484222325u;
@@ -372,7 +373,7 @@ TEST(Catalogue, EveryEntryAgainstFixedAnswers) {
         for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
     }
     EXPECT_EQ(got, kinds);
-    EXPECT_EQ(hash, 0x85857ca4d5fd0d93u);
+    EXPECT_EQ(hash, 0x589a40dfb1c482a0u);
 }
 
 }  // namespace
