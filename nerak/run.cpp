@@ -202,7 +202,8 @@ private:
             bool normal = WIFEXITED(s.status) && records_complete(WEXITSTATUS(s.status));
             if (normal) records_.append(slots_.records(s.slot));
             if (!(WIFEXITED(s.status) && (WEXITSTATUS(s.status) == 0 || WEXITSTATUS(s.status) == 12)))
-                writer_.failure("pass1 failed on '" + shown_path(u.path) + "': " + exit_text(s.status));
+                writer_.failure("pass1 failed on '" + shown_path(u.path) + "': " + exit_text(s.status) +
+                                temp_dir_cause(s.status));
         }
         slots_.give_back(s.slot);
     }
@@ -221,7 +222,18 @@ private:
             if (int sig = kids_.wait(&ends)) interrupted(sig);
         writer_.pass2_output(slots_.output(slot), slots_.errors(slot));
         if (!(WIFEXITED(ends[0].status) && WEXITSTATUS(ends[0].status) == 0))
-            writer_.failure("pass2 failed: " + exit_text(ends[0].status));
+            writer_.failure("pass2 failed: " + exit_text(ends[0].status) + temp_dir_cause(ends[0].status));
+    }
+
+    // A pass that ends with 1 after a write failed in the temporary
+    // directory (a full disk) could not write why: its output and error
+    // files lie there.  The directory is tried, and a write it refuses
+    // names the cause.
+    std::string temp_dir_cause(int status) const {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) return "";
+        int error = tmp_.write_error();
+        if (!error) return "";
+        return "; the temporary directory '" + tmp_.path() + "' cannot be written: " + std::strerror(error);
     }
 
     const command_options& opts_;

@@ -279,6 +279,15 @@ def sanitizer_build(bin_dir):
         return False
 
 
+def can_run(command):
+    """True when the shell command of a skip-unless key succeeds here."""
+    try:
+        return subprocess.run(["/bin/sh", "-c", command], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=TIMEOUT).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
+
+
 def collect(paths):
     files = []
     for p in paths:
@@ -307,6 +316,9 @@ def main():
             if sanitized and case.keys.get("skip-sanitized") == "yes":
                 skipped += 1
                 continue
+            if "skip-unless" in case.keys and not can_run(case.keys["skip-unless"]):
+                skipped += 1
+                continue
             problems = run_case(os.path.abspath(opts.bin), case)
             if problems:
                 failed += 1
@@ -314,7 +326,7 @@ def main():
                 print("\n".join(problems))
             else:
                 passed += 1
-    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped (sanitizer build)" if skipped else ""))
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed or not (passed or skipped) else 0
 
 
