@@ -5,6 +5,7 @@
 // ending.  The limits are set in a child process; the sanitizers' shadow
 // memory does not fit under one, so those tests are skipped there.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,7 @@ uint64_t mapped_bytes() {
         if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
         std::fclose(f);
     }
-    return uint64_t(pages) * 4096;
+    return uint64_t(pages) * uint64_t(sysconf(_SC_PAGESIZE));
 }
 
 // Leaves the process room bytes of address space beyond what it holds.
