@@ -29,12 +29,12 @@ struct diagnostics_state {
     // end_records_and_exit has begun (the -E text it writes out may fail
     // and end the run through it a second time).
     bool ending;
+    // The diagnostic being reported ends the run (report_fatal, an
+    // internal error): it is printed whatever the report mode.
+    bool fatal_report;
     // The report mode the run uses instead of the -P/-L/-M setting, -1 for
     // none: -M prints nothing.
     int8_t forced_mode = -1;
-    // The diagnostic being reported ends the run (report_fatal): it is
-    // printed whatever the report mode.
-    bool fatal_report;
 };
 extern diagnostics_state diag;
 
