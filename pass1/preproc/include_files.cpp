@@ -111,6 +111,16 @@ name_entry* included_entry(const char* path) {
 // the search stops at it.
 bool open_trouble(int error) { return error != ENOENT && error != ENOTDIR && error != ENAMETOOLONG; }
 
+// find_in_dirs after an open of path failed: -1 when the name is not
+// there, else -2 with the path in path_buffer and errno kept.
+int unopened(const std::string& path) {
+    if (!open_trouble(errno)) return -1;
+    int error = errno;
+    src.path_buffer = path;
+    errno = error;
+    return -2;
+}
+
 // The path an open failed on for a reason other than absence, with the
 // reason: "can't open file", never "can't find file", for a file that exists.
 void report_cant_open(const std::string& path, int error) {
@@ -197,19 +207,19 @@ void reset_include_files() { incl = include_state{}; }
 
 int find_in_dirs(const char* name, name_entry* list) {
     std::string opened;
-    auto tried = [&](int handle) {
-        if (handle >= 0) return src.path_buffer = opened, handle;
-        if (!open_trouble(errno)) return -1;
-        int error = errno;
-        src.path_buffer = opened;
-        errno = error;
-        return -2;
-    };
-    if (is_absolute_path(name)) return tried(dos_open_as(name, O_RDONLY, 0, &opened));
+    if (is_absolute_path(name)) {
+        int handle = dos_open_as(name, O_RDONLY, 0, &opened);
+        if (handle >= 0) src.path_buffer = opened;
+        return handle >= 0 ? handle : unopened(opened);
+    }
     for (name_entry* d = list; d; d = d->next_entry) {
         std::string path = merge_path(d->text, name, nullptr);
-        int handle = tried(dos_open_as(path.c_str(), O_RDONLY, 0, &opened));
-        if (handle != -1) return handle;
+        int handle = dos_open_as(path.c_str(), O_RDONLY, 0, &opened);
+        if (handle >= 0) {
+            src.path_buffer = opened;
+            return handle;
+        }
+        if (open_trouble(errno)) return unopened(opened);
     }
     return -1;
 }
