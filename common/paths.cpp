@@ -114,13 +114,14 @@ struct open_lookups {
     std::unordered_set<std::string> missing;  // names (with '/') that did not open for reading
     std::unordered_map<std::string, std::string> present;  // names that did -> the name opened
     std::unordered_set<std::string> unreadable;  // directories listed empty because they did not open
+    // Why the last directory listing could not be had for want of
+    // descriptors or memory (EMFILE, ENFILE, ENOMEM), else 0: the open
+    // being resolved then fails with that reason rather than as a name
+    // that is not there.
+    int listing_trouble = 0;
 };
 open_lookups lookups;
 unsigned lookups_generation;
-// Why the last directory listing could not be had for want of descriptors
-// or memory (EMFILE, ENFILE, ENOMEM), else 0: the open being resolved then
-// fails with that reason rather than as a name that is not there.
-int listing_trouble;
 
 bool out_of_resources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
@@ -137,7 +138,7 @@ const std::vector<std::string>& listing_of(const std::string& dir) {
     // remembered: it may well be listed later in the run.
     static const std::vector<std::string> none;
     if (out_of_resources(errno)) {
-        listing_trouble = errno;
+        lookups.listing_trouble = errno;
         return none;
     }
     lookups.unreadable.insert(dir);
@@ -253,7 +254,7 @@ int dos_open_as(const char* name, int flags, int mode, std::string* opened) {
     }
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         int exact_error = errno;
-        listing_trouble = 0;
+        lookups.listing_trouble = 0;
         std::string resolved;
         if (resolve_case(unix_name, (flags & O_CREAT) != 0, resolved) && resolved != unix_name) {
             fd = open(resolved.c_str(), flags, mode);
@@ -261,7 +262,7 @@ int dos_open_as(const char* name, int flags, int mode, std::string* opened) {
         } else {
             // Not there as written nor, as far as the listings tell, in
             // another case; a listing that could not be read leaves it open.
-            errno = listing_trouble ? listing_trouble : exact_error;
+            errno = lookups.listing_trouble ? lookups.listing_trouble : exact_error;
         }
     }
     if (fd >= 0) {
