@@ -63,6 +63,8 @@ constexpr uint32_t default_arena = 256u << 20;
 // Unit indices are 32-bit; 2^31 units keep every unit count and offset
 // computed in 32 bits clear of wrapping.
 constexpr uint32_t max_arena_units = uint32_t(1) << 31;
+// The smallest arena worth mapping when a larger one is refused (64 KiB).
+constexpr uint32_t min_arena_units = 4096;
 
 struct live_header {
     uint32_t link;
@@ -92,6 +94,8 @@ struct heap_state {
     uint32_t operations = 0;    // allocations and releases done, for heap_operations
     int64_t live_bytes = 0;     // wide: an arena grown for pass2 may hold more than 2 GB
     bool in_error = false;      // the error routine is running
+    bool arena_refused = false; // no arena would map: every allocation fails
+    bool arena_reduced = false; // the arena is smaller than was asked for
     int fatal_error = 0;        // code the error routine was entered with
 };
 heap_state heap;
@@ -101,7 +105,7 @@ live_header* live_at(uint32_t index) { return reinterpret_cast<live_header*>(uni
 free_header* free_at(uint32_t index) { return reinterpret_cast<free_header*>(unit_address(index)); }
 
 void ensure_arena() {
-    if (!heap.base) heap_init(default_arena);
+    if (!heap.base && !heap.arena_refused) heap_init(default_arena);
 }
 
 // Second entry while an error is being handled means the callback itself
@@ -256,39 +260,93 @@ inline uint32_t checked_block(void* p, bool unlink, int* failure) {
 uint8_t heap_flags = 0;
 int (*heap_error_callback)(int value, int code) = nullptr;
 
+namespace {
+
+// Maps an arena of units units and its side table; false (nothing mapped)
+// when the system refuses either.
+bool map_arena(uint32_t units, uint8_t** base, uint32_t** back) {
+    // Pages are only backed once touched, so a large arena costs what is
+    // used of it.
+    void* m = mmap(nullptr, size_t(units) * unit, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (m == MAP_FAILED) return false;
+    void* b = mmap(nullptr, size_t(units) * sizeof(uint32_t), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (b == MAP_FAILED) {
+        munmap(m, size_t(units) * unit);
+        return false;
+    }
+    *base = static_cast<uint8_t*>(m);
+    *back = static_cast<uint32_t*>(b);
+    return true;
+}
+
+void unmap_arena(uint32_t units, uint8_t* base, uint32_t* back) {
+    munmap(base, size_t(units) * unit);
+    munmap(back, size_t(units) * sizeof(uint32_t));
+}
+
+}  // namespace
+
 void heap_init(uint64_t arena_bytes) {
     uint32_t units = uint32_t(std::min<uint64_t>(arena_bytes / unit, max_arena_units));
     if (units < 2) units = 2;
+    // Under an address-space limit (ulimit -v) the arena asked for may not
+    // map.  It is then halved until one maps, and halved once more, so that
+    // the run-time library keeps as much again for the containers and
+    // buffers of the run.  When not even the smallest maps, the heap has no
+    // arena and every allocation fails as memory being spent does.
+    uint8_t* base = nullptr;
+    uint32_t* back = nullptr;
+    bool reduced = false;
+    while (!map_arena(units, &base, &back)) {
+        reduced = true;
+        if (units <= min_arena_units) {
+            units = 0;
+            break;
+        }
+        units /= 2;
+    }
+    if (reduced && units > min_arena_units) {
+        unmap_arena(units, base, back);
+        units /= 2;
+        if (!map_arena(units, &base, &back)) units = 0;
+    }
     // Earlier arenas stay mapped: records that still point into one must
     // not fault, they are merely no longer part of the heap.
-    void* m = mmap(nullptr, size_t(units) * unit, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (m == MAP_FAILED) std::abort();
-    void* back = mmap(nullptr, size_t(units) * sizeof(uint32_t), PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (back == MAP_FAILED) std::abort();
     heap = heap_state{};
-    heap.base = static_cast<uint8_t*>(m);
-    heap.back = static_cast<uint32_t*>(back);
+    heap.arena_reduced = reduced;
+    if (units == 0) {
+        heap.arena_refused = true;
+        return;
+    }
+    heap.base = base;
+    heap.back = back;
     heap.units = units;
-    // Pages of the arena are only backed once touched, so a large arena
-    // costs what is used of it.  The poisoning build marks the first
-    // 256 MiB; blocks cut from further up are marked as they are taken.
+    // The poisoning build marks the first 256 MiB; blocks cut from further
+    // up are marked as they are taken.
     HEAP_POISON(heap.base, std::min<size_t>(size_t(units) * unit, default_arena));
 }
 
 void heap_reserve(uint64_t arena_bytes) {
     uint64_t wanted = std::min<uint64_t>(arena_bytes / unit, max_arena_units);
-    if (!heap.base || heap.units < wanted) heap_init(arena_bytes);
+    // An arena cut down to what the system allowed is not asked for again.
+    if (!heap.base || (heap.units < wanted && !heap.arena_reduced)) heap_init(arena_bytes);
 }
 
 void heap_reset() {
     heap_flags = 0;
     heap_error_callback = nullptr;
-    if (!heap.base) return;
+    if (!heap.base) {
+        bool refused = heap.arena_refused;
+        heap = heap_state{};
+        heap.arena_refused = refused;
+        return;
+    }
     uint8_t* base = heap.base;
     uint32_t* back = heap.back;
     uint32_t units = heap.units;
+    bool reduced = heap.arena_reduced;
     // The part taken so far is zeroed, so that the next run sees what a
     // fresh arena gives it and runs stay independent of one another.
     HEAP_UNPOISON(base, size_t(heap.top) * unit);
@@ -299,6 +357,7 @@ void heap_reset() {
     heap.base = base;
     heap.back = back;
     heap.units = units;
+    heap.arena_reduced = reduced;
 }
 
 int heap_fatal_error() { return heap.fatal_error; }
@@ -420,5 +479,6 @@ void heap_count_operations(uint32_t n) { heap.operations += n; }
 
 int32_t heap_available() {
     ensure_arena();
+    if (!heap.base) return 0;
     return int32_t(std::min<uint64_t>(uint64_t(heap.units - heap.top) * unit, INT32_MAX));
 }

@@ -28,9 +28,13 @@ extern int (*heap_error_callback)(int value, int code);
 
 // Reserves a fresh arena of arena_bytes and empties the heap.  The first
 // allocation calls it with 256 MiB when nobody did; tests use small arenas.
+// An arena the system refuses (an address-space limit) is cut down to one
+// that maps with room to spare; with none at all, every allocation fails
+// (heap error 261).  Never ends the run itself.
 void heap_init(uint64_t arena_bytes);
 // Makes sure the arena holds at least arena_bytes (up to 32 GiB): a fresh
-// one when the present one is smaller, else the present one as it is.
+// one when the present one is smaller (unless it was cut down to what the
+// system allowed), else the present one as it is.
 void heap_reserve(uint64_t arena_bytes);
 // Empties the heap but keeps the arena it has (a run that starts afresh in
 // the same process, as the fuzz target does, reuses the pages it touched

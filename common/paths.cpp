@@ -115,21 +115,35 @@ struct open_lookups {
     std::unordered_set<std::string> missing;  // names (with '/') that did not open for reading
     std::unordered_map<std::string, std::string> present;  // names that did -> the name opened
     std::unordered_set<std::string> unreadable;  // directories listed empty because they did not open
+    // Why the last directory listing could not be had for want of
+    // descriptors or memory (EMFILE, ENFILE, ENOMEM), else 0: the open
+    // being resolved then fails with that reason rather than as a name
+    // that is not there.
+    int listing_trouble = 0;
 };
 open_lookups lookups;
 unsigned lookups_generation;
 
+bool out_of_resources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
 const std::vector<std::string>& listing_of(const std::string& dir) {
     auto found = lookups.listings.find(dir);
     if (found != lookups.listings.end()) return found->second;
-    std::vector<std::string>& names = lookups.listings[dir];
     if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+        std::vector<std::string>& names = lookups.listings[dir];
         while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
         closedir(d);
-    } else {
-        lookups.unreadable.insert(dir);
+        return names;
     }
-    return names;
+    // A directory that cannot be opened for want of resources is not
+    // remembered: it may well be listed later in the run.
+    static const std::vector<std::string> none;
+    if (out_of_resources(errno)) {
+        lookups.listing_trouble = errno;
+        return none;
+    }
+    lookups.unreadable.insert(dir);
+    return lookups.listings[dir];
 }
 
 // True when the listing of name's directory, taken before, has no entry
@@ -231,11 +245,25 @@ int dos_open_as(const char* name, int flags, int mode, std::string* opened) {
         return -1;
     }
     int fd = open(unix_name.c_str(), flags, mode);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+        // No descriptor to open it with: whether the name is there at all
+        // is told without one, so that a name that is not there fails as
+        // one, and a search goes on past it.
+        int error = errno;
+        struct stat st;
+        if (stat(unix_name.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) errno = error;
+    }
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        int exact_error = errno;
+        lookups.listing_trouble = 0;
         std::string resolved;
         if (resolve_case(unix_name, (flags & O_CREAT) != 0, resolved) && resolved != unix_name) {
             fd = open(resolved.c_str(), flags, mode);
             *opened = resolved;
+        } else {
+            // Not there as written nor, as far as the listings tell, in
+            // another case; a listing that could not be read leaves it open.
+            errno = lookups.listing_trouble ? lookups.listing_trouble : exact_error;
         }
     }
     if (fd >= 0) {

@@ -21,6 +21,9 @@ bool is_absolute_path(const char* name);
 // open(2) for a DOS name: '\' becomes '/', and when the exact name does not
 // exist each path component is matched case-insensitively.  Read-only opens
 // remember the directories scanned and the names that failed, for the run.
+// On failure errno tells why: ENOENT or ENOTDIR for a name that is not
+// there (a directory too), anything else (EMFILE, EACCES, ...) for one that
+// may be but could not be opened.
 int dos_open(const char* name, int flags, int mode = 0);
 // The same, also giving the name that was opened (with '/' and the case
 // found on disk), which an editor or compiler can open again.

@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Exit codes: 3 when the buffers cannot be had or the output cannot be written.
+// Exit codes: 3 when the buffers cannot be had, the input cannot be read or
+// the output cannot be written.
 constexpr int exit_no_memory = 3;
 constexpr int exit_failed = 3;
 

@@ -8,7 +8,12 @@
 //
 // A write that fails (a full disk, a closed pipe) would leave the IDE a
 // stream cut short with nothing said, so it stops the filter: "write error"
-// on standard error and exit 3, the filter's failure code.
+// on standard error and exit 3, the filter's failure code.  A read that
+// fails (standard input a directory, an I/O error) is no end of input: the
+// records of the lines read before it are written, without the end record,
+// so that the stream shows itself cut short, and the filter says "read
+// error" and exits 3.  So does memory that cannot be had for the buffers,
+// with "out of memory" and nothing written.
 #include "msgfilter/msgfilter.h"
 
 #include <cerrno>
@@ -42,9 +47,20 @@ struct line_state {
 };
 line_state current_line;
 
+// A failure message on standard error; standard error failing too leaves
+// only the exit code.
+void say(const char* text, size_t length) {
+    ssize_t ignored = write(STDERR_FILENO, text, length);
+    (void)ignored;
+}
+
 bool allocate_block() {
     streams.block = new (std::nothrow) unsigned char[block_limit];
-    if (!streams.block) return false;
+    if (!streams.block) {
+        static const char text[] = "out of memory\r\n";
+        say(text, sizeof text - 1);
+        return false;
+    }
     streams.half = block_limit / 2;
     streams.input = streams.block;
     streams.output = streams.block + streams.half;
@@ -56,8 +72,7 @@ void report_write_error() {
     streams.write_failed = true;
     if (streams.output_handle == STDERR_FILENO) return;
     static const char text[] = "write error\r\n";
-    ssize_t ignored = write(STDERR_FILENO, text, sizeof text - 1);
-    (void)ignored;  // standard error failing too leaves only the exit code
+    say(text, sizeof text - 1);
 }
 
 // Writes all of bytes to the output, appending at its end when it is a
@@ -77,13 +92,13 @@ void write_all(const unsigned char* bytes, size_t count) {
     }
 }
 
-// Reads the next block of standard input into the input half; 0 at the end
-// of the input or when reading fails.
-size_t read_block() {
+// Reads the next block of standard input into the input half: the count,
+// 0 at the end of the input, -1 when reading fails.
+ssize_t read_block() {
     for (;;) {
         ssize_t got = read(streams.input_handle, streams.input, streams.half);
         if (got < 0 && errno == EINTR) continue;
-        return got > 0 ? static_cast<size_t>(got) : 0;
+        return got < 0 ? -1 : got;
     }
 }
 
@@ -138,14 +153,26 @@ int msgfilter_run(int input, int output) {
     reset_filter_files();
     current_line.length = 0;
     out_bytes(signature, sizeof signature);
+    bool read_failed = false;
     for (;;) {
-        size_t count = read_block();
-        if (count == 0 || !take_block(streams.input, count) || streams.write_failed) break;
+        ssize_t count = read_block();
+        if (count < 0) {
+            read_failed = true;
+            break;
+        }
+        if (count == 0 || !take_block(streams.input, size_t(count)) || streams.write_failed) break;
     }
-    end_line();
-    out_byte(record_end);
-    out_flush();
+    if (read_failed) {
+        // The line the failure cut off is dropped with the end record.
+        out_flush();
+        static const char text[] = "read error\r\n";
+        say(text, sizeof text - 1);
+    } else {
+        end_line();
+        out_byte(record_end);
+        out_flush();
+    }
     delete[] streams.block;
     streams.block = nullptr;
-    return streams.write_failed ? exit_failed : 0;
+    return streams.write_failed || read_failed ? exit_failed : 0;
 }

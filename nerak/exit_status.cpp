@@ -49,4 +49,13 @@ void fail(const char* format, ...) {
     process_exit(exit_failed);
 }
 
+void out_of_memory() {
+    // Written as it stands: formatting would want memory again.
+    static const char text[] = "nerak: out of memory\n";
+    std::fflush(stdout);
+    ssize_t ignored = ::write(2, text, sizeof text - 1);
+    (void)ignored;
+    process_exit(exit_failed);
+}
+
 }  // namespace nerak

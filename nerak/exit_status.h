@@ -19,4 +19,9 @@ void complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // complain, then process_exit(exit_failed).
 [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// "nerak: out of memory", then process_exit(exit_failed): main calls it
+// when a std::bad_alloc has unwound the run (children stopped, the
+// temporary directory removed).
+[[noreturn]] void out_of_memory();
+
 }  // namespace nerak

@@ -220,7 +220,8 @@ private:
                              (code == 167 ? "error" : "warning") + " limit set with " +
                              (code == 167 ? "-e" : "-w") + "; the rest of the file is not checked");
             else if (code != 0 && code != 12)
-                writer_.failure("pass1 failed on '" + shown_path(u.path) + "': " + exit_text(s.status));
+                writer_.failure("pass1 failed on '" + shown_path(u.path) + "': " + exit_text(s.status) +
+                                temp_dir_cause(s.status));
         }
         slots_.give_back(s.slot);
     }
@@ -239,7 +240,18 @@ private:
             if (int sig = kids_.wait(&ends)) interrupted(sig);
         writer_.pass2_output(slots_.output(slot), slots_.errors(slot));
         if (!(WIFEXITED(ends[0].status) && WEXITSTATUS(ends[0].status) == 0))
-            writer_.failure("pass2 failed: " + exit_text(ends[0].status));
+            writer_.failure("pass2 failed: " + exit_text(ends[0].status) + temp_dir_cause(ends[0].status));
+    }
+
+    // A pass that ends with 1 after a write failed in the temporary
+    // directory (a full disk) could not write why: its output and error
+    // files lie there.  The directory is tried, and a write it refuses
+    // names the cause.
+    std::string temp_dir_cause(int status) const {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) return "";
+        int error = tmp_.write_error();
+        if (!error) return "";
+        return "; the temporary directory '" + tmp_.path() + "' cannot be written: " + std::strerror(error);
     }
 
     const command_options& opts_;

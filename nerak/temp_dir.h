@@ -13,6 +13,10 @@ public:
     temp_dir& operator=(const temp_dir&) = delete;
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // 0 when a byte can be written to a new file here, else the errno
+    // that stops it (a full disk): a pass that failed for want of room
+    // here could not say so itself, its error file lying here too.
+    int write_error() const;
 
 private:
     std::string path_;

@@ -270,6 +270,24 @@ def run_case(bin_dir, case):
     return problems
 
 
+def sanitizer_build(bin_dir):
+    """True for a build made with NERAK_SANITIZE (its CMake cache says so)."""
+    try:
+        with open(os.path.join(bin_dir, "CMakeCache.txt"), encoding="utf-8", errors="replace") as f:
+            return any(line.startswith("NERAK_SANITIZE:BOOL=ON") for line in f)
+    except OSError:
+        return False
+
+
+def can_run(command):
+    """True when the shell command of a skip-unless key succeeds here."""
+    try:
+        return subprocess.run(["/bin/sh", "-c", command], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=TIMEOUT).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
+
+
 def collect(paths):
     files = []
     for p in paths:
@@ -288,11 +306,18 @@ def main():
     opts = ap.parse_args()
     global BIN_DIR
     BIN_DIR = os.path.abspath(opts.bin)
-    passed = failed = 0
+    passed = failed = skipped = 0
+    sanitized = sanitizer_build(BIN_DIR)
     for path in collect(opts.paths):
         for case in parse_case_file(path):
             label = f"{os.path.relpath(path, TESTS_DIR)}: {case.name}"
             if opts.filter and opts.filter not in label:
+                continue
+            if sanitized and case.keys.get("skip-sanitized") == "yes":
+                skipped += 1
+                continue
+            if "skip-unless" in case.keys and not can_run(case.keys["skip-unless"]):
+                skipped += 1
                 continue
             problems = run_case(os.path.abspath(opts.bin), case)
             if problems:
@@ -301,8 +326,8 @@ def main():
                 print("\n".join(problems))
             else:
                 passed += 1
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed or not passed else 0
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
+    return 1 if failed or not (passed or skipped) else 0
 
 
 if __name__ == "__main__":

@@ -7,7 +7,9 @@
 // 32-bit, as the counters are.
 //
 // pass1_heap_error is the callback the heap calls on a fault: running out of
-// memory ends the run with 170 and no message; corruption or a bad release
+// memory ends the run with 170 and "out of memory" on standard error (the
+// same as when the run-time library's memory runs out, pass1_out_of_memory,
+// which main calls for a std::bad_alloc); corruption or a bad release
 // becomes an internal error "[H] 0x%x" (exit 166).  With -X the statistics
 // are printed first.
 #include "pass1/driver/memory_stats.h"
@@ -70,15 +72,18 @@ void print_memory_stats() {
             long(int32_t(uint32_t(heap_bytes) - uint32_t(accounted) - uint32_t(heap_extra_bytes))));
 }
 
+void pass1_out_of_memory() {
+    if (settings.memory_report) print_memory_stats();
+    // Said, or the run would end without a word.
+    hputs("out of memory\r\n", 2);
+    process_exit(170);
+}
+
 int pass1_heap_error(int /*value*/, int code) {
+    if (code == heap_no_memory) pass1_out_of_memory();
     char text[32];
     std::snprintf(text, sizeof text, "[H] 0x%x", code);
     if (settings.memory_report) print_memory_stats();
-    if (code == heap_no_memory) {
-        // The arena is spent: say so, or the run would end without a word.
-        hputs("out of memory\r\n", 2);
-        process_exit(170);
-    }
     diag_internal("%s", text);
 }
 

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,6 +81,19 @@ void choose_output_handles() {
         outputs.diagnostics = 0;
     }
     if (outputs.diagnostics == 0) outputs.diagnostics = settings.no_wrap ? 1 : 2;
+}
+
+// A source that is not there is "can't find source"; one that is there or
+// may be but would not open (no descriptor left, no permission) says why,
+// with the catalogue's text.
+void report_unopened_source(const char* source, int error) {
+    if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) {
+        hprintf(2, "Nerak: can't find source '%s'\r\n", source);
+        return;
+    }
+    hputs("Nerak: ", 2);
+    hprintf(2, message_text(msg::cant_open_file), source, std::strerror(error));
+    hputs("\r\n", 2);
 }
 
 void write_header_record(const char* source) {
@@ -174,7 +188,7 @@ int run_pass1(int argc, char** argv) {
     if (handle >= 0) src.opened_handle = handle;
     settle_outputs(handle, source);
     if (handle < 0) {
-        hprintf(2, "Nerak: can't find source '%s'\r\n", source);
+        report_unopened_source(source, errno);
         return 1;
     }
     std::string heading = source;

@@ -79,7 +79,7 @@ bool right_associative(int code) {
 bool in_logical_range(int p) { return p >= 13 && p <= 17; }
 
 [[noreturn]] void too_complex() {
-    report(msg::expression_too_complex);
+    report_fatal(msg::expression_too_complex);
     preprocess_fatal_exit(1);
 }
 

@@ -7,7 +7,7 @@
 namespace pass1 {
 
 void operand_stack_full() {
-    report(msg::expression_too_complex);
+    report_fatal(msg::expression_too_complex);
     preprocess_fatal_exit(1);
 }
 

@@ -222,7 +222,7 @@ int16_t line_directive(char* argument) {
 
 int16_t error_directive(char* argument) {
     if (conds.skipping) return directive_removed;
-    report_at(src.line_count, msg::error_directive, argument);
+    report_fatal_at(src.line_count, msg::error_directive, argument);
     preprocess_fatal_exit(1);
 }
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -112,6 +113,27 @@ name_entry* included_entry(const char* path) {
     return found == src.included_index.end() ? nullptr : found->second;
 }
 
+// An open that failed for a name that is there or may be (EMFILE, EACCES,
+// ...), rather than for one that is not (or cannot be, being too long):
+// the search stops at it.
+bool open_trouble(int error) { return error != ENOENT && error != ENOTDIR && error != ENAMETOOLONG; }
+
+// find_in_dirs after an open of path failed: -1 when the name is not
+// there, else -2 with the path in path_buffer and errno kept.
+int unopened(const std::string& path) {
+    if (!open_trouble(errno)) return -1;
+    int error = errno;
+    src.path_buffer = path;
+    errno = error;
+    return -2;
+}
+
+// The path an open failed on for a reason other than absence, with the
+// reason: "can't open file", never "can't find file", for a file that exists.
+void report_cant_open(const std::string& path, int error) {
+    report_at(src.line_count, msg::cant_open_file, path.c_str(), std::strerror(error));
+}
+
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
 int16_t open_include(const char* name, bool quoted) {
@@ -146,15 +168,23 @@ int16_t open_include(const char* name, bool quoted) {
     bool through_config = false;
     if (quoted) {
         handle = dos_open_as(name, header_open_flags, 0, &src.path_buffer);
+        if (handle < 0 && open_trouble(errno)) {
+            report_cant_open(src.path_buffer, errno);
+            return 0;
+        }
         if (handle < 0 && is_absolute_path(name)) {
             report_at(src.line_count, msg::cant_find_file, name);
             return 0;
         }
     }
-    if (handle < 0) handle = find_in_dirs(name, src.include_dirs);
-    if (handle < 0) {
+    if (handle == -1) handle = find_in_dirs(name, src.include_dirs);
+    if (handle == -1) {
         handle = find_in_dirs(name, src.config_include_dirs);
         through_config = handle >= 0;
+    }
+    if (handle == -2) {
+        report_cant_open(src.path_buffer, errno);
+        return 0;
     }
     if (handle < 0) {
         report_at(src.line_count, msg::cant_find_file, name);
@@ -166,7 +196,7 @@ int16_t open_include(const char* name, bool quoted) {
     if (is_open_output(handle)) {
         close(handle);
         src.opened_handle = -1;
-        report_at(src.line_count, msg::include_is_output, src.path_buffer.c_str());
+        report_fatal_at(src.line_count, msg::include_is_output, src.path_buffer.c_str());
         preprocess_fatal_exit(1);
     }
     // A device or a FIFO could be read for ever (and a header's bytes are
@@ -203,7 +233,7 @@ int find_in_dirs(const char* name, name_entry* list) {
     if (is_absolute_path(name)) {
         int handle = dos_open_as(name, header_open_flags, 0, &opened);
         if (handle >= 0) src.path_buffer = opened;
-        return handle;
+        return handle >= 0 ? handle : unopened(opened);
     }
     for (name_entry* d = list; d; d = d->next_entry) {
         std::string path = merge_path(d->text, name, nullptr);
@@ -212,6 +242,7 @@ int find_in_dirs(const char* name, name_entry* list) {
             src.path_buffer = opened;
             return handle;
         }
+        if (open_trouble(errno)) return unopened(opened);
     }
     return -1;
 }

@@ -21,7 +21,7 @@ namespace {
 int32_t grown_capacity(int32_t capacity, int32_t needed) {
     while (needed >= capacity - 4) {
         if (capacity >= buffer_size_limit) {
-            diag_error_text("working buffer too big");
+            diag_fatal_text("working buffer too big");
             preprocess_fatal_exit(1);
         }
         capacity *= 2;

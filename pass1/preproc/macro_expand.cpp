@@ -261,13 +261,13 @@ void reset_macro_expansion() {
 }
 
 void end_of_file_in_macro_call() {
-    report(msg::end_of_file_in_macro_call);
+    report_fatal(msg::end_of_file_in_macro_call);
     flush_preprocessed();
     end_records_and_exit(12);
 }
 
 void macro_calls_too_deep() {
-    report(msg::macro_calls_nested_too_deep);
+    report_fatal(msg::macro_calls_nested_too_deep);
     flush_preprocessed();
     process_exit(1);
 }

@@ -236,7 +236,7 @@ void push_file(int handle, const std::string* text, name_entry* entry, int kind)
         // Closed before the report, which may end the run at the error limit.
         if (handle >= 0) close(handle);
         src.opened_handle = -1;
-        report_at(src.line_count, msg::include_nested_too_deep);
+        report_fatal_at(src.line_count, msg::include_nested_too_deep);
         preprocess_fatal_exit(1);
     }
     if (src.include_depth < 0 && src.main_source_name.empty()) src.main_source_name = entry->text;

@@ -153,7 +153,7 @@ void end_records_and_exit(int code) {
 
 void end_after_write_error(int handle) {
     if (outputs.preprocessed != 0 && handle == outputs.preprocessed)
-        report(msg::write_error);
+        report_fatal(msg::write_error);
     else
         report_write_error(handle);
     end_record_file();
@@ -169,8 +169,12 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     int if_mode = report_hooks().if_mode();
     if (if_mode != 0 && kind != kind_warning) diag.cond_diag_seen = 1;
     int mode = current_report_mode();
-    if (mode == 1) return;
-    if (mode == 2 && kind == kind_warning) return;
+    bool silenced = mode == 1 || (mode == 2 && kind == kind_warning);
+    if (silenced && !diag.fatal_report) return;
+    // A fatal report that the mode would not print goes to standard error,
+    // and so does one in a -M run, whose diagnostics handle may be the
+    // list's (-Z; its first line is read before the run is silenced).
+    bool to_stderr = diag.fatal_report && (silenced || settings.make_deps);
 
     composed_line line;
     line.add(kind);
@@ -207,7 +211,8 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     if (!settings.no_wrap) len = wrap_line(line.text, len);
     // Before the output handles are chosen (a bad -D), diagnostics go to
     // standard error: handle 0 may be read-only on Linux.
-    hwrite(outputs.diagnostics ? outputs.diagnostics : 2, line.text, len);
+    hwrite(outputs.diagnostics && !to_stderr ? outputs.diagnostics : 2, line.text, len);
+    if (silenced) return;
 
     if (settings.error_limit != 0 && diag.error_count >= settings.error_limit) limit_exit(167);
     if (settings.warning_limit != 0 && diag.report_count - diag.error_count >= settings.warning_limit) limit_exit(168);
@@ -262,7 +267,7 @@ void diag_error_text_at(int line_number, const char* format, ...) {
 }
 
 void diag_internal(const char* format, ...) {
-    diag.forced_mode = 0;  // internal errors are always printed
+    diag.fatal_report = true;  // internal errors are always printed
     diag.attempts++;
     va_list args;
     va_start(args, format);
@@ -288,7 +293,38 @@ void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) 
 
 const message_entry& entry_of(msg m) { return message_entry_of(m); }
 
+// Reports through report_va as the fatal report; the flag stays set when
+// the report itself ends the run at a limit.
+void fatal_va(int line_number, msg m, va_list args) {
+    diag.fatal_report = true;
+    report_va(line_number, entry_of(m).kind, entry_of(m).guard, m, args);
+    diag.fatal_report = false;
+}
+
 }  // namespace
+
+void report_fatal(msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    fatal_va(report_hooks().token_line(), m, args);
+    va_end(args);
+}
+
+void report_fatal_at(int line_number, msg m, ...) {
+    va_list args;
+    va_start(args, m);
+    fatal_va(line_number, m, args);
+    va_end(args);
+}
+
+void diag_fatal_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    diag.fatal_report = true;
+    error_va(report_hooks().token_line(), format, args);
+    diag.fatal_report = false;
+    va_end(args);
+}
 
 void report(msg m, ...) {
     va_list args;

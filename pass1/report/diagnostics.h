@@ -29,8 +29,11 @@ struct diagnostics_state {
     // end_records_and_exit has begun (the -E text it writes out may fail
     // and end the run through it a second time).
     bool ending;
+    // The diagnostic being reported ends the run (report_fatal, an
+    // internal error): it is printed whatever the report mode.
+    bool fatal_report;
     // The report mode the run uses instead of the -P/-L/-M setting, -1 for
-    // none: an internal error is always printed, -M prints nothing.
+    // none: -M prints nothing.
     int8_t forced_mode = -1;
     // The file a diagnostic names instead of the current one, or null.
     const char* file_override = nullptr;
@@ -58,6 +61,15 @@ void diag_warning_text_at(int line, const char* format, ...);
 void diag_error_text(const char* format, ...);
 void diag_error_text_at(int line, const char* format, ...);
 [[noreturn]] void diag_internal(const char* format, ...);
+// The error of a fatal condition, which the caller follows by ending the
+// run.  It is printed whatever the report mode: where the mode prints
+// nothing (-M, -M1, -P, -Rw, -w-all) it goes to standard error, never to
+// the handle of the dependency list or the metrics table, and no limit
+// test is made, as for any report in that mode.  Internal errors go the
+// same way.
+void report_fatal(msg m, ...);
+void report_fatal_at(int line, msg m, ...);
+void diag_fatal_text(const char* format, ...);
 void diag_emit(int line, const char* kind, const char* format, va_list args);
 
 // Removes the control characters but tab from text[0..len) in place, as

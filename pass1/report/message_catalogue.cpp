@@ -233,6 +233,7 @@ const message_entry message_catalogue[message_count] = {
     /* 222 */ {"sizeof or cast is not portable", msg_warning, sw_none},
     /* 223 */ {"include file '%s' is an output file of this run", msg_error, sw_none},
     /* 224 */ {"include file '%s' is not a regular file", msg_error, sw_none},
+    /* 225 */ {"can't open file \"%s\": %s", msg_error, sw_none},
 };
 
 const message_entry& message_entry_of(msg m) {

@@ -233,6 +233,7 @@ enum class msg : int16_t {
     sizeof_or_cast_in_condition = 222,              // sizeof or cast is not portable
     include_is_output = 223,                        // include file '%s' is an output file of this run
     include_not_regular = 224,                      // include file '%s' is not a regular file
+    cant_open_file = 225,                           // can't open file \"%s\": %s
 };
 
 }  // namespace pass1

@@ -233,14 +233,45 @@ TEST_F(Diagnostics, ErrorOnlyModeTestsTheWarningLimitAtTheNextError) {
 }
 
 TEST_F(Diagnostics, InternalErrorIsPrintedEvenInQuietModeAndExits166) {
-    // -P (nothing printed) and -L (errors only).
-    for (int8_t mode : {1, 2}) {
-        capture.clear();
-        settings.report_mode = mode;
-        EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
-        // The child wrote to the capture file that this process shares.
-        EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x106\r\n") << int(mode);
-    }
+    // -L (errors only) prints it where diagnostics go; -P (nothing printed)
+    // on standard error, which the death test's pattern reads.
+    capture.clear();
+    settings.report_mode = 2;
+    EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166), "");
+    // The child wrote to the capture file that this process shares.
+    EXPECT_EQ(written(), "Internal error:  t.c(7): [H] 0x106\r\n");
+    capture.clear();
+    settings.report_mode = 1;
+    EXPECT_EXIT(as_process([&] { diag_internal("[H] 0x%x", 262); }), ::testing::ExitedWithCode(166),
+                "^Internal error:  t\\.c\\(7\\): \\[H\\] 0x106\r\n$");
+    EXPECT_EQ(written(), "");
+}
+
+TEST_F(Diagnostics, FatalReportIsPrintedInEveryModeOnStandardErrorWhenSilenced) {
+    // A fatal error in a mode that prints nothing goes to standard error,
+    // counted, with no limit test; in the other modes it is an ordinary error.
+    settings.report_mode = 1;
+    settings.error_limit = 1;
+    EXPECT_EXIT(as_process([&] {
+                    report_fatal(msg::include_nested_too_deep);
+                    std::exit(diag.error_count == 1 && diag.report_count == 1 ? 1 : 2);
+                }),
+                ::testing::ExitedWithCode(1), "^Error t\\.c\\(7\\): include files nested too deep\r\n$");
+    EXPECT_EQ(written(), "");
+    settings.report_mode = 2;
+    EXPECT_EXIT(as_process([&] { report_fatal(msg::include_nested_too_deep); std::exit(0); }),
+                ::testing::ExitedWithCode(167), "");
+    EXPECT_EQ(written(), "Error t.c(7): include files nested too deep\r\n");
+    // Only the fatal report escapes the mode: the next error is silent again.
+    capture.clear();
+    settings.report_mode = 1;
+    settings.error_limit = 0;
+    EXPECT_EXIT(as_process([&] {
+                    report_fatal_at(3, msg::error_directive, "x");
+                    report(msg::missing_semicolon);
+                    std::exit(0);
+                }),
+                ::testing::ExitedWithCode(0), "^Error t\\.c\\(3\\): #error x\r\n$");
 }
 
 TEST_F(Diagnostics, InternalErrorLine) {
@@ -325,6 +356,8 @@ TEST(Catalogue, KindsAndTexts) {
     EXPECT_EQ(message_catalogue[223].kind, msg_error);
     EXPECT_EQ(std::string(message_catalogue[224].text), "include file '%s' is not a regular file");
     EXPECT_EQ(message_catalogue[224].kind, msg_error);
+    EXPECT_EQ(std::string(message_catalogue[225].text), "can't open file \"%s\": %s");
+    EXPECT_EQ(message_catalogue[225].kind, msg_error);
     for (int i = 1; i < message_count; i++) EXPECT_NE(message_catalogue[i].text, nullptr) << i;
 }
 

@@ -1,9 +1,11 @@
 // The shared utilities: path splitting and merging, the string hash, handle
 // output, the line reader, the option scanner and opening DOS names.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -302,6 +304,50 @@ TEST(DosOpen, MatchesComponentsIgnoringCase) {
 // Read-only opens answer from what the run learnt: a name missing from a
 // directory listed before fails, even once the file exists, until the
 // lookups are forgotten (at a run's start, or by an open that writes).
+TEST(DosOpen, WithoutADescriptorTellsWhatIsThereFromWhatIsNot) {
+    scratch_dir dir;
+    mkdir((dir.path + "/inc").c_str(), 0755);
+    mkdir((dir.path + "/other").c_str(), 0755);
+    dir.file("inc/a.h", "a");
+    dir.file("other/x.h", "x");
+    forget_open_lookups();
+    int fd = dos_open((dir.path + "/INC/A.H").c_str(), O_RDONLY);  // lists inc
+    ASSERT_GE(fd, 0);
+    close(fd);
+    // No descriptor left: the lowest free one is the limit.
+    int lowest = dup(0);
+    close(lowest);
+    rlimit saved;
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(lowest);
+    setrlimit(RLIMIT_NOFILE, &tight);
+    struct {
+        const char* name;
+        int error;
+    } cases[] = {
+        {"/inc/a.h", EMFILE},    // there
+        {"/inc/A.H", EMFILE},    // there in another case, found in the listing
+        {"/inc/b.h", ENOENT},    // not in the listing
+        {"/other/X.H", EMFILE},  // its directory cannot be listed: may be there
+    };
+    std::vector<int> errors;
+    for (const auto& c : cases) {
+        errno = 0;
+        fd = dos_open((dir.path + c.name).c_str(), O_RDONLY);
+        errors.push_back(fd < 0 ? errno : -1);
+        if (fd >= 0) close(fd);
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    for (size_t i = 0; i < errors.size(); i++) EXPECT_EQ(errors[i], cases[i].error) << cases[i].name;
+    // The listing that could not be had is not remembered as empty.
+    fd = dos_open((dir.path + "/other/X.H").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(read_all(fd), "x");
+    close(fd);
+    forget_open_lookups();
+}
+
 TEST(DosOpen, RemembersListingsUntilForgotten) {
     scratch_dir dir;
     mkdir((dir.path + "/inc").c_str(), 0755);
