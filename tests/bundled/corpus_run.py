@@ -31,8 +31,8 @@ def main():
         print("no corpus at %s: skipped" % corpus)
         return 77
     headers = set()
-    for path in glob.glob(os.path.join(src, "include", "**", "*.h"), recursive=True):
-        headers.add(os.path.relpath(path, os.path.join(src, "include")).replace(os.sep, "/"))
+    for path in glob.glob(os.path.join(src, "library", "include", "**", "*.h"), recursive=True):
+        headers.add(os.path.relpath(path, os.path.join(src, "library", "include")).replace(os.sep, "/"))
 
     failures = []
     with tempfile.TemporaryDirectory() as results:

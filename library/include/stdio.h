@@ -125,7 +125,8 @@ int feof(FILE *__stream);
 int ferror(FILE *__stream);
 void perror(const char *__s);
 
-/* DOS compiler library extensions. */
+/* What every DOS library adds; the v scanf forms, _strerror and strerror
+   are here in Turbo C and Borland C++ (__TURBOC__). */
 FILE *fdopen(int __handle, const char *__mode);
 int fgetchar(void);
 int fputchar(int __c);
@@ -137,10 +138,13 @@ int putw(int __w, FILE *__stream);
 int rmtmp(void);
 char *tempnam(char *__dir, char *__prefix);
 int unlink(const char *__path);
+
+#if defined(__TURBOC__)
 int vfscanf(FILE *__stream, const char *__format, char *__args);
 int vscanf(const char *__format, char *__args);
 int vsscanf(const char *__s, const char *__format, char *__args);
 char *_strerror(const char *__s);
 char *strerror(int __errnum);
+#endif
 
 #endif
