@@ -49,8 +49,6 @@ struct ftime {
 #define HANDLE_MAX 20
 
 int _chmod(const char *__path, int __func, ...);
-int _close(int __handle);
-int _creat(const char *__path, int __attrib);
 int creatnew(const char *__path, int __attrib);
 int creattemp(char *__path, int __attrib);
 int getftime(int __handle, struct ftime *__ft);
@@ -58,7 +56,18 @@ int setftime(int __handle, struct ftime *__ft);
 int ioctl(int __handle, int __func, ...);
 int lock(int __handle, long __offset, long __length);
 int unlock(int __handle, long __offset, long __length);
+#endif
+
+/* The handle calls under their underscore names: Turbo C's, Watcom's, and
+   the Microsoft library's from 7.0 on. */
+#if defined(__TURBOC__) || defined(__WATCOMC__) || (defined(_MSC_VER) && _MSC_VER >= 700)
+int _close(int __handle);
+int _creat(const char *__path, int __attrib);
+#if defined(__TURBOC__)
 int _open(const char *__path, int __access);
+#else
+int _open(const char *__path, int __access, ...);
+#endif
 int _read(int __handle, void *__buf, unsigned __n);
 int _write(int __handle, const void *__buf, unsigned __n);
 #endif

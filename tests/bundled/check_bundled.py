@@ -203,6 +203,28 @@ def check_library(build, src):
                          "int main(void) { return printf(\"x\"); }\n",
             "calls.c": "#include <stdio.h>\nint main(void) { return printf(\"x\"); }\n",
         }
+        # A program for each family calls the family's own functions, which
+        # the library records of that family's module define.
+        family_calls = {
+            "turboc-2.01": "#include <dos.h>\n#include <dir.h>\nint main(void) { struct ffblk f;\n"
+                           "    return getvect(8) != 0 && findfirst(\"*.*\", &f, FA_ARCH) == 0; }\n",
+            "openwatcom-1.9": "#include <dos.h>\n#include <i86.h>\nint main(void) { struct find_t f;\n"
+                              "    union REGPACK r; r.w.ax = 0; intr(0x21, &r);\n"
+                              "    return (int)_dos_findclose(&f); }\n",
+            "msc-6.0": "#include <string.h>\n#include <malloc.h>\nint main(void) {\n"
+                       "    return (int)_fstrlen(_fmalloc(4)); }\n",
+        }
+        defines = dict(families(src))
+        for family, body in family_calls.items():
+            name = family.replace(".", "_").replace("-", "_") + ".c"
+            with open(os.path.join(work, name), "w") as f:
+                f.write(body)
+            mod = name[:-2] + ".rec"
+            r = run([pass1, "~conf~" + cfg, "1", name, "-Z", "-sw" + mod] + defines[family], work)
+            expect("pass1 " + name, r.returncode == 0, (r.stdout + r.stderr).decode("latin-1"))
+            r = run([pass2, "~conf~" + cfg, mod, "-Z"], work)
+            expect("the library defines what a program for %s calls" % family,
+                   r.returncode == 0 and r.stdout == b"", r.stdout.decode("latin-1"))
         skipped = []
         for name, body in progs.items():
             with open(os.path.join(work, name), "w") as f:
