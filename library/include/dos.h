@@ -329,8 +329,13 @@ int dosexterr(struct DOSERROR *__e);
 struct find_t {
     char reserved[21];
     char attrib;
+#if defined(__WATCOMC__)
     unsigned short wr_time;
     unsigned short wr_date;
+#else
+    unsigned wr_time;
+    unsigned wr_date;
+#endif
     long size;
     char name[13];
 };
@@ -396,7 +401,11 @@ unsigned _dos_findfirst(const char *__path, unsigned __attrib, struct find_t *__
 unsigned _dos_findnext(struct find_t *__f);
 unsigned _dos_getfileattr(const char *__path, unsigned *__attrib);
 unsigned _dos_setfileattr(const char *__path, unsigned __attrib);
+#if defined(__WATCOMC__) && __WATCOMC__ < 1280
+unsigned _dos_getftime(int __handle, unsigned short *__date, unsigned short *__time);
+#else
 unsigned _dos_getftime(int __handle, unsigned *__date, unsigned *__time);
+#endif
 unsigned _dos_setftime(int __handle, unsigned __date, unsigned __time);
 unsigned _dos_open(const char *__path, unsigned __mode, int *__handle);
 unsigned _dos_read(int __handle, void far *__buf, unsigned __n, unsigned *__got);

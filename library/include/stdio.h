@@ -56,9 +56,11 @@ typedef struct {
 #define SEEK_CUR 1
 #define SEEK_END 2
 
+#if defined(__TURBOC__)
 #define OPEN_MAX 20
 #define SYS_OPEN 20
 #define L_ctermid 5
+#endif
 
 extern FILE _streams[];
 extern unsigned _nfile;
