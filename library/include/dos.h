@@ -19,18 +19,15 @@ typedef unsigned size_t;
    the same structures, with the word registers also as .w. */
 #ifndef _NK_REGS
 #define _NK_REGS
-#if defined(__WATCOMC__)
-struct WORDREGS {
-    unsigned short ax, bx, cx, dx, si, di, cflag;
-};
-#else
+/* Watcom's word registers are unsigned short, the others' unsigned int:
+   the same 16 bits, and unsigned int here for all, so that printing one
+   with %x or %u, as DOS code does everywhere, is not taken for a short. */
 struct WORDREGS {
     unsigned int ax, bx, cx, dx, si, di, cflag;
 #if defined(__TURBOC__)
     unsigned int flags;
 #endif
 };
-#endif
 
 struct BYTEREGS {
     unsigned char al, ah, bl, bh, cl, ch, dl, dh;
@@ -87,7 +84,7 @@ struct REGPACKB {
 };
 
 struct REGPACKW {
-    unsigned short ax, bx, cx, dx, bp, si, di, ds, es;
+    unsigned int ax, bx, cx, dx, bp, si, di, ds, es;
     unsigned int flags;
 };
 

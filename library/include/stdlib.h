@@ -127,6 +127,12 @@ void randomize(void);
 #define randomize() srand((unsigned)time(NULL))
 #endif
 
+#if defined(__WATCOMC__)
+/* Watcom's heap break: sbrk moves it, __brk sets it. */
+void *sbrk(int __incr);
+void *__brk(unsigned __newbrk);
+#endif
+
 /* Path buffers and the path functions of the Microsoft library, which
    Watcom and Borland C++ 2.0 and later have too. */
 #if defined(_MSC_VER) || defined(__WATCOMC__) || (defined(__TURBOC__) && __TURBOC__ >= 0x0297)
