@@ -57,7 +57,13 @@ int intdos(union REGS *__in, union REGS *__out);
 int intdosx(union REGS *__in, union REGS *__out, struct SREGS *__seg);
 int bdos(int __func, unsigned __dx, unsigned __al);
 
-/* Far pointers: a segment and an offset in one 32-bit value. */
+/* Far pointers: a segment and an offset in one 32-bit value.  The
+   Microsoft library's FP_SEG and FP_OFF name the halves of the pointer
+   object itself, so that they may be assigned. */
+#if defined(_MSC_VER)
+#define FP_SEG(fp) (*((unsigned *)&(fp) + 1))
+#define FP_OFF(fp) (*((unsigned *)&(fp)))
+#endif
 #ifndef FP_SEG
 #define FP_SEG(fp) ((unsigned)((unsigned long)(fp) >> 16))
 #endif
@@ -292,6 +298,10 @@ struct _NK_COUNTRY {
 };
 struct _NK_COUNTRY *country(int __code, struct _NK_COUNTRY *__info);
 #undef _NK_COUNTRY
+#endif
+
+#if defined(__WATCOMC__)
+unsigned sleep(unsigned __seconds);
 #endif
 
 #if defined(_MSC_VER) || defined(__WATCOMC__)
