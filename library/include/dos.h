@@ -300,10 +300,6 @@ struct _NK_COUNTRY *country(int __code, struct _NK_COUNTRY *__info);
 #undef _NK_COUNTRY
 #endif
 
-#if defined(__WATCOMC__)
-unsigned sleep(unsigned __seconds);
-#endif
-
 #if defined(_MSC_VER) || defined(__WATCOMC__)
 extern unsigned _psp;
 extern unsigned char _osmajor;

@@ -193,6 +193,16 @@ def check_library(build, src):
             return SKIP if not failures else 0
 
         names = {l.split(b":", 1)[1].split(b",", 1)[0] for l in symbols}
+        # pass2 compares a program's declaration with the first library
+        # record of the name: a name whose type differs between families
+        # would be "a different declaration" for every family but the first.
+        types = {}
+        for l in symbols:
+            name, _, type_fields = l.split(b":", 1)[1].split(b",", 2)
+            types.setdefault(name, set()).add(type_fields.rstrip(b"\r"))
+        expect("each library name has one type in every family",
+               all(len(t) == 1 for t in types.values()),
+               repr({n: t for n, t in types.items() if len(t) > 1}))
         # One name of each family besides the common ones: no family's
         # function is "used but never defined".
         for want in (b"printf", b"malloc", b"int86", b"errno", b"getch", b"farmalloc", b"getvect",

@@ -112,7 +112,7 @@ FAMILY_NAMES = [
     ("dos.h", "((union REGPACK *)0)->w.flags", WATCOM),
     ("dos.h", "#MK_FP", TURBO | WATCOM),
     ("dos.h", "&getvect", TURBO),
-    ("dos.h", "&sleep", TURBO | WATCOM),
+    ("dos.h", "&sleep", TURBO),
     ("dos.h", "#FA_ARCH", TURBO),
     ("dos.h", "((struct COUNTRY *)0)->co_tmsep", TURBO - {"turboc-2.01"}),
     ("dos.h", "((struct country *)0)->co_tmsep", {"turboc-2.01"}),
