@@ -9,9 +9,9 @@ each compiler's predefined macros.  Under each of them, pass1 must give no
 diagnostic at all for each header alone with a use of every C89 library name
 of that header (C89 below, less what that family's library lacked), for every
 header together under each memory model, and for the uses of the family
-names (FAMILY_NAMES) that the family has; a use of one it lacks must be an
-error, so that code declaring for itself what an older library lacked does
-not clash.  gcc, with the DOS keywords defined away, must accept every header
+names (FAMILY_NAMES) that the family has; a macro it lacks must be undefined
+and the use of any other name it lacks an error, so that code declaring for
+itself what an older library lacked does not clash.  gcc, with the DOS keywords defined away, must accept every header
 together under each family without a warning, and without a compiler macro
 even with the DOS keywords left as names.  Exit 77 means skipped.
 """
