@@ -8,9 +8,10 @@
 
 The headers must give pass1 no diagnostic at all: each header alone, each
 included twice, all together under each memory model, and tests/bundled/uses.c
-(which uses the macros).  gcc must accept the same with the DOS keywords
-defined away.  The library record file must be one well-formed module that
-pass2 reads through the bundled configuration; once pass1 records symbols,
+(which uses the macros) under each model and each compiler family of
+library/families.txt.  gcc must accept the same with the DOS keywords
+defined away.  The library record file must hold one well-formed module for
+each compiler family, which pass2 reads through the bundled configuration; once pass1 records symbols,
 a module that defines printf must hear that it hides a library symbol and
 one that only calls it must not hear that printf is never defined.
 The installed layout must check a program with the installed configuration
@@ -31,13 +32,24 @@ failures = []
 
 
 def headers_of(src):
-    root = os.path.join(src, "include")
+    root = os.path.join(src, "library", "include")
     names = []
     for d, _, files in os.walk(root):
         for f in files:
             if f.endswith(".h"):
                 names.append(os.path.relpath(os.path.join(d, f), root).replace(os.sep, "/"))
     return sorted(names)
+
+
+def families(src):
+    """(name, [-D words]) for each compiler family of library/families.txt."""
+    out = []
+    with open(os.path.join(src, "library", "families.txt")) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                words = line.split()
+                out.append((words[0], ["-D" + w for w in words[1:]]))
+    return out
 
 
 def run(cmd, cwd):
@@ -51,8 +63,9 @@ def expect(what, cond, detail=""):
 
 
 def sources(src, work):
-    """(file name, extra -D) pairs: every header alone and twice, all headers
-    under each model and with NDEBUG, the macro uses under each model."""
+    """(file name, [extra -D]) pairs: every header alone and twice, all
+    headers under each model and with NDEBUG, the macro uses under each model
+    and each family."""
     cases = []
     names = headers_of(src)
     for i, h in enumerate(names):
@@ -62,15 +75,17 @@ def sources(src, work):
         twice = "t%d.c" % i
         with open(os.path.join(work, twice), "w") as f:
             f.write("#include <%s>\n#include <%s>\nint main(void) { return 0; }\n" % (h, h))
-        cases += [(one, None), (twice, None)]
+        cases += [(one, []), (twice, [])]
     with open(os.path.join(work, "all.c"), "w") as f:
         f.write("".join("#include <%s>\n" % h for h in names))
         f.write("int main(void) { return 0; }\n")
     shutil.copy(os.path.join(src, "tests", "bundled", "uses.c"), work)
     for m in MODELS + ["NDEBUG"]:
-        cases.append(("all.c", m or None))
+        cases.append(("all.c", ["-D" + m] if m else []))
     for m in MODELS:
-        cases.append(("uses.c", m or None))
+        cases.append(("uses.c", ["-D" + m] if m else []))
+    for _, defines in families(src)[1:]:
+        cases.append(("uses.c", defines))
     return cases
 
 
@@ -78,8 +93,8 @@ def check_headers(build, src):
     pass1 = os.path.join(build, "pass1", "pass1")
     conf = "~conf~" + os.path.join(build, "nerakstd.cfg")
     with tempfile.TemporaryDirectory() as work:
-        for name, define in sources(src, work):
-            extra = ["-D" + define] if define else []
+        for name, defines in sources(src, work):
+            extra = list(defines)
             # A second inclusion is the user's doing; "inc" would report it.
             if name.startswith("t"):
                 extra.append("-w-inc")
@@ -90,13 +105,13 @@ def check_headers(build, src):
             r = run([pass1, conf, "1", name, "-wall", "-E", "-e0", "-w0"] + extra, work)
             ok = re.fullmatch(rb"%s:\r\nAvailable memory \d+\r\n" % re.escape(name.encode()), r.stderr)
             expect(label + " -E", r.returncode == 0 and ok, r.stderr.decode("latin-1"))
-        # The data model macros select NULL and coreleft.
+        # The data model macros select NULL and Turbo C's coreleft.
         with open(os.path.join(work, "m.c"), "w") as f:
             f.write("#include <stddef.h>\n#include <alloc.h>\nNULL coreleft()\n")
         near, far = b"0  coreleft()", b"0L  farcoreleft ()"
         for model, want in (("", near), ("__TINY__", near), ("__SMALL__", near), ("__MEDIUM__", near),
                             ("__COMPACT__", far), ("__LARGE__", far), ("__HUGE__", far)):
-            extra = ["-D" + model] if model else []
+            extra = ["-D__TURBOC__=0x0201"] + (["-D" + model] if model else [])
             r = run([pass1, conf, "1", "m.c", "-E"] + extra, work)
             last = r.stdout.rstrip(b"\r\n").split(b"\r\n")[-1]
             expect("the data model %s selects %s" % (model or "(none)", want.decode()), last == want,
@@ -110,10 +125,10 @@ def check_gcc(build, src):
         print("gcc not found: skipped")
         return SKIP
     flags = ["-fsyntax-only", "-std=c89", "-pedantic", "-fno-builtin", "-nostdinc",
-             "-I", os.path.join(src, "include")] + ["-D%s=" % k for k in DOS_KEYWORDS]
+             "-I", os.path.join(src, "library", "include")] + ["-D%s=" % k for k in DOS_KEYWORDS]
     with tempfile.TemporaryDirectory() as work:
-        for name, define in sources(src, work):
-            extra = ["-D" + define] if define else []
+        for name, defines in sources(src, work):
+            extra = list(defines)
             # Declarations alone must not even warn; the macro uses may (a
             # 16-bit far pointer cast is not a 64-bit one).
             strict = ["-Wall", "-Wextra", "-Werror"] if name != "uses.c" else []
@@ -148,11 +163,23 @@ def check_library(build, src):
                os.path.exists(beside) and open(beside).read() == text)
     with tempfile.TemporaryDirectory() as work:
         lines = decode(build, rec, work).split(b"\n")
-        expect("the record file is one module: header, records, end of module",
-               lines[0].startswith(b"#/* ") and lines[0].endswith(b"nerakstd.c */")
-               and lines[-2:] == [b"\r", b""], repr(lines[:2] + lines[-2:]))
-        symbols = [l for l in lines[1:-2] if not l.startswith(b"#")]
-        expect("no prototype lines in the library", all(not l.startswith(b"#") for l in lines[1:-2]))
+        # Each module: a header line, its records, an end-of-module line.
+        modules, current = [], None
+        for l in lines[:-1]:
+            if current is None:
+                current = [l]
+            elif l == b"\r":
+                modules.append(current)
+                current = None
+            else:
+                current.append(l)
+        expect("the record file is one module for each family, then nothing",
+               len(modules) == len(families(src)) and current is None and lines[-1] == b""
+               and all(m[0].startswith(b"#/* ") and m[0].endswith(b"nerakstd.c */") for m in modules),
+               repr([m[0] for m in modules]) + repr(lines[-2:]))
+        bodies = [l for m in modules for l in m[1:]]
+        symbols = [l for l in bodies if not l.startswith(b"#")]
+        expect("no prototype lines in the library", all(not l.startswith(b"#") for l in bodies))
 
         # pass2 reads the library through the configuration: a malformed
         # record would end it with "file format error".
@@ -166,13 +193,48 @@ def check_library(build, src):
             return SKIP if not failures else 0
 
         names = {l.split(b":", 1)[1].split(b",", 1)[0] for l in symbols}
-        for want in (b"printf", b"malloc", b"int86", b"errno", b"farmalloc", b"getch"):
+        # pass2 compares a program's declaration with the first library
+        # record of the name: a name whose type differs between families
+        # would be "a different declaration" for every family but the first.
+        types = {}
+        for l in symbols:
+            name, _, type_fields = l.split(b":", 1)[1].split(b",", 2)
+            types.setdefault(name, set()).add(type_fields.rstrip(b"\r"))
+        expect("each library name has one type in every family",
+               all(len(t) == 1 for t in types.values()),
+               repr({n: t for n, t in types.items() if len(t) > 1}))
+        # One name of each family besides the common ones: no family's
+        # function is "used but never defined".
+        for want in (b"printf", b"malloc", b"int86", b"errno", b"getch", b"farmalloc", b"getvect",
+                     b"_dos_getftime", b"_fstrcpy", b"_dos_findclose", b"_fmalloc", b"locking"):
             expect("a library record for " + want.decode(), want in names)
         progs = {
             "defines.c": "int printf(const char *format, ...) { return format[0]; }\n"
                          "int main(void) { return printf(\"x\"); }\n",
             "calls.c": "#include <stdio.h>\nint main(void) { return printf(\"x\"); }\n",
         }
+        # A program for each family calls the family's own functions, which
+        # the library records of that family's module define.
+        family_calls = {
+            "turboc-2.01": "#include <dos.h>\n#include <dir.h>\nint main(void) { struct ffblk f;\n"
+                           "    return getvect(8) != 0 && findfirst(\"*.*\", &f, FA_ARCH) == 0; }\n",
+            "openwatcom-1.9": "#include <dos.h>\n#include <i86.h>\nint main(void) { struct find_t f;\n"
+                              "    union REGPACK r; r.w.ax = 0; intr(0x21, &r);\n"
+                              "    return (int)_dos_findclose(&f); }\n",
+            "msc-6.0": "#include <string.h>\n#include <malloc.h>\nint main(void) {\n"
+                       "    return (int)_fstrlen(_fmalloc(4)); }\n",
+        }
+        defines = dict(families(src))
+        for family, body in family_calls.items():
+            name = family.replace(".", "_").replace("-", "_") + ".c"
+            with open(os.path.join(work, name), "w") as f:
+                f.write(body)
+            mod = name[:-2] + ".rec"
+            r = run([pass1, "~conf~" + cfg, "1", name, "-Z", "-sw" + mod] + defines[family], work)
+            expect("pass1 " + name, r.returncode == 0, (r.stdout + r.stderr).decode("latin-1"))
+            r = run([pass2, "~conf~" + cfg, mod, "-Z"], work)
+            expect("the library defines what a program for %s calls" % family,
+                   r.returncode == 0 and r.stdout == b"", r.stdout.decode("latin-1"))
         skipped = []
         for name, body in progs.items():
             with open(os.path.join(work, name), "w") as f:

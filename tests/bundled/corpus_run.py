@@ -5,7 +5,7 @@
 
 Runs the corpus runner (SRC/../shared/corpus) with pass1 of BUILD and the
 build tree's nerakstd.cfg, so standard headers come from the bundled
-include/ and from nowhere else.  Fails on a crash, a timeout, an internal
+library/include/ and from nowhere else.  Fails on a crash, a timeout, an internal
 error, a sanitizer report (its exit code), an exit code outside pass1's
 normal ones, or a bundled header that cannot be found.  The diagnostics
 themselves are not pinned.  Exit 77 (skipped) when the corpus is absent.
@@ -31,8 +31,8 @@ def main():
         print("no corpus at %s: skipped" % corpus)
         return 77
     headers = set()
-    for path in glob.glob(os.path.join(src, "include", "**", "*.h"), recursive=True):
-        headers.add(os.path.relpath(path, os.path.join(src, "include")).replace(os.sep, "/"))
+    for path in glob.glob(os.path.join(src, "library", "include", "**", "*.h"), recursive=True):
+        headers.add(os.path.relpath(path, os.path.join(src, "library", "include")).replace(os.sep, "/"))
 
     failures = []
     with tempfile.TemporaryDirectory() as results:

@@ -1,5 +1,6 @@
 /* Uses of the bundled headers' macros and of typical calls, written to
-   check cleanly with every warning switch on. */
+   check cleanly with every warning switch on, with no compiler macro and
+   under each compiler family. */
 #include <assert.h>
 #include <ctype.h>
 #include <dos.h>
@@ -14,6 +15,12 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
+
+/* Turbo C before Borland C++ 2.0 has no offsetof; a program for it brings
+   its own, which must not clash with the header's. */
+#ifndef offsetof
+#define offsetof(type, member) ((size_t)&(((type *)0)->member))
+#endif
 
 struct pair {
     int first;
@@ -61,7 +68,11 @@ int is_directory(const char *path)
     if (stat(path, &st) != 0) {
         return 0;
     }
+#ifdef S_ISDIR
     return S_ISDIR(st.st_mode);
+#else
+    return (st.st_mode & S_IFMT) == S_IFDIR;
+#endif
 }
 
 int main(int argc, char *argv[])
@@ -87,7 +98,9 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
     while ((c = getc(f)) != EOF) {
-        if (isdigit(c)) {
+        /* The classification macros stand in an if without parentheses of
+           their own, as the DOS libraries' table macros did. */
+        if isdigit(c) {
             putchar(toupper(c));
         }
     }
@@ -101,7 +114,11 @@ int main(int argc, char *argv[])
     intdos(&regs, &regs);
     regs.x.ax = 0x0003;
     int86x(0x10, &regs, &regs, &sregs);
+#ifdef MK_FP
     video = (unsigned char far *)MK_FP(0xB800, 0);
+#else
+    video = (unsigned char far *)line;
+#endif
     printf("%u:%u %d\n", FP_SEG(video), FP_OFF(video), *video);
 
     now = time(NULL);

@@ -1,5 +1,5 @@
 /* memory.h - the memory functions of <string.h> on their own, in the
-   form of the Microsoft library. */
+   form of the Microsoft library, with the _f far forms (as in <string.h>). */
 #ifndef _NK_MEMORY_H
 #define _NK_MEMORY_H
 
@@ -26,6 +26,7 @@ void *memset(void *__s, int __c, size_t __n);
 void movedata(unsigned __srcseg, unsigned __srcoff,
               unsigned __destseg, unsigned __destoff, size_t __n);
 
+#if defined(_MSC_VER) || defined(__WATCOMC__) || (defined(__TURBOC__) && __TURBOC__ >= 0x0297)
 void far *_fmemccpy(void far *__dest, const void far *__src, int __c, size_t __n);
 void far *_fmemchr(const void far *__s, int __c, size_t __n);
 int _fmemcmp(const void far *__s1, const void far *__s2, size_t __n);
@@ -33,5 +34,6 @@ void far *_fmemcpy(void far *__dest, const void far *__src, size_t __n);
 int _fmemicmp(const void far *__s1, const void far *__s2, size_t __n);
 void far *_fmemmove(void far *__dest, const void far *__src, size_t __n);
 void far *_fmemset(void far *__s, int __c, size_t __n);
+#endif
 
 #endif

@@ -37,9 +37,12 @@ typedef long time_t;
 #define S_IWRITE 0x0080         /* owner may write */
 #define S_IEXEC  0x0040         /* owner may execute */
 
+/* The POSIX tests of the file type, which Watcom (__WATCOMC__) has. */
+#if defined(__WATCOMC__)
 #define S_ISDIR(m) (((m) & S_IFMT) == S_IFDIR)
 #define S_ISREG(m) (((m) & S_IFMT) == S_IFREG)
 #define S_ISCHR(m) (((m) & S_IFMT) == S_IFCHR)
+#endif
 
 struct stat {
     dev_t st_dev;

@@ -1,7 +1,8 @@
-# The bundled C library: the headers of include/, the configuration file that
-# names them to pass1 (-I lines) and the library record file to pass2 (-l
-# lines), and that record file, made by pass1 in library mode over a file
-# that includes every header.  The build tree holds the same layout as an
+# The bundled C library: the headers of library/include/, the configuration
+# file that names them to pass1 (-I lines) and the library record file to
+# pass2 (-l lines), and that record file, made by pass1 in library mode over
+# a file that includes every header, once for each compiler family of
+# library/families.txt.  The build tree holds the same layout as an
 # installation, so the programs run from the build tree check programs
 # against the headers out of the box:
 #
@@ -20,16 +21,17 @@ set(NERAK_CONFIG_NAME nerakstd.cfg)
 set(NERAK_RECORDS_NAME nerakstd.rec)
 set(NERAK_DATA_DIR ${CMAKE_INSTALL_DATADIR}/nerak)
 
-file(GLOB_RECURSE NERAK_HEADERS RELATIVE ${CMAKE_SOURCE_DIR}/include
-     CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/include/*.h)
+set(NERAK_LIBRARY_SOURCE ${CMAKE_SOURCE_DIR}/library)
+file(GLOB_RECURSE NERAK_HEADERS RELATIVE ${NERAK_LIBRARY_SOURCE}/include
+     CONFIGURE_DEPENDS ${NERAK_LIBRARY_SOURCE}/include/*.h)
 list(SORT NERAK_HEADERS)
 
 # The headers, copied into the build tree.
 set(bundled_header_copies)
 foreach(h ${NERAK_HEADERS})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/include/${h}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/include/${h} ${CMAKE_BINARY_DIR}/include/${h}
-    DEPENDS ${CMAKE_SOURCE_DIR}/include/${h}
+    COMMAND ${CMAKE_COMMAND} -E copy ${NERAK_LIBRARY_SOURCE}/include/${h} ${CMAKE_BINARY_DIR}/include/${h}
+    DEPENDS ${NERAK_LIBRARY_SOURCE}/include/${h}
     COMMENT "" VERBATIM)
   list(APPEND bundled_header_copies ${CMAKE_BINARY_DIR}/include/${h})
 endforeach()
@@ -59,16 +61,18 @@ endfunction()
 nerak_config_text(build_config_text ${CMAKE_BINARY_DIR}/include ${CMAKE_BINARY_DIR}/${NERAK_RECORDS_NAME})
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${NERAK_CONFIG_NAME} CONTENT "${build_config_text}")
 
-# The library record file: pass1 -L -s over the file of every header, run in
-# the header directory so that the records name the headers as "stdio.h".
+# The library record file: pass1 -L -s over the file of every header under
+# each family's macros, run in the header directory so that the records name
+# the headers as "stdio.h".
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${NERAK_RECORDS_NAME}
   COMMAND ${CMAKE_COMMAND} -DPASS1=$<TARGET_FILE:pass1>
           -DSOURCE=${CMAKE_BINARY_DIR}/nerakstd.c
           -DRECORDS=${CMAKE_BINARY_DIR}/${NERAK_RECORDS_NAME}
-          -P ${CMAKE_SOURCE_DIR}/cmake/library_records.cmake
+          -DFAMILIES=${NERAK_LIBRARY_SOURCE}/families.txt
+          -P ${NERAK_LIBRARY_SOURCE}/records.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/include
   DEPENDS pass1 ${bundled_header_copies} ${CMAKE_BINARY_DIR}/nerakstd.c
-          ${CMAKE_SOURCE_DIR}/cmake/library_records.cmake
+          ${NERAK_LIBRARY_SOURCE}/records.cmake ${NERAK_LIBRARY_SOURCE}/families.txt
   COMMENT "Library record file ${NERAK_RECORDS_NAME}" VERBATIM)
 
 # nerak_config_beside(DIR): a copy of the build tree's configuration in a
@@ -91,7 +95,7 @@ add_custom_target(bundled_library ALL DEPENDS ${bundled_header_copies}
 # Installation: the programs, the headers, the record file, and the
 # configuration written for the installed paths.
 install(TARGETS pass1 pass2 msgfilter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/ DESTINATION ${NERAK_DATA_DIR}/include
+install(DIRECTORY ${NERAK_LIBRARY_SOURCE}/include/ DESTINATION ${NERAK_DATA_DIR}/include
         FILES_MATCHING PATTERN "*.h")
 install(FILES ${CMAKE_BINARY_DIR}/${NERAK_RECORDS_NAME} DESTINATION ${NERAK_DATA_DIR})
 # The installed configuration names the headers and the record file relative

@@ -48,14 +48,21 @@ struct tm *gmtime(const time_t *__timer);
 struct tm *localtime(const time_t *__timer);
 size_t strftime(char *__s, size_t __max, const char *__format, const struct tm *__tp);
 
-/* DOS compiler library extensions. */
+/* What every DOS library adds; stime is Turbo C's (__TURBOC__), _strdate
+   and _strtime the Microsoft library's (as in <string.h>). */
 extern int daylight;
 extern long timezone;
 extern char *tzname[2];
 
-int stime(time_t *__tp);
 void tzset(void);
+
+#if defined(__TURBOC__)
+int stime(time_t *__tp);
+#endif
+
+#if defined(_MSC_VER) || defined(__WATCOMC__) || (defined(__TURBOC__) && __TURBOC__ >= 0x0297)
 char *_strdate(char *__buf);
 char *_strtime(char *__buf);
+#endif
 
 #endif

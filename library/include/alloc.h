@@ -1,6 +1,7 @@
-/* alloc.h - the heap functions of the DOS compiler library: the near heap
-   of the default data segment, the far heap beyond it, and the heap
-   checks. */
+/* alloc.h - the heap functions of Turbo C and Borland C++ (__TURBOC__):
+   the near heap of the default data segment, the far heap beyond it, and
+   the heap checks.  For other compilers, which have no alloc.h, it declares
+   only the C89 functions. */
 #ifndef _NK_ALLOC_H
 #define _NK_ALLOC_H
 
@@ -17,6 +18,12 @@ typedef unsigned size_t;
 #endif
 #endif
 
+void *calloc(size_t __n, size_t __size);
+void free(void *__ptr);
+void *malloc(size_t __size);
+void *realloc(void *__ptr, size_t __size);
+
+#if defined(__TURBOC__)
 #define _HEAPEMPTY   1
 #define _HEAPOK      2
 #define _FREEENTRY   3
@@ -37,11 +44,6 @@ struct farheapinfo {
     unsigned long size;
     int in_use;
 };
-
-void *calloc(size_t __n, size_t __size);
-void free(void *__ptr);
-void *malloc(size_t __size);
-void *realloc(void *__ptr, size_t __size);
 
 int brk(void *__addr);
 void *sbrk(int __incr);
@@ -67,5 +69,6 @@ int farheapcheckfree(unsigned int __fill);
 int farheapchecknode(void far *__node);
 int farheapfillfree(unsigned int __fill);
 int farheapwalk(struct farheapinfo *__hi);
+#endif
 
 #endif

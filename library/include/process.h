@@ -2,7 +2,9 @@
    child program (P_WAIT) or replace the running one (P_OVERLAY); the exec
    functions always replace it.  The letters after the name say how the
    arguments come: l a list ending in a null pointer, v an array, p the
-   program is searched on PATH, e an environment follows. */
+   program is searched on PATH, e an environment follows.  _cexit and
+   _c_exit are the Microsoft library's (_MSC_VER), Watcom's (__WATCOMC__)
+   and Borland's from Borland C++ 2.0 (__TURBOC__ 0x0297) on. */
 #ifndef _NK_PROCESS_H
 #define _NK_PROCESS_H
 
@@ -15,8 +17,10 @@ void exit(int __status);
 void _exit(int __status);
 int system(const char *__command);
 unsigned getpid(void);
+#if defined(_MSC_VER) || defined(__WATCOMC__) || (defined(__TURBOC__) && __TURBOC__ >= 0x0297)
 void _cexit(void);
 void _c_exit(void);
+#endif
 
 int execl(const char *__path, const char *__arg0, ...);
 int execle(const char *__path, const char *__arg0, ...);

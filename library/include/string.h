@@ -1,5 +1,8 @@
-/* string.h - string and memory functions, with the far-pointer forms of
-   the DOS compiler library. */
+/* string.h - string and memory functions.  Every DOS library adds the
+   case-insensitive and in-place functions (stricmp, strlwr, ...); Turbo C
+   and Borland C++ (__TURBOC__) add stpcpy, movmem and setmem; the _f far
+   forms are the Microsoft library's (_MSC_VER), Watcom's (__WATCOMC__) and
+   Borland's from Borland C++ 2.0 (__TURBOC__ 0x0297) on. */
 #ifndef _NK_STRING_H
 #define _NK_STRING_H
 
@@ -39,19 +42,15 @@ char *strstr(const char *__haystack, const char *__needle);
 char *strtok(char *__s, const char *__delim);
 size_t strxfrm(char *__dest, const char *__src, size_t __n);
 
-/* DOS compiler library extensions. */
+/* What every DOS library adds. */
 void *memccpy(void *__dest, const void *__src, int __c, size_t __n);
 int memicmp(const void *__s1, const void *__s2, size_t __n);
 void movedata(unsigned __srcseg, unsigned __srcoff,
               unsigned __destseg, unsigned __destoff, size_t __n);
-void movmem(const void *__src, void *__dest, unsigned __n);
-void setmem(void *__dest, unsigned __n, char __c);
-char *stpcpy(char *__dest, const char *__src);
 int strcmpi(const char *__s1, const char *__s2);
 char *strdup(const char *__s);
 int stricmp(const char *__s1, const char *__s2);
 char *strlwr(char *__s);
-int strncmpi(const char *__s1, const char *__s2, size_t __n);
 int strnicmp(const char *__s1, const char *__s2, size_t __n);
 char *strnset(char *__s, int __c, size_t __n);
 char *strrev(char *__s);
@@ -59,6 +58,14 @@ char *strset(char *__s, int __c);
 char *strupr(char *__s);
 char *_strerror(const char *__s);
 
+#if defined(__TURBOC__)
+void movmem(const void *__src, void *__dest, unsigned __n);
+void setmem(void *__dest, unsigned __n, char __c);
+char *stpcpy(char *__dest, const char *__src);
+int strncmpi(const char *__s1, const char *__s2, size_t __n);
+#endif
+
+#if defined(_MSC_VER) || defined(__WATCOMC__) || (defined(__TURBOC__) && __TURBOC__ >= 0x0297)
 void far *_fmemccpy(void far *__dest, const void far *__src, int __c, size_t __n);
 void far *_fmemchr(const void far *__s, int __c, size_t __n);
 int _fmemcmp(const void far *__s1, const void far *__s2, size_t __n);
@@ -88,5 +95,6 @@ size_t _fstrspn(const char far *__s, const char far *__accept);
 char far *_fstrstr(const char far *__haystack, const char far *__needle);
 char far *_fstrtok(char far *__s, const char far *__delim);
 char far *_fstrupr(char far *__s);
+#endif
 
 #endif

@@ -56,9 +56,11 @@ typedef struct {
 #define SEEK_CUR 1
 #define SEEK_END 2
 
+#if defined(__TURBOC__)
 #define OPEN_MAX 20
 #define SYS_OPEN 20
 #define L_ctermid 5
+#endif
 
 extern FILE _streams[];
 extern unsigned _nfile;
@@ -125,7 +127,8 @@ int feof(FILE *__stream);
 int ferror(FILE *__stream);
 void perror(const char *__s);
 
-/* DOS compiler library extensions. */
+/* What every DOS library adds; the v scanf forms, _strerror and strerror
+   are here in Turbo C and Borland C++ (__TURBOC__). */
 FILE *fdopen(int __handle, const char *__mode);
 int fgetchar(void);
 int fputchar(int __c);
@@ -137,10 +140,13 @@ int putw(int __w, FILE *__stream);
 int rmtmp(void);
 char *tempnam(char *__dir, char *__prefix);
 int unlink(const char *__path);
+
+#if defined(__TURBOC__)
 int vfscanf(FILE *__stream, const char *__format, char *__args);
 int vscanf(const char *__format, char *__args);
 int vsscanf(const char *__s, const char *__format, char *__args);
 char *_strerror(const char *__s);
 char *strerror(int __errnum);
+#endif
 
 #endif

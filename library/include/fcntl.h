@@ -14,12 +14,14 @@
 #define O_TEXT      0x4000
 #define O_BINARY    0x8000
 
-/* The sharing modes, for the third argument of sopen and in the access
-   argument of open on DOS 3 and later. */
+/* Turbo C's sharing modes (__TURBOC__), for the third argument of sopen
+   and in the access argument of open on DOS 3 and later. */
+#if defined(__TURBOC__)
 #define O_DENYALL   0x0010
 #define O_DENYWRITE 0x0020
 #define O_DENYREAD  0x0030
 #define O_DENYNONE  0x0040
+#endif
 
 /* Text or binary translation for files opened without O_TEXT or
    O_BINARY. */

@@ -1,5 +1,8 @@
 /* math.h - mathematical functions, and the error reporting of the DOS
-   compiler library (matherr, struct exception). */
+   libraries (matherr, struct exception).  The M_ constants are Turbo C's
+   and Watcom's (__TURBOC__, __WATCOMC__); the long double functions the
+   Microsoft library's (_MSC_VER) and Borland's from Borland C++ 2.0
+   (__TURBOC__ 0x0297) on. */
 #ifndef _NK_MATH_H
 #define _NK_MATH_H
 
@@ -29,19 +32,25 @@ double fabs(double __x);
 double floor(double __x);
 double fmod(double __x, double __y);
 
-/* DOS compiler library extensions. */
+/* What every DOS library adds. */
 int abs(int __x);
 long labs(long __x);
 double atof(const char *__s);
 double hypot(double __x, double __y);
-double poly(double __x, int __degree, double __coeffs[]);
-double pow10(int __p);
 
 struct complex {
     double x, y;
 };
 double cabs(struct complex __z);
 
+#if defined(__TURBOC__)
+double poly(double __x, int __degree, double __coeffs[]);
+double pow10(int __p);
+#endif
+
+/* The long double functions: the Microsoft library's and Borland's from
+   Borland C++ 2.0 on. */
+#if defined(_MSC_VER) || (defined(__TURBOC__) && __TURBOC__ >= 0x0297)
 long double acosl(long double __x);
 long double asinl(long double __x);
 long double atanl(long double __x);
@@ -65,11 +74,15 @@ long double fabsl(long double __x);
 long double floorl(long double __x);
 long double fmodl(long double __x, long double __y);
 long double hypotl(long double __x, long double __y);
-long double pow10l(int __p);
 long double _atold(const char *__s);
+#if defined(__TURBOC__)
+long double pow10l(int __p);
+#endif
+#endif
 
 /* matherr is called with a description of every domain or range error;
    a program may define its own. */
+#if defined(__TURBOC__)
 enum _mexcep {
     DOMAIN = 1,
     SING,
@@ -85,8 +98,23 @@ struct exception {
     char *name;
     double arg1, arg2, retval;
 };
+#else
+#define DOMAIN    1
+#define SING      2
+#define OVERFLOW  3
+#define UNDERFLOW 4
+#define TLOSS     5
+#define PLOSS     6
+
+struct exception {
+    int type;
+    char *name;
+    double arg1, arg2, retval;
+};
+#endif
 int matherr(struct exception *__e);
 
+#if defined(__TURBOC__) || defined(__WATCOMC__)
 #define M_E         2.71828182845904523536
 #define M_LOG2E     1.44269504088896340736
 #define M_LOG10E    0.434294481903251827651
@@ -97,9 +125,14 @@ int matherr(struct exception *__e);
 #define M_PI_4      0.785398163397448309616
 #define M_1_PI      0.318309886183790671538
 #define M_2_PI      0.636619772367581343076
-#define M_1_SQRTPI  0.564189583547756286948
 #define M_2_SQRTPI  1.12837916709551257390
 #define M_SQRT2     1.41421356237309504880
+#if defined(__TURBOC__)
+#define M_1_SQRTPI  0.564189583547756286948
 #define M_SQRT_2    0.707106781186547524401
+#else
+#define M_SQRT1_2   0.707106781186547524401
+#endif
+#endif
 
 #endif

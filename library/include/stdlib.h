@@ -1,4 +1,8 @@
-/* stdlib.h - general utilities. */
+/* stdlib.h - general utilities, with what the DOS libraries add: number
+   to string conversions, rotations, the DOS globals, min and max; Turbo C's
+   random and randomize (__TURBOC__); the path functions and _MAX_PATH of
+   the Microsoft library (_MSC_VER, __WATCOMC__, and __TURBOC__ from
+   0x0297). */
 #ifndef _NK_STDLIB_H
 #define _NK_STDLIB_H
 
@@ -81,9 +85,7 @@ int wctomb(char *__s, wchar_t __wc);
 size_t mbstowcs(wchar_t *__pwcs, const char *__s, size_t __n);
 size_t wcstombs(char *__s, const wchar_t *__pwcs, size_t __n);
 
-/* DOS compiler library extensions. */
-extern int _argc;
-extern char **_argv;
+/* What every DOS library adds. */
 extern char **environ;
 extern int errno;
 extern int _doserrno;
@@ -91,7 +93,6 @@ extern int _fmode;
 extern unsigned char _osmajor;
 extern unsigned char _osminor;
 extern unsigned _psp;
-extern unsigned _version;
 extern char *sys_errlist[];
 extern int sys_nerr;
 
@@ -111,15 +112,57 @@ unsigned long _lrotr(unsigned long __value, int __count);
 unsigned _rotl(unsigned __value, int __count);
 unsigned _rotr(unsigned __value, int __count);
 int putenv(const char *__name);
+void swab(char *__from, char *__to, int __nbytes);
+
+#if defined(__TURBOC__)
+extern int _argc;
+extern char **_argv;
+extern unsigned _version;
+
+/* random and randomize are macros in Turbo C (randomize needs <time.h>);
+   the functions are there for #undef. */
 int random(int __num);
 void randomize(void);
-void swab(char *__from, char *__to, int __nbytes);
+#define random(num) (rand() % (num))
+#define randomize() srand((unsigned)time(NULL))
+#endif
+
+#if defined(__WATCOMC__)
+/* Watcom's heap break: sbrk moves it, __brk sets it. */
+void *sbrk(int __incr);
+void *__brk(unsigned __newbrk);
+#endif
+
+/* Path buffers and the path functions of the Microsoft library, which
+   Watcom and Borland C++ 2.0 and later have too. */
+#if defined(_MSC_VER) || defined(__WATCOMC__) || (defined(__TURBOC__) && __TURBOC__ >= 0x0297)
+#if defined(__WATCOMC__)
+#define _MAX_PATH  144
+#define _MAX_DRIVE 3
+#define _MAX_DIR   130
+#define _MAX_FNAME 9
+#define _MAX_EXT   5
+#elif defined(_MSC_VER)
+#define _MAX_PATH  260
+#define _MAX_DRIVE 3
+#define _MAX_DIR   256
+#define _MAX_FNAME 256
+#define _MAX_EXT   256
+#else
+#define _MAX_PATH  80
+#define _MAX_DRIVE 3
+#define _MAX_DIR   66
+#define _MAX_FNAME 9
+#define _MAX_EXT   5
+#endif
+
 char *_fullpath(char *__buf, const char *__path, size_t __size);
 void _makepath(char *__path, const char *__drive, const char *__dir,
                const char *__name, const char *__ext);
 void _searchenv(const char *__file, const char *__var, char *__path);
 void _splitpath(const char *__path, char *__drive, char *__dir,
                 char *__name, char *__ext);
+#endif
 
 #ifndef max
 #define max(a, b) (((a) > (b)) ? (a) : (b))

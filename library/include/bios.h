@@ -1,9 +1,12 @@
 /* bios.h - BIOS services: serial ports, disks, equipment, keyboard,
-   memory size, printer and the time of day, in both the DOS compiler
-   library's form (bios...) and the Microsoft form (_bios_...). */
+   memory size, printer and the time of day, in Turbo C's form (bios...,
+   __TURBOC__) and in the Microsoft library's (_bios_..., _MSC_VER and
+   __WATCOMC__, and __TURBOC__ from 0x0297).  Without a compiler macro it
+   declares nothing. */
 #ifndef _NK_BIOS_H
 #define _NK_BIOS_H
 
+#if defined(__TURBOC__)
 int bioscom(int __cmd, char __byte, int __port);
 int biosdisk(int __cmd, int __drive, int __head, int __track, int __sector,
              int __nsects, void *__buffer);
@@ -12,7 +15,9 @@ int bioskey(int __cmd);
 int biosmemory(void);
 int biosprint(int __cmd, int __byte, int __port);
 long biostime(int __cmd, long __newtime);
+#endif
 
+#if defined(_MSC_VER) || defined(__WATCOMC__) || (defined(__TURBOC__) && __TURBOC__ >= 0x0297)
 struct diskinfo_t {
     unsigned drive;
     unsigned head;
@@ -75,5 +80,6 @@ unsigned _bios_timeofday(unsigned __service, long *__ticks);
 /* Services of _bios_timeofday. */
 #define _TIME_GETCLOCK 0
 #define _TIME_SETCLOCK 1
+#endif
 
 #endif

@@ -1,5 +1,8 @@
-/* malloc.h - the heap functions in the form of the Microsoft library:
-   near, far and huge blocks, block sizes and heap checks. */
+/* malloc.h - the heap functions in the form of the Microsoft library
+   (_MSC_VER) and Watcom (__WATCOMC__): near, far and huge blocks, block
+   sizes and heap checks.  Turbo C and Borland C++ (__TURBOC__) have their
+   far heap here as in <alloc.h>; without a compiler macro only the C89
+   functions and alloca are declared. */
 #ifndef _NK_MALLOC_H
 #define _NK_MALLOC_H
 
@@ -16,6 +19,21 @@ typedef unsigned size_t;
 #endif
 #endif
 
+void *alloca(size_t __size);
+void *calloc(size_t __n, size_t __size);
+void free(void *__ptr);
+void *malloc(size_t __size);
+void *realloc(void *__ptr, size_t __size);
+
+#if defined(__TURBOC__)
+void far *farcalloc(unsigned long __n, unsigned long __size);
+unsigned long farcoreleft(void);
+void farfree(void far *__block);
+void far *farmalloc(unsigned long __size);
+void far *farrealloc(void far *__block, unsigned long __size);
+#endif
+
+#if defined(_MSC_VER) || defined(__WATCOMC__)
 #define _HEAPEMPTY   1
 #define _HEAPOK      2
 #define _FREEENTRY   3
@@ -31,11 +49,6 @@ struct _heapinfo {
     int _useflag;
 };
 
-void *alloca(size_t __size);
-void *calloc(size_t __n, size_t __size);
-void free(void *__ptr);
-void *malloc(size_t __size);
-void *realloc(void *__ptr, size_t __size);
 void *_expand(void *__ptr, size_t __size);
 size_t _msize(void *__ptr);
 size_t _memavl(void);
@@ -70,5 +83,6 @@ int _nheapwalk(struct _heapinfo *__hi);
 
 void huge *halloc(long __n, size_t __size);
 void hfree(void huge *__ptr);
+#endif
 
 #endif

@@ -1,8 +1,30 @@
-/* conio.h - console input and output of the DOS compiler library: direct
-   keyboard reads, text windows, colours and cursor control. */
+/* conio.h - console input and output: direct keyboard reads, console
+   output and port access, which every DOS library has; the text windows,
+   colours and cursor control are Turbo C's and Borland C++'s
+   (__TURBOC__). */
 #ifndef _NK_CONIO_H
 #define _NK_CONIO_H
 
+/* Keyboard. */
+int getch(void);
+int getche(void);
+int kbhit(void);
+int ungetch(int __c);
+char *cgets(char *__buf);
+int cscanf(const char *__format, ...);
+
+/* Console output. */
+int putch(int __c);
+int cputs(const char *__s);
+int cprintf(const char *__format, ...);
+
+/* Ports. */
+int inp(unsigned __port);
+unsigned inpw(unsigned __port);
+int outp(unsigned __port, int __value);
+unsigned outpw(unsigned __port, unsigned __value);
+
+#if defined(__TURBOC__)
 enum text_modes {
     LASTMODE = -1,
     BW40 = 0,
@@ -55,19 +77,9 @@ struct text_info {
 extern int directvideo;
 extern int _wscroll;
 
-/* Keyboard. */
-int getch(void);
-int getche(void);
-int kbhit(void);
-int ungetch(int __c);
-char *cgets(char *__buf);
-int cscanf(const char *__format, ...);
 char *getpass(const char *__prompt);
 
 /* Output in the current text window. */
-int putch(int __c);
-int cputs(const char *__s);
-int cprintf(const char *__format, ...);
 void clreol(void);
 void clrscr(void);
 void delline(void);
@@ -93,11 +105,6 @@ int gettext(int __left, int __top, int __right, int __bottom, void *__dest);
 int puttext(int __left, int __top, int __right, int __bottom, void *__src);
 int movetext(int __left, int __top, int __right, int __bottom,
              int __destleft, int __desttop);
-
-/* Ports. */
-int inp(unsigned __port);
-unsigned inpw(unsigned __port);
-int outp(unsigned __port, int __value);
-unsigned outpw(unsigned __port, unsigned __value);
+#endif
 
 #endif
