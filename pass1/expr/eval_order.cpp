@@ -9,10 +9,12 @@
 #include "pass1/expr/eval_order.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/simplify.h"
 
 namespace pass1 {
@@ -87,61 +89,107 @@ void visit_leaf(node* n, int parent, variable_table& table) {
         entry->modified = 1;
 }
 
-void visit(node* n, int parent, variable_table& table) {
-    if (!n) return;
-    if (n->op == op_type_name) {
-        // Only a broken tree holds a type name; its record goes with it.
-        symbol_release(n->Ntr1.sym);
-        n->Ntr1.sym = nullptr;
-        return;
-    }
-    if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) {
-        visit_leaf(n, parent, table);
-        return;
-    }
+bool is_sequence_code(int op) {
+    return op == op_colon || op == op_andand || op == op_oror || op == op_comma ||
+           op == op_question;
+}
+
+void count_operator(const node* n) {
     if (n->op < op_attr_count) expr.counts.per_operator[n->op]++;
     expr.counts.operators++;
-    node* first = n->Ntr1.tn;
+}
+
+// The operand of a node that walks as its second one, or null.
+node* second_operand(const node* n) {
     bool binary = n->op < op_attr_count && (op_attr[n->op] & oa_binary);
-    node* second = binary ? n->Ntr2.tn : nullptr;
-    switch (n->op) {
-    case op_colon:
-    case op_andand:
-    case op_oror:
-    case op_comma:
-    case op_question:
-        check_alone(first);
-        check_alone(second);
-        return;
-    default:
-        break;
-    }
-    visit(first, n->op, table);
-    node_release(first);
     // The second operand of a bit-field extract is the field's place, not
     // a node.
-    if (second && n->op != op_bit_extract) {
-        visit(second, 0, table);
-        node_release(second);
+    return binary && n->op != op_bit_extract ? n->Ntr2.tn : nullptr;
+}
+
+// A sequence or alternative operator (already counted): each operand is
+// checked on its own.  A chain of them nested in first operands (a, b, c
+// ...) is gone down in a loop.
+void check_sequence(node* n) {
+    std::vector<node*>& chain = expr.walk_stack;
+    size_t base = chain.size();
+    chain.push_back(n);
+    node* first = n->Ntr1.tn;
+    while (first && first->op < op_attr_count && is_sequence_code(first->op)) {
+        count_operator(first);
+        chain.push_back(first);
+        first = first->Ntr1.tn;
+    }
+    check_alone(first);
+    while (chain.size() > base) {
+        node* m = chain.back();
+        chain.pop_back();
+        check_alone(second_operand(m));
+        if (m != n) node_release(m);
+    }
+}
+
+// Down the chain of first operands in a loop, each node's operator as the
+// parent of the next; back up, each node's second operand by recursion.
+// Operand records are released after their visit.
+void visit(node* n, int parent, variable_table& table) {
+    std::vector<node*>& chain = expr.walk_stack;
+    size_t base = chain.size();
+    for (; n; n = n->Ntr1.tn) {
+        if (n->op == op_type_name) {
+            // Only a broken tree holds a type name; its record goes with it.
+            symbol_release(n->Ntr1.sym);
+            n->Ntr1.sym = nullptr;
+            break;
+        }
+        if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) {
+            visit_leaf(n, parent, table);
+            break;
+        }
+        count_operator(n);
+        if (is_sequence_code(n->op)) {
+            check_sequence(n);
+            break;
+        }
+        chain.push_back(n);
+        parent = n->op;
+    }
+    while (chain.size() > base) {
+        node* m = chain.back();
+        chain.pop_back();
+        node_release(m->Ntr1.tn);
+        if (node* second = second_operand(m)) {
+            visit(second, 0, table);
+            node_release(second);
+        }
     }
 }
 
 }  // namespace
 
+// Down the chain of first operands in a loop, back up releasing each
+// node's second operand (by recursion) and the node.
 void release_tree(node* root) {
-    if (!root) return;
-    if (root->op == op_type_name) {
-        symbol_release(root->Ntr1.sym);
-        node_release(root);
-        return;
+    std::vector<node*>& chain = expr.walk_stack;
+    size_t base = chain.size();
+    for (; root; root = root->Ntr1.tn) {
+        if (root->op == op_type_name) {
+            symbol_release(root->Ntr1.sym);
+            node_release(root);
+            break;
+        }
+        if (root->op < op_attr_count && (op_attr[root->op] & oa_leaf)) {
+            node_release(root);
+            break;
+        }
+        chain.push_back(root);
     }
-    bool binary = root->op < op_attr_count && (op_attr[root->op] & oa_binary);
-    bool leaf = root->op < op_attr_count && (op_attr[root->op] & oa_leaf);
-    if (!leaf) {
-        release_tree(root->Ntr1.tn);
-        if (binary && root->op != op_bit_extract) release_tree(root->Ntr2.tn);
+    while (chain.size() > base) {
+        node* m = chain.back();
+        chain.pop_back();
+        release_tree(second_operand(m));
+        node_release(m);
     }
-    node_release(root);
 }
 
 void eval_check(node* root) {

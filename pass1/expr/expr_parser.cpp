@@ -22,6 +22,9 @@
 #include "pass1/expr/expr_parser.h"
 
 
+#include <algorithm>
+#include <vector>
+
 #include "common/pools.h"
 
 #include "pass1/decl/external_defs.h"
@@ -30,6 +33,7 @@
 #include "pass1/decl/type_names.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
@@ -47,21 +51,27 @@ namespace {
 constexpr int marker_end = 200;          // bottom of the operator stack
 constexpr int marker_keyword_end = 201;  // a statement keyword ended the expression
 constexpr int marker_precedence = 6;
-constexpr int operator_slots = 20;       // the marker and 19 pending operators
+constexpr int own_slots = 32;            // the marker and 31 pending operators
 constexpr int bracket_precedence = 4;    // '[', '(', '?' and calls are pushed under it
 constexpr int postfix_precedence = 37;
 constexpr int sizeof_type_precedence = 100;
 constexpr int max_string_bytes = 65520;
 
+// The pending operators live in the parser's own arrays while they fit
+// (nearly every expression) and move to `spill` when they do not.
 struct parser {
     int mode;
-    int ops[operator_slots];
-    int precs[operator_slots];
+    int* ops = own_ops;
+    int* precs = own_precs;
+    int room = own_slots;
     int top = 0;  // index of the top operator
     bool last_operand = false;
     bool parenthesised = false;
     bool pushed_any = false;
     bool after_member = false;  // the previous token was '.' or '->'
+    int own_ops[own_slots];
+    int own_precs[own_slots];
+    std::vector<int> spill;  // ops, then precs, when the own arrays are full
 };
 
 // What the classification of one token decided.
@@ -77,11 +87,6 @@ bool right_associative(int code) {
     return code >= 0 && code < op_attr_count && (op_attr[code] & oa_right_assoc);
 }
 bool in_logical_range(int p) { return p >= 13 && p <= 17; }
-
-[[noreturn]] void too_complex() {
-    report(msg::expression_too_complex);
-    preprocess_fatal_exit(1);
-}
 
 void abandon_from(int token) { skip_to_separator(token); }
 
@@ -142,7 +147,6 @@ node* name_leaf(parser& p, symbol* s, bool member_name) {
 step push_leaf(parser& p, node* leaf) {
     push_operand(leaf);
     p.pushed_any = true;
-    if (operand_count() >= operand_limit) too_complex();
     if (!p.last_operand) {
         p.last_operand = true;
         return step_next;
@@ -155,35 +159,32 @@ step push_leaf(parser& p, node* leaf) {
     return step_abandon;
 }
 
+// Doubles the room for pending operators, up to the marker and
+// nesting_limit of them.
+void grow_operators(parser& p) {
+    if (p.room > nesting_limit) expression_too_complex();
+    int room = p.room * 2 > nesting_limit + 1 ? nesting_limit + 1 : p.room * 2;
+    std::vector<int> more(size_t(room) * 2);
+    std::copy(p.ops, p.ops + p.room, more.begin());
+    std::copy(p.precs, p.precs + p.room, more.begin() + room);
+    p.spill.swap(more);
+    p.ops = p.spill.data();
+    p.precs = p.spill.data() + room;
+    p.room = room;
+}
+
 void push_operator(parser& p, int code, int prec) {
-    if (p.top >= operator_slots - 1) too_complex();
+    if (p.top + 1 >= p.room) grow_operators(p);
     p.top++;
     p.ops[p.top] = code;
     p.precs[p.top] = prec;
 }
 
-// Until simplify writes the costs, a node's cost field holds the depth of
-// its tree.  The walks over a finished tree recurse along it, so a tree
-// deeper than this (a sum of thousands of terms) ends the run as too
-// complex rather than exhausting the stack.
-constexpr int max_tree_depth = 8192;
-
-int depth_of(const node* n) {
-    if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return 0;
-    return n->cost;
-}
-
+// The walks over a finished tree recurse along it: the operator just
+// reduced may not make it deeper than nesting_limit.
 void note_depth() {
-    if (operand_count() == 0) return;
-    node* n = expr.operand_stack[expr.operand_sp - 1];
-    if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return;
-    int d = depth_of(n->Ntr1.tn);
-    if ((op_attr[n->op] & oa_binary) && n->op != op_bit_extract) {
-        int e = depth_of(n->Ntr2.tn);
-        if (e > d) d = e;
-    }
-    if (d + 1 > max_tree_depth) too_complex();
-    n->cost = int16_t(d + 1);
+    if (operand_count() > 0 && tree_depth(expr.operand_stack[size_t(expr.operand_sp - 1)]) > nesting_limit)
+        expression_too_complex();
 }
 
 // The incoming token closes a bracket: 1 when it was the expected one.
@@ -259,6 +260,18 @@ bool is_prefix(int code) {
     }
 }
 
+// The index of the '?' that a ':' arriving now belongs to, or 0 when a
+// bracket or the bottom comes first.  A '?' still under the bracket
+// precedence has not met its ':' yet.
+int waiting_question(const parser& p) {
+    for (int i = p.top; i > 0; i--) {
+        int op = p.ops[i];
+        if (op == op_question && p.precs[i] == bracket_precedence) return i;
+        if (op == tk_lparen || op == op_subscript || op == op_call || op == op_call_no_args) return 0;
+    }
+    return 0;
+}
+
 reduce_result shift_reduce(parser& p, int code, int token, node** result) {
     int prec = precedence_of(code);
     bool prefix = is_prefix(code);
@@ -273,11 +286,24 @@ reduce_result shift_reduce(parser& p, int code, int token, node** result) {
             if (r != reduced) return r;
         }
         if (code == op_colon && p.ops[p.top] != op_question && prec != 0) {
-            prec = 0;
+            // The middle operand of ?: is a whole expression (a ? b, c : d,
+            // a ? x = 1 : 2): what binds more loosely than ':' above the '?'
+            // reduces now.  With no '?' waiting, the ':' ends the expression
+            // (a case or label colon).
+            if (int q = waiting_question(p); q > 0) {
+                while (p.top > q) {
+                    reduce_result r = reduce(p, code, prec, token, result);
+                    if (r != reduced) return r;
+                }
+            } else {
+                prec = 0;
+            }
             continue;
         }
+        // In an initializer a ',' ends the expression, except inside
+        // brackets and in the middle operand of ?:.
         if (code == tk_comma && p.mode != expr_statement && p.ops[p.top] != tk_lparen &&
-            p.ops[p.top] != op_call && prec != 0) {
+            p.ops[p.top] != op_call && p.ops[p.top] != op_question && prec != 0) {
             prec = 0;
             continue;
         }
@@ -306,7 +332,6 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
     node* type_name = read_type_name();
     push_operand(type_name);
     p.pushed_any = true;
-    if (operand_count() >= operand_limit) too_complex();
     int close = get_token();
     if (close != tk_rparen) {
         report(msg::missing_paren);
@@ -501,6 +526,10 @@ node* run_parser(parser& p) {
 }  // namespace
 
 node* parse_expr(int mode) {
+    // A type name inside the expression may read an array bound with
+    // parse_expr again: those calls nest no deeper than expressions do.
+    if (expr.parse_depth >= nesting_limit) expression_too_complex();
+    expr.parse_depth++;
     parser p;
     p.mode = mode;
     p.ops[0] = marker_end;
@@ -510,6 +539,7 @@ node* parse_expr(int mode) {
     node* result = run_parser(p);
     expr.operand_sp = expr.operand_base;
     expr.operand_base = saved_base;
+    expr.parse_depth--;
     return result;
 }
 

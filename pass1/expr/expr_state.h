@@ -6,14 +6,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "pass1/decl/symbols.h"
 #include "pass1/expr/node.h"
 
 namespace pass1 {
-
-constexpr int operand_limit = 40;  // slots of one expression
-constexpr int operand_room = 2048; // nested expressions (type names in bounds) stack above
 
 struct expression_counts {
     std::array<int32_t, op_attr_count> per_operator;
@@ -23,10 +21,19 @@ struct expression_counts {
 };
 
 struct expression_state {
-    // Each parse_expr call owns the entries from operand_base up.
-    node* operand_stack[operand_room];
+    // Each parse_expr call owns the entries from operand_base up; the
+    // vector grows as expressions nest (its size is the room, operand_sp
+    // the use).
+    std::vector<node*> operand_stack;
     int operand_sp;
     int operand_base;
+    // The nodes of a left-nested chain that a walk over a tree (simplify,
+    // the evaluation-order check, release) has gone down and is to come
+    // back up; each walk owns the entries above the size it found.
+    std::vector<node*> walk_stack;
+    // parse_expr calls in progress: a type name inside an expression reads
+    // its array bounds with parse_expr again.
+    int parse_depth;
     // Set while an initializer is read (the const checks are off); cleared
     // when the outermost of initializer_depth levels ends.
     uint8_t in_initialiser;

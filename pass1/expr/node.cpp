@@ -90,6 +90,13 @@ node* make_node(int op, const type_desc& type, deriv_cell* deriv, struct strct* 
     n->strct = st;
     n->Ntr1.tn = first;
     n->Ntr2.tn = op_is_binary(op) ? second : nullptr;
+    // A string literal's first operand is its symbol, not a node.
+    if (!(op_attr[n->op] & oa_leaf)) {
+        int d = tree_depth(n->Ntr2.tn);
+        d = d < INT16_MAX ? d + 1 : INT16_MAX;
+        if (int f = tree_depth(first); f > d) d = f;
+        n->cost = int16_t(d);
+    }
     return n;
 }
 

@@ -6,9 +6,14 @@
 
 namespace pass1 {
 
-void operand_stack_full() {
+void expression_too_complex() {
     report(msg::expression_too_complex);
     preprocess_fatal_exit(1);
+}
+
+void grow_operand_stack() {
+    size_t size = expr.operand_stack.size();
+    expr.operand_stack.resize(size < 64 ? 64 : size * 2);
 }
 
 }  // namespace pass1

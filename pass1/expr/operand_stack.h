@@ -12,18 +12,22 @@ namespace pass1 {
 
 struct node;
 
-// Ends the run with "expression too complex" when the stack is full.
-[[noreturn]] void operand_stack_full();
+// Reports "expression too complex" and ends the run (exit 1): an
+// expression nested past nesting_limit.
+[[noreturn]] void expression_too_complex();
+
+// Makes room for more operands.
+void grow_operand_stack();
 
 // push and pop run for every operand of every operator, so they are inline.
 inline void push_operand(node* n) {
-    if (expr.operand_sp >= operand_room) operand_stack_full();
-    expr.operand_stack[expr.operand_sp++] = n;
+    if (expr.operand_sp >= int(expr.operand_stack.size())) grow_operand_stack();
+    expr.operand_stack[size_t(expr.operand_sp++)] = n;
 }
 // Null when the current expression has no operand left.
 inline node* pop_operand() {
     if (expr.operand_sp <= expr.operand_base) return nullptr;
-    return expr.operand_stack[--expr.operand_sp];
+    return expr.operand_stack[size_t(--expr.operand_sp)];
 }
 inline int operand_count() { return expr.operand_sp - expr.operand_base; }
 

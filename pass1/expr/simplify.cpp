@@ -9,6 +9,7 @@
 #include "pass1/expr/simplify.h"
 
 #include <cmath>
+#include <vector>
 
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
@@ -283,7 +284,9 @@ void simplify_second(node* n, node* l) {
     if (skipped) expr.unevaluated_depth--;
 }
 
-[[gnu::noinline]] int simplify_binary(node* n, int cost) {
+// What a two-operand node does before its first operand is walked: the
+// target of `=` is marked assigned and transient.
+void enter_binary(node* n) {
     node* l = n->Ntr1.tn;
     if (!l) diag_internal("left == NULL");
     if (n->op == op_assign && is_name_leaf(l)) {
@@ -294,7 +297,11 @@ void simplify_second(node* n, node* l) {
             k == kind_static)
             s->flags |= sf_transient | sf_assigned;
     }
-    simplify(l, 1);
+}
+
+// The rest of a two-operand node once its first operand is walked.
+[[gnu::noinline]] int leave_binary(node* n, int cost) {
+    node* l = n->Ntr1.tn;
     bool second = n->Ntr2.tn && n->op != op_bit_extract;
     if (second) simplify_second(n, l);
     if (n->op == op_question && fold_conditional(n, cost)) return 1;
@@ -317,23 +324,24 @@ void simplify_second(node* n, node* l) {
     return 0;
 }
 
-[[gnu::noinline]] int simplify_unary(node* n, int cost) {
+// What a one-operand node does before its operand is walked: taking the
+// address of a variable counts as its assignment and use.
+void enter_unary(node* n) {
     node* operand = n->Ntr1.tn;
-    if (!operand) {
-        n->cost = int16_t(cost);
-        return 0;
+    if (n->op != op_address) return;
+    symbol* s = nullptr;
+    if (is_name_leaf(operand)) s = operand->Ntr1.sym;
+    else if (operand->op == op_simple_leaf) {
+        int cls = operand->sub & leaf_class_mask;
+        if (cls == leaf_auto || cls == leaf_register) s = operand->Ntr3.sym;
     }
-    if (n->op == op_address) {
-        symbol* s = nullptr;
-        if (is_name_leaf(operand)) s = operand->Ntr1.sym;
-        else if (operand->op == op_simple_leaf) {
-            int cls = operand->sub & leaf_class_mask;
-            if (cls == leaf_auto || cls == leaf_register) s = operand->Ntr3.sym;
-        }
-        if (s && (s->kind == kind_auto || s->kind == kind_register))
-            s->flags |= sf_transient | sf_assigned | sf_used;
-    }
-    simplify(operand, 1);
+    if (s && (s->kind == kind_auto || s->kind == kind_register))
+        s->flags |= sf_transient | sf_assigned | sf_used;
+}
+
+// The rest of a one-operand node once its operand is walked.
+[[gnu::noinline]] int leave_unary(node* n, int cost) {
+    node* operand = n->Ntr1.tn;
     if (operand->op == op_icon || operand->op == op_fcon || operand->op == op_lcon) {
         if (fold_unary_constant(n, operand, cost)) return 1;
     }
@@ -342,10 +350,15 @@ void simplify_second(node* n, node* l) {
     return 0;
 }
 
+bool walks_down(const node* n) {
+    if (!n || n->op == op_type_name) return false;
+    int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
+    if (attr & oa_leaf) return false;
+    return (attr & oa_binary) || n->Ntr1.tn;
+}
+
 }  // namespace
 
-// simplify only dispatches, so that it needs no stack frame of its own:
-// each kind of node is handled by a function that saves only what it uses.
 node* make_register_leaf(const type_desc& type, deriv_cell* deriv, struct strct* st) {
     node* leaf = node_new();
     leaf->op = op_simple_leaf;
@@ -356,12 +369,34 @@ node* make_register_leaf(const type_desc& type, deriv_cell* deriv, struct strct*
     return leaf;
 }
 
+// The walk goes down the chain of first operands in a loop, noting each
+// node, and comes back up finishing them: only second operands are walked
+// by recursion, so a chain as long as a + b + c ... of any length takes one
+// frame.  A first operand is walked with cost 1, a second with 0.
 int simplify(node* n, int cost) {
-    if (!n || n->op == op_type_name) return 0;
-    int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
-    if (attr & oa_leaf) return simplify_leaf(n, cost);
-    if (attr & oa_binary) return simplify_binary(n, cost);
-    return simplify_unary(n, cost);
+    std::vector<node*>& chain = expr.walk_stack;
+    size_t base = chain.size();
+    node* bottom = n;
+    while (walks_down(bottom)) {
+        if (op_attr[bottom->op] & oa_binary) enter_binary(bottom);
+        else enter_unary(bottom);
+        chain.push_back(bottom);
+        bottom = bottom->Ntr1.tn;
+    }
+    int folded = 0;
+    if (bottom && bottom->op != op_type_name) {
+        int attr = bottom->op < op_attr_count ? op_attr[bottom->op] : 0;
+        int c = chain.size() > base ? 1 : cost;
+        if (attr & oa_leaf) folded = simplify_leaf(bottom, c);
+        else bottom->cost = int16_t(c);  // a one-operand node without its operand
+    }
+    while (chain.size() > base) {
+        node* m = chain.back();
+        chain.pop_back();
+        int c = chain.size() > base ? 1 : cost;
+        folded = (op_attr[m->op] & oa_binary) ? leave_binary(m, c) : leave_unary(m, c);
+    }
+    return folded;
 }
 
 void init_value_check(node* n) {
