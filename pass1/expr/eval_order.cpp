@@ -9,11 +9,11 @@
 #include "pass1/expr/eval_order.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
 #include "pass1/expr/expr_state.h"
 #include "pass1/expr/simplify.h"
 
@@ -60,7 +60,7 @@ void check_alone(node* n) {
     node_release(n);
 }
 
-void visit_leaf(node* n, int parent, variable_table& table) {
+[[gnu::always_inline]] inline void visit_leaf(node* n, int parent, variable_table& table) {
     if (n->op == op_icon || n->op == op_string || n->op == op_fcon || n->op == op_lcon)
         expr.counts.distinct_operands++;
     expr.counts.operands++;
@@ -107,34 +107,32 @@ node* second_operand(const node* n) {
     return binary && n->op != op_bit_extract ? n->Ntr2.tn : nullptr;
 }
 
-// A sequence or alternative operator (already counted): each operand is
-// checked on its own.  A chain of them nested in first operands (a, b, c
-// ...) is gone down in a loop.
-void check_sequence(node* n) {
-    std::vector<node*>& chain = expr.walk_stack;
-    size_t base = chain.size();
-    chain.push_back(n);
+// A chain of sequence or alternative operators nested in first operands
+// (a, b, c ...) met past the depth the walk recurses to, its top already
+// counted: each operand is checked on its own, the chain gone down in a
+// loop.
+[[gnu::noinline]] void check_sequence_chain(node* n) {
+    walk_spine chain;
+    chain.push(n);
     node* first = n->Ntr1.tn;
     while (first && first->op < op_attr_count && is_sequence_code(first->op)) {
         count_operator(first);
-        chain.push_back(first);
+        chain.push(first);
         first = first->Ntr1.tn;
     }
     check_alone(first);
-    while (chain.size() > base) {
-        node* m = chain.back();
-        chain.pop_back();
+    while (!chain.empty()) {
+        node* m = chain.pop();
         check_alone(second_operand(m));
         if (m != n) node_release(m);
     }
 }
 
-// Down the chain of first operands in a loop, each node's operator as the
-// parent of the next; back up, each node's second operand by recursion.
-// Operand records are released after their visit.
-void visit(node* n, int parent, variable_table& table) {
-    std::vector<node*>& chain = expr.walk_stack;
-    size_t base = chain.size();
+// A left-nested chain met past the depth the walk recurses to: down the
+// chain of first operands in a loop, each node's operator as the parent
+// of the next; back up, each node's second operand by recursion.
+[[gnu::noinline]] void visit_chain(node* n, int parent, variable_table& table) {
+    walk_spine chain;
     for (; n; n = n->Ntr1.tn) {
         if (n->op == op_type_name) {
             // Only a broken tree holds a type name; its record goes with it.
@@ -148,15 +146,14 @@ void visit(node* n, int parent, variable_table& table) {
         }
         count_operator(n);
         if (is_sequence_code(n->op)) {
-            check_sequence(n);
+            check_sequence_chain(n);
             break;
         }
-        chain.push_back(n);
+        chain.push(n);
         parent = n->op;
     }
-    while (chain.size() > base) {
-        node* m = chain.back();
-        chain.pop_back();
+    while (!chain.empty()) {
+        node* m = chain.pop();
         node_release(m->Ntr1.tn);
         if (node* second = second_operand(m)) {
             visit(second, 0, table);
@@ -165,13 +162,51 @@ void visit(node* n, int parent, variable_table& table) {
     }
 }
 
+// The first operand by recursion, as for nearly every tree, with this
+// node's operator as its parent; then the second with parent 0.  Operand
+// records are released after their visit; the sequence operators check
+// each operand on its own.
+void visit(node* n, int parent, variable_table& table) {
+    if (!n) return;
+    if (n->op == op_type_name) {
+        // Only a broken tree holds a type name; its record goes with it.
+        symbol_release(n->Ntr1.sym);
+        n->Ntr1.sym = nullptr;
+        return;
+    }
+    if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) {
+        visit_leaf(n, parent, table);
+        return;
+    }
+    if (expr.walk_depth >= nesting_limit) {
+        visit_chain(n, parent, table);
+        return;
+    }
+    count_operator(n);
+    node* first = n->Ntr1.tn;
+    node* second = second_operand(n);
+    expr.walk_depth++;
+    if (is_sequence_code(n->op)) {
+        check_alone(first);
+        expr.walk_depth--;
+        check_alone(second);
+        return;
+    }
+    visit(first, n->op, table);
+    expr.walk_depth--;
+    node_release(first);
+    if (second) {
+        visit(second, 0, table);
+        node_release(second);
+    }
+}
+
 }  // namespace
 
 // Down the chain of first operands in a loop, back up releasing each
 // node's second operand (by recursion) and the node.
 void release_tree(node* root) {
-    std::vector<node*>& chain = expr.walk_stack;
-    size_t base = chain.size();
+    walk_spine chain;
     for (; root; root = root->Ntr1.tn) {
         if (root->op == op_type_name) {
             symbol_release(root->Ntr1.sym);
@@ -182,11 +217,10 @@ void release_tree(node* root) {
             node_release(root);
             break;
         }
-        chain.push_back(root);
+        chain.push(root);
     }
-    while (chain.size() > base) {
-        node* m = chain.back();
-        chain.pop_back();
+    while (!chain.empty()) {
+        node* m = chain.pop();
         release_tree(second_operand(m));
         node_release(m);
     }

@@ -180,20 +180,14 @@ void push_operator(parser& p, int code, int prec) {
     p.precs[p.top] = prec;
 }
 
-// The walks over a finished tree recurse along it: the operator just
-// reduced may not make it deeper than nesting_limit.
-void note_depth() {
-    if (operand_count() > 0 && tree_depth(expr.operand_stack[size_t(expr.operand_sp - 1)]) > nesting_limit)
-        expression_too_complex();
-}
-
 // The incoming token closes a bracket: 1 when it was the expected one.
 bool closes(int token, int expected) { return token == expected; }
 
 enum reduce_result { reduced, reduced_read_next, finished };
 
 // Reduces the top operator for the incoming code (raw token `token`).
-reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
+[[gnu::always_inline]] inline reduce_result reduce(parser& p, int code, int prec, int token,
+                                                  node** result) {
     int m = p.ops[p.top];
     int t = p.precs[p.top];
     p.top--;
@@ -201,7 +195,6 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
     case op_subscript:
         if (!closes(token, tk_rbracket)) report(msg::missing_bracket);
         build_op(op_subscript);
-        note_depth();
         p.parenthesised = false;
         p.last_operand = true;
         return reduced_read_next;
@@ -213,7 +206,6 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
     case op_call:
         if (!closes(token, tk_rparen)) report(msg::missing_paren_in_call);
         build_op(op_call);
-        note_depth();
         p.parenthesised = false;
         p.last_operand = true;
         return reduced_read_next;
@@ -239,7 +231,6 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
                 (p.ops[p.top] != m && in_logical_range(p.precs[p.top]) && in_logical_range(t));
     if (warn) report(msg::ambiguous_operators);
     build_op(m);
-    note_depth();
     p.parenthesised = false;
     return reduced;
 }
@@ -267,38 +258,40 @@ int waiting_question(const parser& p) {
     for (int i = p.top; i > 0; i--) {
         int op = p.ops[i];
         if (op == op_question && p.precs[i] == bracket_precedence) return i;
-        if (op == tk_lparen || op == op_subscript || op == op_call || op == op_call_no_args) return 0;
+        if (op == tk_lparen || op == op_subscript || op == op_call) return 0;
     }
     return 0;
+}
+
+// A ':' whose '?' waits under other operators: the middle operand of ?:
+// is a whole expression (a ? b, c : d, a ? x = 1 : 2, a ? b ? 1 : 2 : 3),
+// so everything above the '?' reduces before the ':' is pushed.
+[[gnu::noinline]] reduce_result shift_colon(parser& p, int question, int token, node** result) {
+    int prec = precedence_of(op_colon);
+    while (p.top > question) {
+        reduce_result r = reduce(p, op_colon, prec, token, result);
+        if (r != reduced) return r;
+    }
+    p.precs[p.top] = prec;  // from now on the '?' waits for its third operand
+    push_operator(p, op_colon, prec);
+    return reduced;
 }
 
 reduce_result shift_reduce(parser& p, int code, int token, node** result) {
     int prec = precedence_of(code);
     bool prefix = is_prefix(code);
+    if (code == op_colon) {
+        // With no '?' waiting, the ':' ends the expression (a case or label
+        // colon).
+        if (int q = waiting_question(p); q > 0) return shift_colon(p, q, token, result);
+        prec = 0;
+    }
     for (;;) {
         while (!prefix) {
-            // A ':' meets its '?' once the operators above the '?' are
-            // reduced (x ? p->m : y): from then on the '?' waits for it.
-            if (p.ops[p.top] == op_question && code == op_colon) p.precs[p.top] = 12;
             if (!(p.precs[p.top] > prec || (p.precs[p.top] == prec && !right_associative(code))))
                 break;
             reduce_result r = reduce(p, code, prec, token, result);
             if (r != reduced) return r;
-        }
-        if (code == op_colon && p.ops[p.top] != op_question && prec != 0) {
-            // The middle operand of ?: is a whole expression (a ? b, c : d,
-            // a ? x = 1 : 2): what binds more loosely than ':' above the '?'
-            // reduces now.  With no '?' waiting, the ':' ends the expression
-            // (a case or label colon).
-            if (int q = waiting_question(p); q > 0) {
-                while (p.top > q) {
-                    reduce_result r = reduce(p, code, prec, token, result);
-                    if (r != reduced) return r;
-                }
-            } else {
-                prec = 0;
-            }
-            continue;
         }
         // In an initializer a ',' ends the expression, except inside
         // brackets and in the middle operand of ?:.

@@ -67,8 +67,9 @@ struct node {
 // and recurse into second ones, so a left-nested chain (a + b + c ...,
 // p->q->r ..., argument lists) costs one level however long it is.  0 for a
 // leaf; for an operator node the larger of its first operand's depth and
-// one more than its second's (make_node keeps it in the cost field).  The
-// parser refuses a tree deeper than nesting_limit.
+// one more than its second's (make_node keeps it in the cost field, and
+// ends the run as too complex rather than build a tree deeper than
+// nesting_limit).
 inline int tree_depth(const node* n) {
     if (!n || (n->op < op_attr_count && (op_attr[n->op] & oa_leaf))) return 0;
     return n->cost;

@@ -12,8 +12,10 @@ void expression_too_complex() {
 }
 
 void grow_operand_stack() {
-    size_t size = expr.operand_stack.size();
-    expr.operand_stack.resize(size < 64 ? 64 : size * 2);
+    size_t size = expr.operand_store.size();
+    expr.operand_store.resize(size < 64 ? 64 : size * 2);
+    expr.operand_stack = expr.operand_store.data();
+    expr.operand_room = int(expr.operand_store.size());
 }
 
 }  // namespace pass1

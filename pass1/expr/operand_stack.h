@@ -21,13 +21,13 @@ void grow_operand_stack();
 
 // push and pop run for every operand of every operator, so they are inline.
 inline void push_operand(node* n) {
-    if (expr.operand_sp >= int(expr.operand_stack.size())) grow_operand_stack();
-    expr.operand_stack[size_t(expr.operand_sp++)] = n;
+    if (expr.operand_sp >= expr.operand_room) grow_operand_stack();
+    expr.operand_stack[expr.operand_sp++] = n;
 }
 // Null when the current expression has no operand left.
 inline node* pop_operand() {
     if (expr.operand_sp <= expr.operand_base) return nullptr;
-    return expr.operand_stack[size_t(--expr.operand_sp)];
+    return expr.operand_stack[--expr.operand_sp];
 }
 inline int operand_count() { return expr.operand_sp - expr.operand_base; }
 

@@ -9,11 +9,11 @@
 #include "pass1/expr/simplify.h"
 
 #include <cmath>
-#include <vector>
 
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"
@@ -286,7 +286,7 @@ void simplify_second(node* n, node* l) {
 
 // What a two-operand node does before its first operand is walked: the
 // target of `=` is marked assigned and transient.
-void enter_binary(node* n) {
+[[gnu::always_inline]] inline void enter_binary(node* n) {
     node* l = n->Ntr1.tn;
     if (!l) diag_internal("left == NULL");
     if (n->op == op_assign && is_name_leaf(l)) {
@@ -300,7 +300,7 @@ void enter_binary(node* n) {
 }
 
 // The rest of a two-operand node once its first operand is walked.
-[[gnu::noinline]] int leave_binary(node* n, int cost) {
+int leave_binary(node* n, int cost) {
     node* l = n->Ntr1.tn;
     bool second = n->Ntr2.tn && n->op != op_bit_extract;
     if (second) simplify_second(n, l);
@@ -326,7 +326,7 @@ void enter_binary(node* n) {
 
 // What a one-operand node does before its operand is walked: taking the
 // address of a variable counts as its assignment and use.
-void enter_unary(node* n) {
+[[gnu::always_inline]] inline void enter_unary(node* n) {
     node* operand = n->Ntr1.tn;
     if (n->op != op_address) return;
     symbol* s = nullptr;
@@ -340,7 +340,7 @@ void enter_unary(node* n) {
 }
 
 // The rest of a one-operand node once its operand is walked.
-[[gnu::noinline]] int leave_unary(node* n, int cost) {
+int leave_unary(node* n, int cost) {
     node* operand = n->Ntr1.tn;
     if (operand->op == op_icon || operand->op == op_fcon || operand->op == op_lcon) {
         if (fold_unary_constant(n, operand, cost)) return 1;
@@ -350,11 +350,63 @@ void enter_unary(node* n) {
     return 0;
 }
 
+// A two-operand or one-operand node, its first operand walked here by
+// recursion (nearly every tree) or already, by the loop of simplify_chain.
+[[gnu::noinline]] int simplify_binary(node* n, int cost, bool first_walked = false) {
+    if (!first_walked) {
+        enter_binary(n);
+        expr.walk_depth++;
+        simplify(n->Ntr1.tn, 1);
+        expr.walk_depth--;
+    }
+    return leave_binary(n, cost);
+}
+
+[[gnu::noinline]] int simplify_unary(node* n, int cost, bool first_walked = false) {
+    if (!first_walked) {
+        if (!n->Ntr1.tn) {
+            n->cost = int16_t(cost);
+            return 0;
+        }
+        enter_unary(n);
+        expr.walk_depth++;
+        simplify(n->Ntr1.tn, 1);
+        expr.walk_depth--;
+    }
+    return leave_unary(n, cost);
+}
+
 bool walks_down(const node* n) {
     if (!n || n->op == op_type_name) return false;
     int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
     if (attr & oa_leaf) return false;
     return (attr & oa_binary) || n->Ntr1.tn;
+}
+
+// A left-nested chain (a + b + c ... of any length) met past the depth
+// the walk recurses to: down the chain of first operands in a loop, noting
+// each node, and back up finishing them.  Only second operands are walked
+// by recursion, and they are no deeper than the parser allows.
+[[gnu::noinline]] int simplify_chain(node* n, int cost) {
+    walk_spine chain;
+    node* bottom = n;
+    do {
+        if (op_attr[bottom->op] & oa_binary) enter_binary(bottom);
+        else enter_unary(bottom);
+        chain.push(bottom);
+        bottom = bottom->Ntr1.tn;
+    } while (walks_down(bottom));
+    int folded = 0;
+    if (bottom && bottom->op != op_type_name) {
+        if (op_attr[bottom->op] & oa_leaf) simplify_leaf(bottom, 1);
+        else bottom->cost = 1;  // a one-operand node without its operand
+    }
+    while (!chain.empty()) {
+        node* m = chain.pop();
+        int c = chain.empty() ? cost : 1;
+        folded = (op_attr[m->op] & oa_binary) ? simplify_binary(m, c, true) : simplify_unary(m, c, true);
+    }
+    return folded;
 }
 
 }  // namespace
@@ -369,34 +421,16 @@ node* make_register_leaf(const type_desc& type, deriv_cell* deriv, struct strct*
     return leaf;
 }
 
-// The walk goes down the chain of first operands in a loop, noting each
-// node, and comes back up finishing them: only second operands are walked
-// by recursion, so a chain as long as a + b + c ... of any length takes one
-// frame.  A first operand is walked with cost 1, a second with 0.
+// simplify only dispatches, so that it needs no stack frame of its own:
+// each kind of node is handled by a function that saves only what it uses.
+// A first operand is walked with cost 1, a second with 0.
 int simplify(node* n, int cost) {
-    std::vector<node*>& chain = expr.walk_stack;
-    size_t base = chain.size();
-    node* bottom = n;
-    while (walks_down(bottom)) {
-        if (op_attr[bottom->op] & oa_binary) enter_binary(bottom);
-        else enter_unary(bottom);
-        chain.push_back(bottom);
-        bottom = bottom->Ntr1.tn;
-    }
-    int folded = 0;
-    if (bottom && bottom->op != op_type_name) {
-        int attr = bottom->op < op_attr_count ? op_attr[bottom->op] : 0;
-        int c = chain.size() > base ? 1 : cost;
-        if (attr & oa_leaf) folded = simplify_leaf(bottom, c);
-        else bottom->cost = int16_t(c);  // a one-operand node without its operand
-    }
-    while (chain.size() > base) {
-        node* m = chain.back();
-        chain.pop_back();
-        int c = chain.size() > base ? 1 : cost;
-        folded = (op_attr[m->op] & oa_binary) ? leave_binary(m, c) : leave_unary(m, c);
-    }
-    return folded;
+    if (!n || n->op == op_type_name) return 0;
+    int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
+    if (attr & oa_leaf) return simplify_leaf(n, cost);
+    if (expr.walk_depth >= nesting_limit && walks_down(n)) return simplify_chain(n, cost);
+    if (attr & oa_binary) return simplify_binary(n, cost);
+    return simplify_unary(n, cost);
 }
 
 void init_value_check(node* n) {
