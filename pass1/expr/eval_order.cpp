@@ -6,6 +6,10 @@
 // `=` or of a compound assignment.  The first appearance of a variable as
 // an assignment target is not a modification, so i = i + 1 is clean.  The
 // sequence operators (&&, ||, ?:, comma) check each operand on its own.
+//
+// The check and the release walk first operands by recursion up to
+// nesting_limit levels and a longer left-nested chain in a loop; second
+// operands by recursion, as make_node bounds their nesting.
 #include "pass1/expr/eval_order.h"
 
 #include <cstdint>
@@ -192,7 +196,10 @@ void visit(node* n, int parent, variable_table& table) {
         check_alone(second);
         return;
     }
-    visit(first, n->op, table);
+    if (first && first->op < op_attr_count && (op_attr[first->op] & oa_leaf))
+        visit_leaf(first, n->op, table);
+    else
+        visit(first, n->op, table);
     expr.walk_depth--;
     node_release(first);
     if (second) {
@@ -201,11 +208,11 @@ void visit(node* n, int parent, variable_table& table) {
     }
 }
 
-}  // namespace
 
-// Down the chain of first operands in a loop, back up releasing each
-// node's second operand (by recursion) and the node.
-void release_tree(node* root) {
+// A left-nested chain met past the depth the walk recurses to: down the
+// chain of first operands in a loop, back up releasing each node's second
+// operand (by recursion) and the node.
+[[gnu::noinline]] void release_chain(node* root) {
     walk_spine chain;
     for (; root; root = root->Ntr1.tn) {
         if (root->op == op_type_name) {
@@ -224,6 +231,28 @@ void release_tree(node* root) {
         release_tree(second_operand(m));
         node_release(m);
     }
+}
+
+}  // namespace
+
+void release_tree(node* root) {
+    if (!root) return;
+    if (root->op == op_type_name) {
+        symbol_release(root->Ntr1.sym);
+        node_release(root);
+        return;
+    }
+    if (!(root->op < op_attr_count && (op_attr[root->op] & oa_leaf))) {
+        if (expr.walk_depth >= nesting_limit) {
+            release_chain(root);
+            return;
+        }
+        expr.walk_depth++;
+        release_tree(root->Ntr1.tn);
+        expr.walk_depth--;
+        release_tree(second_operand(root));
+    }
+    node_release(root);
 }
 
 void eval_check(node* root) {

@@ -6,6 +6,12 @@
 // (flags assigned and transient) before its right side is walked, so
 // `i = i + 1` does not report i; the transient flag then keeps the target
 // itself from counting as a use.
+//
+// First operands are walked by recursion up to nesting_limit levels; a
+// left-nested chain longer than that (a + b + c ..., p->q->r ..., long
+// argument lists) is walked in a loop.  Second operands are always walked
+// by recursion: make_node builds no tree whose second operands nest
+// deeper than nesting_limit.
 #include "pass1/expr/simplify.h"
 
 #include <cmath>
@@ -376,9 +382,11 @@ int leave_unary(node* n, int cost) {
     return leave_unary(n, cost);
 }
 
+int attr_of(const node* n) { return n->op < op_attr_count ? op_attr[n->op] : 0; }
+
 bool walks_down(const node* n) {
     if (!n || n->op == op_type_name) return false;
-    int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
+    int attr = attr_of(n);
     if (attr & oa_leaf) return false;
     return (attr & oa_binary) || n->Ntr1.tn;
 }
@@ -391,20 +399,20 @@ bool walks_down(const node* n) {
     walk_spine chain;
     node* bottom = n;
     do {
-        if (op_attr[bottom->op] & oa_binary) enter_binary(bottom);
+        if (attr_of(bottom) & oa_binary) enter_binary(bottom);
         else enter_unary(bottom);
         chain.push(bottom);
         bottom = bottom->Ntr1.tn;
     } while (walks_down(bottom));
     int folded = 0;
     if (bottom && bottom->op != op_type_name) {
-        if (op_attr[bottom->op] & oa_leaf) simplify_leaf(bottom, 1);
+        if (attr_of(bottom) & oa_leaf) simplify_leaf(bottom, 1);
         else bottom->cost = 1;  // a one-operand node without its operand
     }
     while (!chain.empty()) {
         node* m = chain.pop();
         int c = chain.empty() ? cost : 1;
-        folded = (op_attr[m->op] & oa_binary) ? simplify_binary(m, c, true) : simplify_unary(m, c, true);
+        folded = (attr_of(m) & oa_binary) ? simplify_binary(m, c, true) : simplify_unary(m, c, true);
     }
     return folded;
 }
