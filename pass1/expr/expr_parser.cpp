@@ -322,7 +322,12 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
         return step_abandon;
     }
     lexer.pushback = int16_t(token);
+    // A type name may read an array bound with parse_expr again: type
+    // names inside expressions nest no deeper than expressions do.
+    if (expr.type_name_depth >= nesting_limit) expression_too_complex();
+    expr.type_name_depth++;
     node* type_name = read_type_name();
+    expr.type_name_depth--;
     push_operand(type_name);
     p.pushed_any = true;
     int close = get_token();
@@ -519,10 +524,6 @@ node* run_parser(parser& p) {
 }  // namespace
 
 node* parse_expr(int mode) {
-    // A type name inside the expression may read an array bound with
-    // parse_expr again: those calls nest no deeper than expressions do.
-    if (expr.parse_depth >= nesting_limit) expression_too_complex();
-    expr.parse_depth++;
     parser p;
     p.mode = mode;
     p.ops[0] = marker_end;
@@ -532,7 +533,6 @@ node* parse_expr(int mode) {
     node* result = run_parser(p);
     expr.operand_sp = expr.operand_base;
     expr.operand_base = saved_base;
-    expr.parse_depth--;
     return result;
 }
 

@@ -35,9 +35,9 @@ struct expression_state {
     // nodes to come back up to on walk_stack (walk_spine).
     int walk_depth;
     std::vector<node*> walk_stack;
-    // parse_expr calls in progress: a type name inside an expression reads
-    // its array bounds with parse_expr again.
-    int parse_depth;
+    // Type names being read inside expressions: their array bounds are
+    // expressions again.
+    int type_name_depth;
     // Set while an initializer is read (the const checks are off); cleared
     // when the outermost of initializer_depth levels ends.
     uint8_t in_initialiser;
