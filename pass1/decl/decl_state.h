@@ -5,6 +5,7 @@
 // reset_decl_state() puts it back to the start of a run.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace pass1 {
 
@@ -31,7 +32,10 @@ struct decl_state {
     int16_t member_counter = 2;         // 2 + members or enumerators
     bool struct_body = false;           // members of a struct or union are read
     bool marker_listed = false;         // the "..." marker is on scope_list
-    int16_t declarator_depth = 0;       // nesting of declarators being read
+    // Declarators, bodies and initializer levels being read inside one
+    // another, bounded by nesting_limit.
+    int32_t nesting_depth = 0;
+    std::vector<const strct*> open_bodies;  // bodies being read, outermost first
     bool body_skipped = false;          // a function body was skipped unread
 };
 extern decl_state decl;

@@ -27,6 +27,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/lexer.h"
@@ -34,11 +35,6 @@
 namespace pass1 {
 
 namespace {
-
-// Declarators nested deeper than this are given up ("type is too
-// complicated"): no type holds that many derivations anyway, and the
-// recursion must stay bounded.
-constexpr int max_declarator_depth = 200;
 
 struct declarator_reader {
     declarator_buffer* buffer;
@@ -247,17 +243,21 @@ uint8_t read_pointer_qualifiers() {
 
 // level: { near | far | huge | interrupt | modifier }
 //        ( * qualifiers level | ( level ) postfix | identifier postfix | postfix )
+//
+// Declarators nested past nesting_limit (with the bodies and initializer
+// levels around them) are given up as "type is too complicated": no type
+// holds that many derivations anyway, and the recursion must stay bounded.
 bool read_level(declarator_reader& r) {
     if (r.failed_depth) return false;
-    if (++decl.declarator_depth > max_declarator_depth) {
-        decl.declarator_depth--;
+    if (decl.nesting_depth >= nesting_limit) {
         report(msg::type_too_complicated);
         r.failed_depth = true;
         skip_to_separator(get_token());
         return false;
     }
+    decl.nesting_depth++;
     struct depth_guard {
-        ~depth_guard() { decl.declarator_depth--; }
+        ~depth_guard() { decl.nesting_depth--; }
     } guard;
     int distance = 0;
     bool interrupt = false;

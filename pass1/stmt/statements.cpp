@@ -25,6 +25,7 @@
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
 #include "pass1/stmt/branches.h"
 #include "pass1/stmt/control_flow.h"
 #include "pass1/stmt/stmt_state.h"
@@ -35,10 +36,9 @@ stmt_state stmt;
 
 namespace {
 
-// Statements nested deeper than this are skipped after a report: the
+// Statements nested past nesting_limit are skipped after a report: the
 // parser's recursion must stay well inside the stack.  Blocks have their
 // own, lower limit: scope levels are kept in a byte.
-constexpr int nesting_limit = 2000;
 constexpr int block_limit = 250;
 
 // Appends chain c (linked through next) to the list head/tail.
