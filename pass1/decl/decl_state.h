@@ -35,10 +35,17 @@ struct decl_state {
     // Declarators, bodies and initializer levels being read inside one
     // another, bounded by nesting_limit.
     int32_t nesting_depth = 0;
+    bool nesting_reported = false;  // given up once in this declaration
     std::vector<const strct*> open_bodies;  // bodies being read, outermost first
     bool body_skipped = false;          // a function body was skipped unread
 };
 extern decl_state decl;
+
+// One more level of declarator, body or initializer: false past
+// nesting_limit, after "type is too complicated" (once until the outermost
+// level is left again); the caller then skips what it would have read.
+bool enter_nesting();
+void leave_nesting();
 
 void reset_decl_state();
 

@@ -27,7 +27,6 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/report/diagnostics.h"
-#include "pass1/report/nesting_limit.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
 #include "pass1/preproc/lexer.h"
@@ -249,15 +248,13 @@ uint8_t read_pointer_qualifiers() {
 // holds that many derivations anyway, and the recursion must stay bounded.
 bool read_level(declarator_reader& r) {
     if (r.failed_depth) return false;
-    if (decl.nesting_depth >= nesting_limit) {
-        report(msg::type_too_complicated);
+    if (!enter_nesting()) {
         r.failed_depth = true;
-        skip_to_separator(get_token());
+        skip_balanced();
         return false;
     }
-    decl.nesting_depth++;
     struct depth_guard {
-        ~depth_guard() { decl.nesting_depth--; }
+        ~depth_guard() { leave_nesting(); }
     } guard;
     int distance = 0;
     bool interrupt = false;
@@ -287,8 +284,16 @@ bool read_level(declarator_reader& r) {
                 read_postfix(r, distance, interrupt, false);
                 return true;
             }
-            if (!read_level(r)) return false;
-            if (r.failed_depth) return false;
+            bool ok = read_level(r);
+            if (r.failed_depth) {
+                // What was skipped ends before this level's ')'; its
+                // postfix is read as usual, so that the declarators
+                // around find their own tokens next.
+                if (peek_token() == tk_rparen) get_token();
+                read_postfix(r, distance, interrupt, false);
+                return false;
+            }
+            if (!ok) return false;
             int close = get_token();
             if (close != tk_rparen) {
                 report(msg::missing_paren);

@@ -34,7 +34,6 @@
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
-#include "pass1/report/nesting_limit.h"
 
 namespace pass1 {
 
@@ -69,27 +68,6 @@ bool being_initialised(const init_context& c, const strct* st) {
     for (const strct* o : c.open)
         if (o == st) return true;
     return false;
-}
-
-// The tokens of one element up to the ',', ';' or '}' that ends it, which
-// is left for the caller; braces are counted, so any depth costs no stack.
-void skip_element() {
-    int depth = 0;
-    for (;;) {
-        int t = get_token();
-        if (t == tk_eof || (depth == 0 && (t == tk_comma || t == tk_semi || t == tk_rbrace))) {
-            lexer.pushback = int16_t(t);
-            return;
-        }
-        if (t == tk_string) {
-            while (literal_char('"') != -1) {
-            }
-        } else if (t == tk_lbrace) {
-            depth++;
-        } else if (t == tk_rbrace) {
-            depth--;
-        }
-    }
 }
 
 void auto_aggregate_warning(init_context& c) {
@@ -234,14 +212,12 @@ void read_members(init_context& c, const symbol* r) {
 // One level of the initialiser of s (its type, an element's or a
 // member's); the size it implies, or -1 when an element was missing.
 int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
-    if (decl.nesting_depth >= nesting_limit) {
-        report(msg::type_too_complicated);
-        skip_element();
+    if (!enter_nesting()) {
+        skip_balanced();
         return 0;
     }
-    decl.nesting_depth++;
     int32_t size = read_level_within(c, s, unsized, nested);
-    decl.nesting_depth--;
+    leave_nesting();
     return size;
 }
 

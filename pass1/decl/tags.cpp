@@ -35,7 +35,6 @@
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
-#include "pass1/report/nesting_limit.h"
 #include "pass1/report/settings.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/preproc/lexer.h"
@@ -124,23 +123,15 @@ int field_unit_bits(const type_desc& t) {
     }
 }
 
-// The tokens of a body up to its closing '}', which is left for the
-// caller; nested braces are counted, so any depth costs no stack.
+// The members of a body past the nesting bound, up to its closing '}'
+// (left for the caller) or whatever else closes it.
 void skip_body() {
-    int depth = 0;
     for (;;) {
+        skip_balanced();
         int t = get_token();
-        if (t == tk_eof || (t == tk_rbrace && depth == 0)) {
+        if (t != tk_semi && t != tk_comma) {
             lexer.pushback = int16_t(t);
             return;
-        }
-        if (t == tk_string) {
-            while (literal_char('"') != -1) {
-            }
-        } else if (t == tk_lbrace) {
-            depth++;
-        } else if (t == tk_rbrace) {
-            depth--;
         }
     }
 }
@@ -164,12 +155,10 @@ int32_t read_members_from(int context, int32_t size, node** head, node** tail) {
 
 // { member-declarations } or { enumerator-list }: the body of st.
 void read_body(strct* st, symbol* tag, int keyword) {
-    if (decl.nesting_depth >= nesting_limit) {
-        report(msg::type_too_complicated);
+    if (!enter_nesting()) {
         skip_body();
         return;
     }
-    decl.nesting_depth++;
     decl.open_bodies.push_back(st);
     body_state saved = save_body();
     std::vector<symbol*> buffer(member_buffer_room, nullptr);
@@ -199,7 +188,7 @@ void read_body(strct* st, symbol* tag, int keyword) {
     int16_t counter = decl.member_counter;
     restore_body(saved);
     decl.open_bodies.pop_back();
-    decl.nesting_depth--;
+    leave_nesting();
     auto* members = static_cast<symbol**>(heap_alloc(uint32_t(sizeof(symbol*) * (used + 1))));
     if (members) {
         std::memcpy(members, buffer.data(), sizeof(symbol*) * size_t(used));

@@ -52,15 +52,25 @@ void append_chain(node*& head, node*& tail, node* c) {
 
 // Reads tokens until the statement that begins here ends: a block up to
 // its matching '}', anything else up to ';' (a '}' is left for the
-// enclosing block).
+// enclosing block).  An else, and the while of each do met outside braces,
+// belong to the statement skipped.
 void skip_statement() {
     int depth = 0;
+    int parens = 0;  // a ';' inside parentheses belongs to a for
+    int dos = 0;     // do statements whose while is still to come
     for (;;) {
         int t = get_token();
         if (t == tk_eof) return;
+        bool end = false;
         if (t == tk_string) {
             while (literal_char('"') != -1) {
             }
+        } else if (t == tk_lparen) {
+            parens++;
+        } else if (t == tk_rparen) {
+            if (parens > 0) parens--;
+        } else if (t == tk_keyword && lexer.token_value == kw_do && depth == 0) {
+            dos++;
         } else if (t == tk_lbrace) {
             depth++;
         } else if (t == tk_rbrace) {
@@ -68,21 +78,21 @@ void skip_statement() {
                 lexer.pushback = int16_t(t);
                 return;
             }
-            if (--depth == 0) {
-                if (peek_token() == tk_keyword && lexer.token_value == kw_else) {
-                    get_token();
-                    continue;
-                }
-                return;
-            }
-        } else if (t == tk_semi && depth == 0) {
-            // An else belongs to the statement skipped.
-            if (peek_token() == tk_keyword && lexer.token_value == kw_else) {
-                get_token();
-                continue;
-            }
-            return;
+            end = --depth == 0;
+        } else if (t == tk_semi && depth == 0 && parens == 0) {
+            end = true;
         }
+        if (!end) continue;
+        if (peek_token() == tk_keyword && lexer.token_value == kw_else) {
+            get_token();
+            continue;
+        }
+        if (dos > 0 && peek_token() == tk_keyword && lexer.token_value == kw_while) {
+            get_token();
+            dos--;
+            continue;
+        }
+        return;
     }
 }
 
