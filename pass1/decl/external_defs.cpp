@@ -127,6 +127,21 @@ void skip_to_separator(int token) {
     }
 }
 
+void skip_balanced() {
+    int depth = 0;
+    for (;;) {
+        int t = get_token();
+        bool closing = t == tk_rparen || t == tk_rbracket || t == tk_rbrace;
+        if (t == tk_eof || (depth == 0 && (closing || t == tk_semi || t == tk_comma))) {
+            lexer.pushback = int16_t(t);
+            return;
+        }
+        if (t == tk_string) read_string_through();
+        else if (t == tk_lparen || t == tk_lbracket || t == tk_lbrace) depth++;
+        else if (closing) depth--;
+    }
+}
+
 // external-declaration: function-definition | declaration
 // declaration: [ specifiers ] declarator [ = initializer ] { , ... } ;
 void external_declaration() {

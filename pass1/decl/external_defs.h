@@ -10,6 +10,13 @@ void external_declaration();
 // or `}`, which is pushed back; string literals are read through.
 void skip_to_separator(int token);
 
+// Skips a balanced run of tokens, where a reader gives up past the nesting
+// bound: up to the end of input, a `;` or `,` outside the brackets of the
+// run, or the `)`, `]` or `}` that closes a bracket opened before it, which
+// is left unread.  The readers that wait further out then find their own
+// closing token.  Iterative, so any nesting costs no stack.
+void skip_balanced();
+
 // A token that, after a function declarator at file scope, begins its
 // definition: `{`, a keyword, or a typedef name (old-style declarations).
 bool starts_function_body(int t);
