@@ -11,8 +11,8 @@ void external_declaration();
 // or `}`, which is pushed back; string literals are read through.
 void skip_to_separator(int token);
 
-// Ends a pass of a parser loop (statements of a block, file-scope
-// declarations, member declarations) that must move on: when no token was
+// Ends a pass of a parser loop (the statements of a block, the file-scope
+// declarations) that must move on: when no token was
 // taken since `mark` (tokens_taken), the token the pass stopped at is
 // dropped, unless it is the end of input or `list_end` (`}` for a body),
 // which end the loop.

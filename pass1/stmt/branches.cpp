@@ -65,7 +65,7 @@ struct body_read {
     bool empty;
 };
 
-body_read read_body() {
+body_read read_branch() {
     int32_t errors = diag.error_count;
     node* n = parse_stmt();
     return {n, !n && diag.error_count == errors};
@@ -119,7 +119,7 @@ node* if_statement() {
     if (constant_if(c)) report(msg::constant_condition, "if");
     brace_check(sw_ibr, "if", false, true);
     pragmas.reachable = c != 1;
-    body_read then_part = read_body();
+    body_read then_part = read_branch();
     if (then_part.empty) report(msg::empty_if_clause, "then");
     walk_branch(then_part.stmt);
     bool then_reachable = pragmas.reachable != 0;
@@ -127,7 +127,7 @@ node* if_statement() {
     if (t == tk_keyword && lexer.token_value == kw_else) {
         brace_check(sw_ebr, "else", false, true);
         pragmas.reachable = c == -1 || c == 1;
-        body_read else_part = read_body();
+        body_read else_part = read_branch();
         if (else_part.empty) report(msg::empty_if_clause, "else");
         walk_branch(else_part.stmt);
         pragmas.reachable = then_reachable || pragmas.reachable != 0;
@@ -150,7 +150,7 @@ node* while_statement() {
     stmt.in_loop = true;
     stmt.break_seen = false;
     stmt.continue_seen = false;
-    body_read body = read_body();
+    body_read body = read_branch();
     if (body.empty && braced) report(msg::empty_loop_body, "while");
     walk_branch(body.stmt);
     set_loop_exit(c);
@@ -166,7 +166,7 @@ node* do_statement() {
     stmt.break_seen = false;
     stmt.continue_seen = false;
     brace_check(sw_wbr, "do", false, false);
-    body_read body = read_body();
+    body_read body = read_branch();
     if (body.empty) report(msg::empty_loop_body, "do");
     walk_branch(body.stmt);
     bool body_end_reachable = pragmas.reachable != 0;
@@ -231,7 +231,7 @@ node* for_statement() {
     stmt.break_seen = false;
     stmt.continue_seen = false;
     pragmas.reachable = c != 1;
-    body_read body = read_body();
+    body_read body = read_branch();
     if (body.empty && braced) report(msg::empty_loop_body, "for");
     walk_branch(body.stmt);
     set_loop_exit(c);

@@ -7,7 +7,9 @@
 //
 // Recovery follows the usual pattern: a missing ';' is reported and the
 // token that came instead is put back; a construct that makes no sense is
-// reported and the tokens up to the next ';', '{' or '}' are skipped.
+// reported and the tokens up to the next ';', '{' or '}' are skipped.  A
+// statement that took no token at all (a stray ':') drops the one it
+// stopped at, so that a block's loop over statements always moves on.
 #include "pass1/stmt/statements.h"
 
 #include <unordered_set>
