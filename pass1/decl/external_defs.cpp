@@ -142,9 +142,21 @@ void skip_balanced() {
     }
 }
 
+void move_on_from(int64_t mark, int list_end) {
+    if (tokens_taken() != mark) return;
+    int t = get_token();
+    if (t == tk_eof || t == list_end) {
+        lexer.pushback = int16_t(t);
+        return;
+    }
+    if (t == tk_string) read_string_through();
+}
+
+namespace {
+
 // external-declaration: function-definition | declaration
 // declaration: [ specifiers ] declarator [ = initializer ] { , ... } ;
-void external_declaration() {
+void read_external_declaration() {
     syms.scope_level = 0;
     syms.scope_list = nullptr;
     decl.marker_listed = false;
@@ -200,6 +212,16 @@ void external_declaration() {
         end_declaration();
         return;
     }
+}
+
+}  // namespace
+
+// A declaration that took no token (none does today) drops the one it
+// stopped at, so that the driver's loop over declarations always moves on.
+void external_declaration() {
+    int64_t mark = tokens_taken();
+    read_external_declaration();
+    move_on_from(mark, tk_eof);
 }
 
 }  // namespace pass1

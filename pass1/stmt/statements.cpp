@@ -7,7 +7,9 @@
 //
 // Recovery follows the usual pattern: a missing ';' is reported and the
 // token that came instead is put back; a construct that makes no sense is
-// reported and the tokens up to the next ';', '{' or '}' are skipped.
+// reported and the tokens up to the next ';', '{' or '}' are skipped.  A
+// statement that took no token at all (a stray ':') drops the one it
+// stopped at, so that a block's loop over statements always moves on.
 #include "pass1/stmt/statements.h"
 
 #include <unordered_set>
@@ -134,7 +136,15 @@ void no_effect_check(const node* e) {
 node* expression_statement(int first) {
     unreachable_check();
     lexer.pushback = int16_t(first);
+    int64_t mark = tokens_taken();
     node* e = parse_expr(expr_statement);
+    if (e && tokens_taken() == mark) {
+        // The expression ended at its first token, which begins neither an
+        // operand nor a statement: the missing operand is reported, and
+        // parse_stmt drops the token rather than reporting a ';' too.
+        release_tree(e);
+        return nullptr;
+    }
     if (!e) {
         // The parser reported and skipped; a ';' it stopped at ends the
         // statement without a further message.
@@ -356,6 +366,7 @@ node* parse_stmt() {
     node* last = nullptr;
     node* result = nullptr;
     for (;;) {
+        int64_t mark = tokens_taken();
         int t = get_token();
         node* label = nullptr;
         if (t == tk_ident && lexer.current_symbol && peek_char() == ':') {
@@ -368,7 +379,11 @@ node* parse_stmt() {
             label = default_label();
             if (!label) continue;
         } else {
+            // A statement takes at least one token: one that stopped
+            // where it began is dropped, so that no loop over statements
+            // meets the same token again.
             result = unlabelled_statement(t);
+            move_on_from(mark, tk_rbrace);
             break;
         }
         pragmas.reachable = 1;
