@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pass1/report/nesting_limit.h"
+
 namespace pass1 {
 
 struct symbol;
@@ -44,8 +46,18 @@ extern decl_state decl;
 // One more level of declarator, body or initializer: false past
 // nesting_limit, after "type is too complicated" (once until the outermost
 // level is left again); the caller then skips what it would have read.
-bool enter_nesting();
-void leave_nesting();
+// Inline: every declarator and initializer level passes here.
+bool nesting_exceeded();
+inline bool enter_nesting() {
+    if (decl.nesting_depth < nesting_limit) {
+        decl.nesting_depth++;
+        return true;
+    }
+    return nesting_exceeded();
+}
+inline void leave_nesting() {
+    if (--decl.nesting_depth == 0) decl.nesting_reported = false;
+}
 
 void reset_decl_state();
 
