@@ -27,7 +27,8 @@ const nerak_rules::rule_info rules[p2_message_count] = {
      "Remove the global and its assignments, or use its value.", ""},
     {rule_class::style,
      "A global or function is used only in the module that defines it, so it could be static.",
-     "/* a.c */\nint helper(void) { return 1; }\nint main(void) { return helper(); }\n",
+     "/* a.c */\nint helper(void) { return 1; }\nint main(void) { return helper(); }\n/* b.c */\n"
+     "int other(void) { return 2; }\n",
      "Declare it static, which keeps the name out of the other modules' way.", "-T"},
     {rule_class::style, "A global or function is defined but used nowhere in the program.",
      "/* a.c */\nint spare(void) { return 1; }\nint main(void) { return 0; }\n",
