@@ -23,6 +23,7 @@ void apply_warning_flag(rule_selection& sel, const std::string& flag) {
     if (std::isdigit(static_cast<unsigned char>(*t))) return;
     if (strcasecmp(t, "all") == 0) {
         sel.switch_on.fill(on);
+        if (!on) sel.pass1_silent = true;
         return;
     }
     for (int i = 0; i < pass1::warning_switch_count; i++) {
@@ -49,8 +50,15 @@ rule_selection selection_of(const command_options& opts) {
 
 bool shown(const rule_selection& sel, const message_rule& rule) {
     if (rule.cls != nerak_rules::rule_class::style || sel.style) return true;
-    if (rule.id.compare(0, 3, "P1-") != 0) return false;
-    for (int sw : switches_of(std::atoi(rule.id.c_str() + 3)))
+    // The finding's own switch: of message 147, say, the one of its statement.
+    std::vector<int> sws;
+    if (!rule.switch_name.empty()) {
+        for (int i = 0; i < pass1::warning_switch_count; i++)
+            if (rule.switch_name == pass1::warning_switches[size_t(i)].name) sws.push_back(i);
+    } else if (rule.id.compare(0, 3, "P1-") == 0) {
+        sws = switches_of(std::atoi(rule.id.c_str() + 3));
+    }
+    for (int sw : sws)
         if (sel.named_on[size_t(sw)]) return true;
     return false;
 }
@@ -65,6 +73,7 @@ bool rule_on(const rule_selection& sel, int pass, int number) {
     rule.id = id;
     if (!shown(sel, rule)) return false;
     if (pass == 2) return number != pass2::msg_should_be_static + 1 || sel.static_check;
+    if (sel.pass1_silent) return false;
     std::vector<int> sws = switches_of(number);
     if (sws.empty()) return true;
     for (int sw : sws)

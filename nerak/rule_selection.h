@@ -16,6 +16,7 @@ namespace nerak {
 struct rule_selection {
     bool style = false;          // --style
     bool static_check = true;    // pass2 -T, unless --no-static-check
+    bool pass1_silent = false;   // -w-all: pass1 reports nothing at all
     // pass1's switches after the command line's -w options, and those the
     // command line turned on by name.
     std::array<bool, pass1::warning_switch_count> switch_on{};
