@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pass1/report/message_catalogue.h"
 #include "pass2/report.h"
 
 namespace nerak {
