@@ -123,7 +123,8 @@ std::string report_writer::gnu_line(const std::string& file, int line, const dia
     if (d.internal) out = "internal error: " + out;
     if (!off_option.empty()) out += " [" + off_option + "]";
     if (!colour_) return escape_controls(place) + " " + kind + " " + out + "\n";
-    return bold + escape_controls(place) + plain + " " + (d.level == severity::warning ? warning_colour : error_colour) +
+    return bold + escape_controls(place) + plain + " "
+    "" + (d.level == severity::warning ? warning_colour : error_colour) +
            kind + plain + " " + out + "\n";
 }
 
@@ -188,9 +189,8 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
         }
         std::string file = f.file.empty() ? "" : pass2_file(f.file);
         if (format_ == output_format::gnu)
-            text += gnu_line(file.empty() ? "pass2" : file, f.line, d,
-                             f.rule.id == "P2-" + std::to_string(pass2::msg_should_be_static + 1) ? "--no-static-check"
-                                                                                                : "");
+            bool static_finding = f.rule.id == "P2-" + std::to_string(pass2::msg_should_be_static + 1);
+            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, static_finding ? "--no-static-check" : "");
         else
             sarif_.add({f.rule, d.level, d.message, file, f.line,
                         f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});

@@ -29,7 +29,8 @@ std::vector<listed_rule> all_rules() {
         char id[16];
         std::snprintf(id, sizeof id, "P1-%03d", n);
         std::string sw;
-        for (int s : switches_of(n)) sw += (sw.empty() ? "" : ",") + std::string(pass1::warning_switches[size_t(s)].name);
+        for (int s : switches_of(n))
+            sw += (sw.empty() ? "" : ",") + std::string(pass1::warning_switches[size_t(s)].name);
         rules.push_back({1, n, id, pass1::message_catalogue[n].text, sw, info});
     }
     for (int n = 1; n <= pass2::p2_message_count; n++)
@@ -107,7 +108,8 @@ std::string checks_document() {
     for (const listed_rule& r : rules)
         out += "| [" + r.id + "](#" + lower(r.id) + ") | " + (r.switches.empty() ? "" : r.switches) + " | " +
                nerak_rules::class_name(r.info->cls) + " | " +
-               (rule_on(defaults, r.pass, r.number) ? "on" : "off") + " | " + cell(r.info->description) + " |\n";
+               (rule_on(defaults, r.pass, r.number) ? "on" : "off") + " | "
+               "" + cell(r.info->description) + " |\n";
     for (const listed_rule& r : rules) {
         out += "\n## " + r.id + "\n\n`" + r.message + "`\n\n";
         out += std::string("Class: ") + nerak_rules::class_name(r.info->cls) + ". Switch: " + switch_text(r) +

@@ -36,7 +36,9 @@ std::string scratch_dir() {
     return dir ? dir : "";
 }
 
-void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -90,7 +92,8 @@ TEST(RuleData, EachPass1ExampleDrawsItsMessage) {
         std::snprintf(want, sizeof want, "P1-%03d", n);
         std::set<std::string> found;
         for (const nerak::diag_line& d : nerak::read_pass1_lines(out))
-            if (d.type == nerak::line_type::diagnostic) found.insert(nerak::pass1_rule(d.message, d.internal).id);
+            if (d.type == nerak::line_type::diagnostic)
+                found.insert(nerak::pass1_rule(d.message, d.internal).id);
         EXPECT_TRUE(found.count(want)) << want << " from:\n" << r->example << "gave:\n" << out;
         std::filesystem::remove_all(dir);
     }
@@ -109,7 +112,8 @@ TEST(RuleData, EachPass2ExampleDrawsItsMessage) {
         std::string line, files, name;
         std::ofstream file;
         while (std::getline(in, line)) {
-            if (line.size() > 6 && line.compare(0, 3, "/* ") == 0 && line.compare(line.size() - 3, 3, " */") == 0) {
+            if (line.size() > 6 && line.compare(0, 3, "/* ") == 0 && line.compare(line.size() - 3, 3, " "
+            "*/") == 0) {
                 name = line.substr(3, line.size() - 6);
                 file = std::ofstream(dir + "/" + name, std::ios::binary);
                 files += " " + name;
