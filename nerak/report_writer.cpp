@@ -188,8 +188,8 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
             continue;
         }
         std::string file = f.file.empty() ? "" : pass2_file(f.file);
+        bool static_finding = f.rule.id == "P2-" + std::to_string(pass2::msg_should_be_static + 1);
         if (format_ == output_format::gnu)
-            bool static_finding = f.rule.id == "P2-" + std::to_string(pass2::msg_should_be_static + 1);
             text += gnu_line(file.empty() ? "pass2" : file, f.line, d, static_finding ? "--no-static-check" : "");
         else
             sarif_.add({f.rule, d.level, d.message, file, f.line,
