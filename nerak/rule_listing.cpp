@@ -75,6 +75,19 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Whether nerak reports the rule by default, and if not what turns it on.
+std::string default_text(const listed_rule& r, const rule_selection& defaults) {
+    if (rule_on(defaults, r.pass, r.number)) return "On by default.";
+    bool switched_off = r.pass == 1 && !r.switches.empty();
+    for (int sw : switches_of(r.number))
+        if (r.pass == 1 && defaults.switch_on[size_t(sw)]) switched_off = false;
+    if (switched_off) {
+        std::string name = r.switches.substr(0, r.switches.find(','));
+        return "Off by default: pass1 reports it with `-w" + name + "`, which also shows it.";
+    }
+    return "Not shown by default: `--style` shows it.";
+}
+
 }  // namespace
 
 std::string list_checks(const rule_selection& sel) {
@@ -113,7 +126,7 @@ std::string checks_document() {
     for (const listed_rule& r : rules) {
         out += "\n## " + r.id + "\n\n`" + r.message + "`\n\n";
         out += std::string("Class: ") + nerak_rules::class_name(r.info->cls) + ". Switch: " + switch_text(r) +
-               ". " + (rule_on(defaults, r.pass, r.number) ? "On" : "Off") + " by default.\n\n";
+               ". " + default_text(r, defaults) + "\n\n";
         out += std::string(r.info->description) + "\n\n";
         if (*r.info->example) {
             out += "```c\n" + std::string(r.info->example) + "```\n\n";
