@@ -47,12 +47,13 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-// Runs command in dir with a clean environment; returns its standard output.
+// Runs command in dir with a clean environment; returns its standard output
+// and error, and the diagnostics file out.txt that an example's -o names.
 std::string run_in(const std::string& dir, const std::string& command) {
-    std::string line = "cd '" + dir + "' && env -u HOME -u NERAK " + command + " >out.txt 2>err.txt";
+    std::string line = "cd '" + dir + "' && env -u HOME -u NERAK " + command + " >run.out 2>run.err";
     int status = std::system(line.c_str());
     (void)status;
-    return read_file(dir + "/out.txt") + read_file(dir + "/err.txt");
+    return read_file(dir + "/run.out") + read_file(dir + "/run.err") + read_file(dir + "/out.txt");
 }
 
 void check_texts(const nerak_rules::rule_info& r, const std::string& id) {
@@ -125,7 +126,7 @@ TEST(RuleData, EachPass2ExampleDrawsItsMessage) {
         ASSERT_FALSE(files.empty()) << "P2-" << n;
         std::string out = run_in(dir, "'" + nerak + "' --style --format=sarif " + r->options + files);
         std::set<std::string> found;
-        auto log = nlohmann::json::parse(read_file(dir + "/out.txt"), nullptr, false);
+        auto log = nlohmann::json::parse(read_file(dir + "/run.out"), nullptr, false);
         if (log.is_object())
             for (auto& res : log["runs"][0]["results"]) found.insert(res["ruleId"].get<std::string>());
         EXPECT_TRUE(found.count("P2-" + std::to_string(n))) << "P2-" << n << " gave:\n" << out;
