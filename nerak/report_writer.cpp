@@ -5,13 +5,17 @@
 // format absolute names below nerak's directory are made relative to it.
 #include "nerak/report_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "nerak/message_rules.h"
 #include "nerak/output_sink.h"
 #include "nerak/exit_status.h"
+#include "pass2/report.h"
 
 namespace nerak {
 
@@ -56,10 +60,50 @@ std::string named_from(const source_unit& unit, const diag_line& d) {
     return d.text.substr(0, at) + joined + d.text.substr(at + d.file.size());
 }
 
+// Colour on standard output: asked for, or automatic on a terminal that
+// can show it.
+bool colour_wanted(colour_mode mode) {
+    if (mode != colour_mode::automatic) return mode == colour_mode::always;
+    const char* no_colour = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    if (no_colour && *no_colour) return false;
+    if (!term || std::strcmp(term, "dumb") == 0) return false;
+    return isatty(1) == 1;
+}
+
+const char* const bold = "\033[1m";
+const char* const warning_colour = "\033[1;35m";
+const char* const error_colour = "\033[1;31m";
+const char* const plain = "\033[0m";
+
+std::string counted(int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 }  // namespace
 
 report_writer::report_writer(const command_options& opts, progress& bar)
-    : format_(opts.format), crlf_(opts.crlf), bar_(bar) {}
+    : format_(opts.format), crlf_(opts.crlf), bar_(bar), selection_(selection_of(opts)),
+      colour_(colour_wanted(opts.colour)) {}
+
+// Whether the finding is shown; one left out is counted apart.
+bool report_writer::shows(const diag_line& d, const message_rule& rule) {
+    if (d.type != line_type::diagnostic || shown(selection_, rule)) return true;
+    hidden_++;
+    return false;
+}
+
+// The kind word at the start of a pass's line, in its colour.
+std::string report_writer::coloured_text_line(const std::string& line, const diag_line& d) const {
+    if (!colour_ || d.type != line_type::diagnostic) return line;
+    size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) return line;
+    size_t end = line.find_first_of(" :", start);
+    if (d.internal) end = line.find(':', start);
+    if (end == std::string::npos) return line;
+    return line.substr(0, start) + (d.level == severity::warning ? warning_colour : error_colour) +
+           line.substr(start, end - start) + plain + line.substr(end);
+}
 
 void report_writer::count(const diag_line& d) {
     if (d.type != line_type::diagnostic) return;
@@ -67,22 +111,21 @@ void report_writer::count(const diag_line& d) {
 }
 
 std::string report_writer::gnu_line(const std::string& file, int line, const diag_line& d,
-                                    const std::string& sw) const {
-    std::string out = file;
+                                    const std::string& off_option) const {
+    std::string place = file;
     if (line > 0) {
-        out += ':';
-        out += std::to_string(line);
+        place += ':';
+        place += std::to_string(line);
     }
-    out += ": ";
-    out += d.level == severity::warning ? "warning: " : "error: ";
-    if (d.internal) out += "internal error: ";
-    out += d.message;
-    if (!sw.empty()) {
-        out += " [";
-        out += sw;
-        out += ']';
-    }
-    return escape_controls(out) + "\n";
+    place += ":";
+    std::string kind = d.level == severity::warning ? "warning:" : "error:";
+    std::string out = escape_controls(d.message);
+    if (d.internal) out = "internal error: " + out;
+    if (!off_option.empty()) out += " [" + off_option + "]";
+    if (!colour_) return escape_controls(place) + " " + kind + " " + out + "\n";
+    return bold + escape_controls(place) + plain + " "
+    "" + (d.level == severity::warning ? warning_colour : error_colour) +
+           kind + plain + " " + out + "\n";
 }
 
 // A pass's standard error goes to nerak's, line ends as in the text format.
@@ -100,9 +143,13 @@ void report_writer::pass_errors(const std::string& err) {
 void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err) {
     std::string text, errors;
     auto take = [&](const diag_line& d, bool from_err) {
+        message_rule rule;
+        if (d.type == line_type::diagnostic) rule = pass1_rule(d.message, d.internal);
+        if (!shows(d, rule)) return;
         count(d);
         if (format_ == output_format::text) {
-            (from_err ? errors : text) += escape_controls(relative_names(named_from(unit, d))) + line_end();
+            (from_err ? errors : text) +=
+                coloured_text_line(escape_controls(relative_names(named_from(unit, d))), d) + line_end();
             return;
         }
         if (d.type == line_type::header) return;
@@ -111,9 +158,8 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             return;
         }
         std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
-        message_rule rule = pass1_rule(d.message, d.internal);
         if (format_ == output_format::gnu)
-            text += gnu_line(file, d.line, d, rule.switch_name);
+            text += gnu_line(file, d.line, d, rule.switch_name.empty() ? "" : "-w-" + rule.switch_name);
         else
             sarif_.add({rule, d.level, d.message, file, d.line, "", 0});
     };
@@ -128,20 +174,23 @@ std::string report_writer::pass2_file(const std::string& name) const { return sh
 void report_writer::pass2_output(const std::string& out, const std::string& err) {
     std::string text, errors;
     for (auto& d : read_pass2_lines(out)) {
-        count(d);
         d.message = relative_names(d.message);
+        pass2_finding f;
+        if (d.type == line_type::diagnostic) f = pass2_rule(d.message);
+        if (!shows(d, f.rule)) continue;
+        count(d);
         if (format_ == output_format::text) {
-            text += escape_controls(relative_names(d.text)) + line_end();
+            text += coloured_text_line(escape_controls(relative_names(d.text)), d) + line_end();
             continue;
         }
         if (d.type != line_type::diagnostic) {
             if (!d.text.empty()) errors += escape_controls(d.text) + "\n";
             continue;
         }
-        pass2_finding f = pass2_rule(d.message);
         std::string file = f.file.empty() ? "" : pass2_file(f.file);
+        bool static_finding = f.rule.id == "P2-" + std::to_string(pass2::msg_should_be_static + 1);
         if (format_ == output_format::gnu)
-            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, "");
+            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, static_finding ? "--no-static-check" : "");
         else
             sarif_.add({f.rule, d.level, d.message, file, f.line,
                         f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});
@@ -163,9 +212,14 @@ void report_writer::note(const std::string& text) {
     complain("%s", text.c_str());
 }
 
-void report_writer::finish() {
+void report_writer::finish(int files) {
     bar_.clear();
     if (format_ == output_format::sarif) write_out(sarif_.text());
+    if (isatty(2) != 1) return;
+    std::string line = counted(errors_, "error") + ", " + counted(warnings_, "warning") + " in " +
+                       counted(files, "file");
+    if (hidden_) line += " (" + counted(hidden_, "style finding") + " not shown: --style shows them)";
+    write_err(line + "\n");
 }
 
 int report_writer::status() const {
