@@ -25,6 +25,10 @@ const entry options[] = {
     {"--format=text|gnu|sarif", "text: the passes' lines (default); gnu: file:line: kind: message "
                                 "[switch]; sarif: SARIF 2.1.0"},
     {"--crlf", "text: keep the passes' CR LF line ends"},
+    {"--per-unit", "a finding in a header once for each file that includes it (default: once for the "
+                   "program)"},
+    {"--source-root=DIR", "sarif: the root the file URIs are relative to (default: the common "
+                          "directory of the inputs)"},
     {"--config FILE", "configuration file (default nerak.cfg, searched as the passes search it)"},
     {"--no-pass2", "check the files one by one only"},
     {"--no-dos-keywords", "near, far, interrupt and the other DOS compiler words outside C89 are "

@@ -6,8 +6,11 @@
 #include "nerak/report_writer.h"
 
 #include <algorithm>
+#include <strings.h>
+
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "nerak/message_rules.h"
 #include "nerak/output_sink.h"
@@ -56,10 +59,89 @@ std::string named_from(const source_unit& unit, const diag_line& d) {
     return d.text.substr(0, at) + joined + d.text.substr(at + d.file.size());
 }
 
+// -winc asked for on the command line: every "multiply included" is wanted.
+bool include_warnings_asked(const command_options& opts) {
+    for (const std::string& f : opts.pass1_flags)
+        if (f.size() >= 5 && f[0] == '-' && f[1] == 'w' && strncasecmp(f.c_str() + 2, "inc", 3) == 0 &&
+            (f.size() == 5 || f[5] == '+'))
+            return true;
+    return false;
+}
+
+diag_line as_diag_line(const channel_finding& f) {
+    diag_line d;
+    d.type = line_type::diagnostic;
+    d.level = f.kind == "warning" ? severity::warning : severity::error;
+    d.internal = f.kind == "internal";
+    d.file = f.file;
+    d.line = f.line;
+    d.message = f.message();
+    return d;
+}
+
 }  // namespace
 
 report_writer::report_writer(const command_options& opts, progress& bar)
-    : format_(opts.format), crlf_(opts.crlf), bar_(bar) {}
+    : format_(opts.format), crlf_(opts.crlf), bar_(bar), per_unit_(opts.per_unit),
+      keep_guarded_(include_warnings_asked(opts)), root_given_(!opts.source_root.empty()) {
+    sarif_.set_root(opts.source_root);
+}
+
+report_writer::verdict report_writer::judge(const channel_finding& f, const std::string& file) {
+    if (f.pass == 1 && f.msg == 130 && f.header_guarded && !keep_guarded_) return verdict::dropped;
+    if (!per_unit_) {
+        std::string key = std::to_string(f.pass) + '\n' + std::to_string(f.msg) + '\n' + file + '\n' +
+                          std::to_string(f.line) + '\n' + f.message();
+        auto [at, fresh] = seen_.emplace(key, unit_number_);
+        if (!fresh && at->second != unit_number_) return verdict::dropped;
+    }
+    return f.suppressed ? verdict::suppressed : verdict::show;
+}
+
+// The text lines of a unit, each diagnostic matched to the channel's
+// finding that printed it (the next unmatched one of the same place and
+// message); a line whose finding is not reported is left out.
+void report_writer::text_from_channel(const source_unit& unit, const std::vector<diag_line>& lines,
+                                      const channel_record& channel, std::string* to, bool from_err,
+                                      std::vector<bool>* taken) {
+    (void)from_err;
+    for (const diag_line& d : lines) {
+        if (d.type == line_type::diagnostic) {
+            const channel_finding* match = nullptr;
+            for (size_t k = 0; k < channel.findings.size() && !match; k++) {
+                const channel_finding& f = channel.findings[k];
+                if ((*taken)[k] || !f.printed || f.line != d.line || f.file != d.file || f.message() != d.message)
+                    continue;
+                (*taken)[k] = true;
+                match = &f;
+            }
+            if (match) {
+                std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
+                if (judge(*match, file) != verdict::show) continue;
+            }
+        }
+        count(d);
+        *to += escape_controls(relative_names(named_from(unit, d))) + line_end();
+    }
+}
+
+// The gnu and sarif findings of a unit from its channel.
+void report_writer::findings_from_channel(const source_unit& unit, const channel_record& channel,
+                                          std::string* text) {
+    for (const channel_finding& f : channel.findings) {
+        if (!f.printed) continue;
+        std::string file = shown_path(path_from(unit.dir, slashed(f.file.empty() ? unit.path : f.file)));
+        verdict v = judge(f, file);
+        if (v == verdict::dropped || (v == verdict::suppressed && format_ != output_format::sarif)) continue;
+        diag_line d = as_diag_line(f);
+        message_rule rule = pass1_rule_of(f.msg, f.switch_name, d.internal);
+        if (v == verdict::show) count(d);
+        if (format_ == output_format::gnu)
+            *text += gnu_line(file, f.line, d, rule.switch_name, f.col);
+        else
+            sarif_.add({rule, d.level, d.message, file, f.line, "", 0, f.col, v == verdict::suppressed});
+    }
+}
 
 void report_writer::count(const diag_line& d) {
     if (d.type != line_type::diagnostic) return;
@@ -67,11 +149,15 @@ void report_writer::count(const diag_line& d) {
 }
 
 std::string report_writer::gnu_line(const std::string& file, int line, const diag_line& d,
-                                    const std::string& sw) const {
+                                    const std::string& sw, int col) const {
     std::string out = file;
     if (line > 0) {
         out += ':';
         out += std::to_string(line);
+        if (col > 0) {
+            out += ':';
+            out += std::to_string(col);
+        }
     }
     out += ": ";
     out += d.level == severity::warning ? "warning: " : "error: ";
@@ -97,8 +183,27 @@ void report_writer::pass_errors(const std::string& err) {
 // pass1's diagnostics are on its standard output, except those raised
 // before its output is chosen (a bad -D), which are on its standard error:
 // those count too, and in the gnu and sarif formats join the others.
-void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err) {
+void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err,
+                                const channel_record& channel) {
+    unit_number_++;
     std::string text, errors;
+    if (channel.present) {
+        std::vector<diag_line> out_lines = read_pass1_lines(out), err_lines = read_pass1_lines(err);
+        if (format_ == output_format::text) {
+            std::vector<bool> taken(channel.findings.size());
+            text_from_channel(unit, out_lines, channel, &text, false, &taken);
+            text_from_channel(unit, err_lines, channel, &errors, true, &taken);
+        } else {
+            // Lines that are no findings stay off the findings' stream.
+            for (auto* lines : {&out_lines, &err_lines})
+                for (const diag_line& d : *lines)
+                    if (d.type == line_type::other && !d.text.empty()) errors += escape_controls(d.text) + "\n";
+            findings_from_channel(unit, channel, &text);
+        }
+        if (!text.empty()) bar_.before_output(false), write_out(text);
+        if (!errors.empty()) bar_.before_output(true), write_err(errors);
+        return;
+    }
     auto take = [&](const diag_line& d, bool from_err) {
         count(d);
         if (format_ == output_format::text) {
@@ -123,11 +228,51 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     if (!errors.empty()) bar_.before_output(true), write_err(errors);
 }
 
-std::string report_writer::pass2_file(const std::string& name) const { return shown_path(slashed(name)); }
+// A bare header name of a library record (no directory, not a file here)
+// is the bundled header of that name.
+std::string report_writer::pass2_file(const std::string& name) const {
+    std::string file = slashed(name);
+    if (!file.empty() && file.find('/') == std::string::npos && !std::filesystem::exists(file))
+        for (const std::string& dir : header_dirs_)
+            if (std::filesystem::is_regular_file(dir + "/" + file)) return shown_path(dir + "/" + file);
+    return shown_path(file);
+}
 
-void report_writer::pass2_output(const std::string& out, const std::string& err) {
+void report_writer::pass2_output(const std::string& out, const std::string& err, const channel_record& channel) {
     std::string text, errors;
+    if (channel.present && format_ != output_format::text) {
+        for (auto& d : read_pass2_lines(out))
+            if (d.type != line_type::diagnostic && !d.text.empty()) errors += escape_controls(d.text) + "\n";
+        std::set<std::string> reported;
+        for (const channel_finding& f : channel.findings) {
+            // pass2 repeats a finding for each library module that has the
+            // name: one report of it is enough.
+            if (!f.printed || (!per_unit_ && !reported.insert(std::to_string(f.msg) + '\n' + f.text).second))
+                continue;
+            diag_line d;
+            d.type = line_type::diagnostic;
+            d.level = f.kind == "warning" ? severity::warning : severity::error;
+            d.message = relative_names(f.text);
+            count(d);
+            message_rule rule = pass2_rule_of(f.msg);
+            // The related place is the text's other one (a duplicate's first definition).
+            pass2_finding places = pass2_rule(f.text);
+            std::string file = f.file.empty() ? "" : pass2_file(f.file);
+            if (format_ == output_format::gnu)
+                text += gnu_line(file.empty() ? "pass2" : file, f.line, d, "");
+            else
+                sarif_.add({rule, d.level, d.message, file, f.line,
+                            places.related_file.empty() ? "" : pass2_file(places.related_file), places.related_line});
+        }
+        if (!text.empty()) bar_.before_output(false), write_out(text);
+        if (!errors.empty()) bar_.before_output(true), write_err(errors);
+        pass_errors(err);
+        return;
+    }
+    std::set<std::string> reported;
     for (auto& d : read_pass2_lines(out)) {
+        if (channel.present && !per_unit_ && d.type == line_type::diagnostic && !reported.insert(d.text).second)
+            continue;
         count(d);
         d.message = relative_names(d.message);
         if (format_ == output_format::text) {

@@ -4,8 +4,11 @@
 //   gnu    "file:line: warning: message [switch]" for editors and CI logs
 //   sarif  one SARIF 2.1.0 log, written when the run is over
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
+
+#include "nerak/channel_lines.h"
 
 #include "nerak/command_line.h"
 #include "nerak/diag_lines.h"
@@ -19,26 +22,46 @@ class report_writer {
 public:
     report_writer(const command_options& opts, progress& bar);
 
-    // One pass1 run's standard output and error.
-    void unit_output(const source_unit& unit, const std::string& out, const std::string& err);
+    // One pass1 run's standard output and error, and its finding channel
+    // (read instead of the text where the run wrote one).
+    void unit_output(const source_unit& unit, const std::string& out, const std::string& err,
+                     const channel_record& channel);
     // pass2's.
-    void pass2_output(const std::string& out, const std::string& err);
+    void pass2_output(const std::string& out, const std::string& err, const channel_record& channel);
     // A pass that failed, or an input that could not be checked: reported
     // on standard error now, and in the SARIF log.
     void failure(const std::string& text);
     // A pass that stopped at a limit the user set: said, but not a failure.
     void note(const std::string& text);
     void finish();
+    // The bundled headers' directories: a pass2 finding at a library
+    // record's header is named by its path there.
+    void header_dirs(std::vector<std::string> dirs) { header_dirs_ = std::move(dirs); }
+    // The SARIF log's project root, unless --source-root named one.
+    void default_source_root(const std::string& dir) {
+        if (!root_given_) sarif_.set_root(dir);
+    }
 
     // exit_clean, exit_warnings or exit_errors by what was reported, or
     // exit_failed after a failure.
     int status() const;
 
 private:
+    enum class verdict { show, suppressed, dropped };
+    // Whether a finding of the channel is reported: a "multiply included"
+    // of a header inside its defined guard is not (unless -winc was asked
+    // for), nor a finding an earlier unit reported (unless --per-unit),
+    // and one silenced in the source goes only to the SARIF log.
+    verdict judge(const channel_finding& f, const std::string& file);
+    void text_from_channel(const source_unit& unit, const std::vector<diag_line>& lines,
+                           const channel_record& channel, std::string* to, bool from_err,
+                           std::vector<bool>* taken);
+    void findings_from_channel(const source_unit& unit, const channel_record& channel, std::string* text);
     std::string line_end() const { return crlf_ ? "\r\n" : "\n"; }
     void pass_errors(const std::string& err);
     void count(const diag_line& d);
-    std::string gnu_line(const std::string& file, int line, const diag_line& d, const std::string& sw) const;
+    std::string gnu_line(const std::string& file, int line, const diag_line& d, const std::string& sw,
+                         int col = 0) const;
     std::string pass2_file(const std::string& name) const;
 
     output_format format_;
@@ -47,6 +70,10 @@ private:
     sarif_log sarif_;
     int warnings_ = 0, errors_ = 0;
     bool failed_ = false;
+    bool per_unit_, keep_guarded_, root_given_;
+    int unit_number_ = 0;                  // the unit whose output is read, from 1
+    std::map<std::string, int> seen_;
+    std::vector<std::string> header_dirs_;      // finding key: the unit that reported it first
 };
 
 }  // namespace nerak

@@ -265,6 +265,7 @@ int next_token() {
             }
         }
         char* start = src.main_buffer.cursor;
+        lexer.token_column = source_column(start);
         int c = static_cast<unsigned char>(*src.main_buffer.cursor++);
         int cls = class_of(c);
         switch (cls) {

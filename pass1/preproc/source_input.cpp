@@ -28,6 +28,7 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/finding_channel.h"
 
 namespace pass1 {
 
@@ -295,6 +296,13 @@ int16_t pop_source() {
     sf->handle = -1;  // a limit exit below must not leave it to be closed again
     // The whole file was read: its bytes may serve a later inclusion.
     read_ahead& a = src.ahead[src.include_depth];
+    if (a.keeping && channel_open()) note_header_guard(sf->file_entry, a.kept);
+    if (channel_open()) {
+        const source_file* outer = src.include_depth > 0 ? &src.include_stack[src.include_depth - 1] : nullptr;
+        write_channel_file(sf->file_entry ? sf->file_entry->text : "",
+                           outer && outer->file_entry ? outer->file_entry->text : nullptr,
+                           outer && header_inside_defined_guard(sf->file_entry));
+    }
     if (a.keeping) keep_header_text(a.kept_path, std::move(a.kept));
     a.keeping = false;
     a.kept.clear();
@@ -328,6 +336,16 @@ bool file_ends_here() {
 
 // ---- physical lines --------------------------------------------------------
 
+namespace {
+
+// The bytes of main_buffer from offset w on are no longer the source line
+// as written: no column is given there.
+void note_altered(const line_buffer* b, int32_t w) {
+    if (b == &src.main_buffer && w < src.line_altered_at) src.line_altered_at = w;
+}
+
+}  // namespace
+
 int16_t read_line(line_buffer* b, char* where) {
     if (!where) where = b->line_start;
     int32_t start = int32_t(where - b->base);
@@ -354,6 +372,7 @@ int16_t read_line(line_buffer* b, char* where) {
         }
         if (c == '\r') {
             sf->read_pos++;
+            note_altered(b, w);
             continue;
         }
         if (c == 0) {
@@ -361,6 +380,7 @@ int16_t read_line(line_buffer* b, char* where) {
                 // A NUL inside the data; %c of code 0 would end the text.
                 diag_warning_text_at(line_after(src.line_count), "illegal character '' [0x%x]", 0);
                 sf->read_pos++;
+                note_altered(b, w);
                 continue;
             }
             if (read_block(sf)) continue;
@@ -398,6 +418,7 @@ int16_t read_line(line_buffer* b, char* where) {
             }
             report_at(line_after(src.line_count), msg::trigraph, third);
             sf->read_pos += 3;
+            note_altered(b, w);
             c = trigraph_to[t - trigraph_from];
             if (c != '\\') {
                 buffer_reserve_at(b, w, 1);
@@ -419,6 +440,7 @@ int16_t read_line(line_buffer* b, char* where) {
             if (next == '\r') sf->read_pos++;
             continue;
         }
+        note_altered(b, w);
         src.line_count = line_after(src.line_count);
         src.resync_pending = 1;
     }

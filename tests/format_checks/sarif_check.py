@@ -13,6 +13,7 @@ when neither the schema nor jsonschema can be found: .ci/run installs both.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -75,6 +76,9 @@ def make_fixtures(build, tmp):
         "inc/h.h": b"/* a /* b */\n",
         b"my f\xc3\xafle #1.c".decode("utf-8"): b"#bar\n",
         "crash.c": b"\n",
+        "inc/g.h": b"#ifndef G_H\n#define G_H\nint g(void) { return 0 }\n#endif\n",
+        "col.c": b"#include \"inc/g.h\"\n#include \"inc/g.h\"\nint main(void) { return 1 $ 2; }\n",
+        "col2.c": b"#include \"inc/g.h\"\n",
         "a.c": b"\n",
         "b.c": b"\n",
     }
@@ -91,10 +95,22 @@ def make_fixtures(build, tmp):
 
 RUNS = {
     "pass1 findings": ["w.c", "my f\xefle #1.c", "-wspc"],
+    "columns, a header's finding once": ["col.c", "col2.c", "-wall"],
     "pass2 findings": ["a.c", "b.c"],
     "nothing found": ["-w-all", "w.c", "--no-pass2"],
     "a failed pass": ["crash.c", "a.c"],
 }
+
+
+# What validate may say: that the tool and its rules name no web address,
+# which Nerak has none of.
+ADDRESS_REQUESTS = re.compile(r"does not provide (a help URI|'informationUri')")
+
+
+def unasked_reports(output):
+    """validate's warnings, errors and notes other than the requests for addresses."""
+    return [line for line in output.splitlines()
+            if re.search(r": (error|warning|note) SARIF\d+:", line) and not ADDRESS_REQUESTS.search(line)]
 
 
 def main():
@@ -131,6 +147,7 @@ def main():
                 v = subprocess.run([tool, "validate", path], capture_output=True, text=True, timeout=300)
                 if v.returncode != 0:
                     errors.append("Sarif.Multitool validate:\n" + v.stdout + v.stderr)
+                errors += [f"Sarif.Multitool: {line}" for line in unasked_reports(v.stdout + v.stderr)]
             if errors:
                 failed += 1
                 print(f"FAIL {label}:\n  " + "\n  ".join(errors))
