@@ -102,17 +102,19 @@ report_writer::verdict report_writer::judge(const channel_finding& f, const std:
 // finding that printed it (the next unmatched one of the same place and
 // message); a line whose finding is not reported is left out.
 void report_writer::text_from_channel(const source_unit& unit, const std::vector<diag_line>& lines,
-                                      const channel_record& channel, std::string* to, bool from_err,
-                                      std::vector<bool>* taken) {
-    (void)from_err;
+                                      const channel_record& channel, std::string* to, matched_findings* taken) {
     for (const diag_line& d : lines) {
         if (d.type == line_type::diagnostic) {
+            // The search starts at the first finding not yet matched: the
+            // lines come in the order the findings were composed.
             const channel_finding* match = nullptr;
-            for (size_t k = 0; k < channel.findings.size() && !match; k++) {
+            size_t& first = taken->first_free;
+            while (first < channel.findings.size() && taken->flags[first]) first++;
+            for (size_t k = first; k < channel.findings.size() && !match; k++) {
                 const channel_finding& f = channel.findings[k];
-                if ((*taken)[k] || !f.printed || f.line != d.line || f.file != d.file || f.message() != d.message)
+                if (taken->flags[k] || !f.printed || f.line != d.line || f.file != d.file || f.message() != d.message)
                     continue;
-                (*taken)[k] = true;
+                taken->flags[k] = true;
                 match = &f;
             }
             if (match) {
@@ -190,9 +192,9 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     if (channel.present) {
         std::vector<diag_line> out_lines = read_pass1_lines(out), err_lines = read_pass1_lines(err);
         if (format_ == output_format::text) {
-            std::vector<bool> taken(channel.findings.size());
-            text_from_channel(unit, out_lines, channel, &text, false, &taken);
-            text_from_channel(unit, err_lines, channel, &errors, true, &taken);
+            matched_findings taken{std::vector<bool>(channel.findings.size()), 0};
+            text_from_channel(unit, out_lines, channel, &text, &taken);
+            text_from_channel(unit, err_lines, channel, &errors, &taken);
         } else {
             // Lines that are no findings stay off the findings' stream.
             for (auto* lines : {&out_lines, &err_lines})

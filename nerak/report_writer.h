@@ -53,9 +53,13 @@ private:
     // for), nor a finding an earlier unit reported (unless --per-unit),
     // and one silenced in the source goes only to the SARIF log.
     verdict judge(const channel_finding& f, const std::string& file);
+    // The channel's findings that text lines were matched to.
+    struct matched_findings {
+        std::vector<bool> flags;
+        size_t first_free;  // none before it is unmatched
+    };
     void text_from_channel(const source_unit& unit, const std::vector<diag_line>& lines,
-                           const channel_record& channel, std::string* to, bool from_err,
-                           std::vector<bool>* taken);
+                           const channel_record& channel, std::string* to, matched_findings* taken);
     void findings_from_channel(const source_unit& unit, const channel_record& channel, std::string* text);
     std::string line_end() const { return crlf_ ? "\r\n" : "\n"; }
     void pass_errors(const std::string& err);
