@@ -18,7 +18,12 @@ int line_of_token() { return lexer.token_line; }
 const char* name_of_file() { return src.current_file ? src.current_file->text : nullptr; }
 int kind_of_file() { return src.file_kind; }
 int mode_of_condition() { return if_eval.if_mode; }
-int column_of_token() { return if_eval.if_mode != 0 ? 0 : lexer.token_column; }
+// The column of the token last cut, unless the line has moved on since
+// (a new line read, an #include entered or left): then none is known.
+int column_of_token() {
+    if (if_eval.if_mode != 0 || lexer.token_column_line != lexer.token_line) return 0;
+    return lexer.token_column;
+}
 
 }  // namespace
 

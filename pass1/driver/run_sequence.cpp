@@ -224,6 +224,7 @@ int pass1_main(int argc, char** argv) {
     coalesce_writes(true);
     // However the run ends, the finding channel's last line says how.
     int code = exit_code_of([&] { return run_pass1(argc, argv); });
+    channel_files_still_open();
     write_channel_end(code);
     coalesce_writes(false);
     return code;

@@ -31,6 +31,7 @@ struct lexer_state {
     char* lexer_text;                     // 2048-byte text buffer, allocated by the driver
     int32_t token_line;                   // line reported by diagnostics at the current token
     int32_t token_column;                 // its column in the source line, 0 when not known
+    int32_t token_column_line;            // the token_line that column belongs to
     bool unit_ended;                      // next_token has returned end of input
 };
 extern lexer_state lexer;

@@ -290,6 +290,25 @@ void push_source_text(const std::string& text, name_entry* entry, int kind) {
     push_file(-1, &text, entry, kind);
 }
 
+namespace {
+
+// The file line of the include stack's entry at depth; whether the file
+// lies inside its guard is known once it has been read to its end.
+void channel_file_line(int depth, bool read_whole) {
+    const source_file* sf = &src.include_stack[depth];
+    const source_file* outer = depth > 0 ? &src.include_stack[depth - 1] : nullptr;
+    write_channel_file(sf->file_entry ? sf->file_entry->text : "",
+                       outer && outer->file_entry ? outer->file_entry->text : nullptr,
+                       read_whole && outer && header_inside_defined_guard(sf->file_entry));
+}
+
+}  // namespace
+
+void channel_files_still_open() {
+    if (!channel_open() || !src.include_stack) return;
+    for (int depth = src.include_depth; depth >= 0; depth--) channel_file_line(depth, false);
+}
+
 int16_t pop_source() {
     source_file* sf = &src.include_stack[src.include_depth];
     if (sf->handle >= 0) close(sf->handle);
@@ -297,12 +316,6 @@ int16_t pop_source() {
     // The whole file was read: its bytes may serve a later inclusion.
     read_ahead& a = src.ahead[src.include_depth];
     if (a.keeping && channel_open()) note_header_guard(sf->file_entry, a.kept);
-    if (channel_open()) {
-        const source_file* outer = src.include_depth > 0 ? &src.include_stack[src.include_depth - 1] : nullptr;
-        write_channel_file(sf->file_entry ? sf->file_entry->text : "",
-                           outer && outer->file_entry ? outer->file_entry->text : nullptr,
-                           outer && header_inside_defined_guard(sf->file_entry));
-    }
     if (a.keeping) keep_header_text(a.kept_path, std::move(a.kept));
     a.keeping = false;
     a.kept.clear();
@@ -314,6 +327,7 @@ int16_t pop_source() {
     }
     heap_free(sf->base);
     sf->base = sf->read_pos = sf->data_end = nullptr;
+    if (channel_open()) channel_file_line(src.include_depth, true);
     guard_watch_end();
     if (src.include_depth-- == 0) {
         src.end_of_input = 1;

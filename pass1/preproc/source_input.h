@@ -139,5 +139,8 @@ int16_t read_line(line_buffer* b, char* where);
 // True when the current file has no byte left: a construct that would go on
 // in the next physical line stops at the end of an included file instead.
 bool file_ends_here();
+// The files still being read when a run ends early, innermost first, as
+// file lines of the finding channel (a finished file has written its own).
+void channel_files_still_open();
 
 }  // namespace pass1
