@@ -68,10 +68,12 @@ ojson rule_object(const message_rule& r, severity level) {
     ojson rule = {{"id", r.id}};
     if (!r.switch_name.empty()) rule["name"] = r.switch_name;
     rule["shortDescription"] = {{"text", r.text}};
-    // The rule's own description and help text come from the rule data
-    // once the catalogue carries them; until then both are the message.
+    // The rule's description is its message until the catalogue carries
+    // a rule text.
     rule["fullDescription"] = {{"text", r.text}};
-    rule["help"] = {{"text", r.text}};
+    // HELP: rule["help"] = {{"text", ...}, {"markdown", ...}} goes here, from
+    // the rule data's text, example and fix, once the catalogue has them.
+
     ojson config = {{"level", level_name(level)}};
     if (!r.enabled_by_default) config["enabled"] = false;
     rule["defaultConfiguration"] = config;
