@@ -89,7 +89,9 @@ report_writer::report_writer(const command_options& opts, progress& bar)
 
 report_writer::verdict report_writer::judge(const channel_finding& f, const std::string& file) {
     if (f.pass == 1 && f.msg == 130 && f.header_guarded && !keep_guarded_) return verdict::dropped;
-    if (!per_unit_) {
+    // A run's fatal or internal error is about that run: never a repeat.
+    bool about_the_run = f.kind == "fatal" || f.kind == "internal";
+    if (!per_unit_ && !about_the_run) {
         std::string key = std::to_string(f.pass) + '\n' + std::to_string(f.msg) + '\n' + file + '\n' +
                           std::to_string(f.line) + '\n' + f.message();
         auto [at, fresh] = seen_.emplace(key, unit_number_);

@@ -51,7 +51,8 @@ private:
     // Whether a finding of the channel is reported: a "multiply included"
     // of a header inside its defined guard is not (unless -winc was asked
     // for), nor a finding an earlier unit reported (unless --per-unit),
-    // and one silenced in the source goes only to the SARIF log.
+    // (a fatal or internal error excepted), and one silenced in the source
+    // goes only to the SARIF log.
     verdict judge(const channel_finding& f, const std::string& file);
     // The channel's findings that text lines were matched to.
     struct matched_findings {
