@@ -242,6 +242,22 @@ std::string report_writer::pass2_file(const std::string& name) const {
     return shown_path(file);
 }
 
+// A pass2 line with each place at a library record's header ("in
+// string.h(34)") named by the bundled header's path.
+std::string report_writer::with_header_paths(const std::string& line, const std::string& message) const {
+    pass2_finding f = pass2_rule(message);
+    std::string out = line;
+    for (auto [file, number] : {std::pair{f.file, f.line}, std::pair{f.related_file, f.related_line}}) {
+        if (file.empty()) continue;
+        std::string path = pass2_file(file);
+        if (path == shown_path(slashed(file))) continue;
+        std::string place = "in " + file + "(" + std::to_string(number) + ")";
+        size_t at = out.rfind(place);
+        if (at != std::string::npos) out.replace(at + 3, file.size(), path);
+    }
+    return out;
+}
+
 void report_writer::pass2_output(const std::string& out, const std::string& err, const channel_record& channel) {
     std::string text, errors;
     if (channel.present && format_ != output_format::text) {
@@ -280,7 +296,9 @@ void report_writer::pass2_output(const std::string& out, const std::string& err,
         count(d);
         d.message = relative_names(d.message);
         if (format_ == output_format::text) {
-            text += escape_controls(relative_names(d.text)) + line_end();
+            std::string line = relative_names(d.text);
+            if (d.type == line_type::diagnostic) line = with_header_paths(line, d.message);
+            text += escape_controls(line) + line_end();
             continue;
         }
         if (d.type != line_type::diagnostic) {

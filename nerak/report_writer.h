@@ -68,6 +68,7 @@ private:
     std::string gnu_line(const std::string& file, int line, const diag_line& d, const std::string& sw,
                          int col = 0) const;
     std::string pass2_file(const std::string& name) const;
+    std::string with_header_paths(const std::string& line, const std::string& message) const;
 
     output_format format_;
     bool crlf_;
