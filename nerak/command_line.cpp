@@ -138,6 +138,10 @@ command_options parse_command_line(int argc, char** argv) {
             opts.colour = colour_named(value);
         } else if (arg == "--crlf") {
             opts.crlf = true;
+        } else if (arg == "--per-unit") {
+            opts.per_unit = true;
+        } else if (long_option(c, arg, "--source-root", &value)) {
+            opts.source_root = value;
         } else if (long_option(c, arg, "--jobs", &value)) {
             opts.jobs = job_count(value);
         } else if (long_option(c, arg, "--format", &value)) {

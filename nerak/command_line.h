@@ -22,6 +22,8 @@ struct command_options {
     output_format format = output_format::text;
     bool crlf = false;                         // text: keep the passes' CR LF
     bool no_pass2 = false;
+    bool per_unit = false;                     // a header's finding once per unit, not once per program
+    std::string source_root;                   // SARIF's project root; empty: the inputs' common directory
     std::string config = "nerak.cfg";          // found as the passes find it
     bool config_given = false;
     std::vector<std::string> pass1_flags;      // -I -D -U -w -e -N -S -F -Y -L -B

@@ -110,6 +110,23 @@ std::string find_bundled_config(const std::string& pass1_path) {
     return "";
 }
 
+std::vector<std::string> bundled_include_dirs(const std::string& bundled) {
+    std::vector<std::string> dirs;
+    if (bundled.empty()) return dirs;
+    std::string text = relocated_text(config_text(bundled), bundled);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        line = line.substr(0, line.find_last_not_of("\r \t") + 1);
+        if (line.size() > 2 && line[0] == '-' && (line[1] == 'I' || line[1] == 'i') && line[2] != '-')
+            dirs.push_back(absolute(line.substr(2)));
+    }
+    return dirs;
+}
+
 std::string passes_config(const std::string& bundled, const std::string& user, const temp_dir& tmp) {
     if (bundled.empty() || user.empty()) return bundled.empty() ? user : bundled;
     std::string joined = tmp.file("nerak.cfg");

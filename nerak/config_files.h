@@ -8,6 +8,7 @@
 // the bundled headers and records).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "nerak/command_line.h"
 #include "nerak/temp_dir.h"
@@ -20,6 +21,9 @@ std::string find_user_config(const command_options& opts);
 
 // The bundled configuration beside nerak or beside pass1, or empty.
 std::string find_bundled_config(const std::string& pass1_path);
+
+// The include directories (-I lines) of the bundled configuration, absolute.
+std::vector<std::string> bundled_include_dirs(const std::string& bundled);
 
 // The name to put after "~conf~" (empty: none).
 std::string passes_config(const std::string& bundled, const std::string& user, const temp_dir& tmp);

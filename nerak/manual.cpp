@@ -34,6 +34,10 @@ const entry options[] = {
                           "by default)"},
     {"--color=auto|always|never", "colour the kind words of the text and gnu formats (auto: when "
                                   "standard output is a terminal, not with NO_COLOR or TERM=dumb)"},
+    {"--per-unit", "a finding in a header once for each file that includes it (default: once for the "
+                   "program)"},
+    {"--source-root=DIR", "sarif: the root the file URIs are relative to (default: the common "
+                          "directory of the inputs)"},
     {"--config FILE", "configuration file (default nerak.cfg, searched as the passes search it)"},
     {"--no-pass2", "check the files one by one only"},
     {"--no-dos-keywords", "near, far, interrupt and the other DOS compiler words outside C89 are "

@@ -249,6 +249,43 @@ const nerak_rules::rule_info* rule_info(int pass, int number) {
     return nullptr;
 }
 
+message_rule pass1_rule_of(int number, const std::string& switch_name, bool internal) {
+    message_rule rule;
+    if (internal) return pass1_rule("", true);
+    message_kind kind = number > 0 && number < message_count ? message_catalogue[number].kind : msg_unused;
+    if (kind == msg_word || kind == msg_unused) {
+        rule.id = "P1-other";
+        rule.text = "other pass1 diagnostics";
+        rule.order = message_count;
+        return rule;
+    }
+    rule.id = pass1_id(number);
+    rule.text = message_catalogue[number].text;
+    rule.order = number;
+    if (const nerak_rules::rule_info* info = pass1::rule_info(number)) rule.cls = info->cls;
+    for (int i = 0; i < warning_switch_count && !switch_name.empty(); i++)
+        if (switch_name == switch_table()[i].name) {
+            rule.switch_name = switch_name;
+            rule.enabled_by_default = switch_table()[i].enabled != 0;
+        }
+    return rule;
+}
+
+message_rule pass2_rule_of(int number) {
+    message_rule rule;
+    int best = number >= 1 && number <= pass2::p2_message_count ? number - 1 : -1;
+    rule.order = message_count + 2 + (best < 0 ? pass2::p2_message_count : best);
+    if (best < 0) {
+        rule.id = "P2-other";
+        rule.text = "other pass2 reports";
+        return rule;
+    }
+    rule.id = "P2-" + std::to_string(number);
+    rule.text = pass2::p2_messages[best].format;
+    if (const nerak_rules::rule_info* info = pass2::rule_info(number)) rule.cls = info->cls;
+    return rule;
+}
+
 bool known_warning_option(const std::string& text) {
     const char* t = text.c_str();
     if (*t == '-') t++;

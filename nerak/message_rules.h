@@ -49,6 +49,12 @@ pass2_finding pass2_rule(std::string_view message);
 // picks the switch, none for an unguarded entry.
 std::vector<int> switches_of(int number);
 
+// The rules of a finding the channel names by number: pass1's catalogue
+// number (0 outside the catalogue) with the switch it was reported under,
+// pass2's message number 1 to 8.
+message_rule pass1_rule_of(int number, const std::string& switch_name, bool internal);
+message_rule pass2_rule_of(int number);
+
 // Whether pass1 knows the warning switch that -w<text> names (text is what
 // follows the letter); pass1 itself stops with 169 on an unknown name.
 bool known_warning_option(const std::string& text);

@@ -5,12 +5,14 @@
 // format absolute names below nerak's directory are made relative to it.
 #include "nerak/report_writer.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "nerak/message_rules.h"
 #include "nerak/output_sink.h"
@@ -60,6 +62,15 @@ std::string named_from(const source_unit& unit, const diag_line& d) {
     return d.text.substr(0, at) + joined + d.text.substr(at + d.file.size());
 }
 
+// -winc asked for on the command line: every "multiply included" is wanted.
+bool include_warnings_asked(const command_options& opts) {
+    for (const std::string& f : opts.pass1_flags)
+        if (f.size() >= 5 && f[0] == '-' && f[1] == 'w' && strncasecmp(f.c_str() + 2, "inc", 3) == 0 &&
+            (f.size() == 5 || f[5] == '+'))
+            return true;
+    return false;
+}
+
 // Colour on standard output: asked for, or automatic on a terminal that
 // can show it.
 bool colour_wanted(colour_mode mode) {
@@ -80,11 +91,35 @@ std::string counted(int n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
+// The option that turns a pass1 finding off, for the gnu format's bracket.
+std::string off_option_of(const message_rule& rule) {
+    return rule.switch_name.empty() ? "" : "-w-" + rule.switch_name;
+}
+
+// And of a pass2 finding: only the should-be-static one has an option.
+std::string pass2_off_option(const message_rule& rule) {
+    return rule.id == "P2-" + std::to_string(pass2::msg_should_be_static + 1) ? "--no-static-check" : "";
+}
+
+diag_line as_diag_line(const channel_finding& f) {
+    diag_line d;
+    d.type = line_type::diagnostic;
+    d.level = f.kind == "warning" ? severity::warning : severity::error;
+    d.internal = f.kind == "internal";
+    d.file = f.file;
+    d.line = f.line;
+    d.message = f.message();
+    return d;
+}
+
 }  // namespace
 
 report_writer::report_writer(const command_options& opts, progress& bar)
     : format_(opts.format), crlf_(opts.crlf), bar_(bar), selection_(selection_of(opts)),
-      colour_(colour_wanted(opts.colour)) {}
+      colour_(colour_wanted(opts.colour)), per_unit_(opts.per_unit),
+      keep_guarded_(include_warnings_asked(opts)), root_given_(!opts.source_root.empty()) {
+    sarif_.set_root(opts.source_root);
+}
 
 // Whether the finding is shown; one left out is counted apart.
 bool report_writer::shows(const diag_line& d, const message_rule& rule) {
@@ -105,17 +140,85 @@ std::string report_writer::coloured_text_line(const std::string& line, const dia
            line.substr(start, end - start) + plain + line.substr(end);
 }
 
+report_writer::verdict report_writer::judge(const channel_finding& f, const std::string& file) {
+    if (f.pass == 1 && f.msg == 130 && f.header_guarded && !keep_guarded_) return verdict::dropped;
+    // A run's fatal or internal error is about that run: never a repeat.
+    bool about_the_run = f.kind == "fatal" || f.kind == "internal";
+    if (!per_unit_ && !about_the_run) {
+        std::string key = std::to_string(f.pass) + '\n' + std::to_string(f.msg) + '\n' + file + '\n' +
+                          std::to_string(f.line) + '\n' + f.message();
+        auto [at, fresh] = seen_.emplace(key, unit_number_);
+        if (!fresh && at->second != unit_number_) return verdict::dropped;
+    }
+    return f.suppressed ? verdict::suppressed : verdict::show;
+}
+
+// The text lines of a unit, each diagnostic matched to the channel's
+// finding that printed it (the next unmatched one of the same place and
+// message); a line whose finding is not reported is left out.
+void report_writer::text_from_channel(const source_unit& unit, const std::vector<diag_line>& lines,
+                                      const channel_record& channel, std::string* to, matched_findings* taken) {
+    for (const diag_line& d : lines) {
+        if (d.type == line_type::diagnostic) {
+            // The search starts at the first finding not yet matched: the
+            // lines come in the order the findings were composed.
+            const channel_finding* match = nullptr;
+            size_t& first = taken->first_free;
+            while (first < channel.findings.size() && taken->flags[first]) first++;
+            for (size_t k = first; k < channel.findings.size() && !match; k++) {
+                const channel_finding& f = channel.findings[k];
+                if (taken->flags[k] || !f.printed || f.line != d.line || f.file != d.file || f.message() != d.message)
+                    continue;
+                taken->flags[k] = true;
+                match = &f;
+            }
+            if (match) {
+                std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
+                if (judge(*match, file) != verdict::show) continue;
+                if (!shows(d, pass1_rule_of(match->msg, match->switch_name, d.internal))) continue;
+            } else if (!shows(d, pass1_rule(d.message, d.internal))) {
+                continue;
+            }
+        }
+        count(d);
+        *to += coloured_text_line(escape_controls(relative_names(named_from(unit, d))), d) + line_end();
+    }
+}
+
+// The gnu and sarif findings of a unit from its channel.
+void report_writer::findings_from_channel(const source_unit& unit, const channel_record& channel,
+                                          std::string* text) {
+    for (const channel_finding& f : channel.findings) {
+        if (!f.printed) continue;
+        std::string file = shown_path(path_from(unit.dir, slashed(f.file.empty() ? unit.path : f.file)));
+        verdict v = judge(f, file);
+        if (v == verdict::dropped || (v == verdict::suppressed && format_ != output_format::sarif)) continue;
+        diag_line d = as_diag_line(f);
+        message_rule rule = pass1_rule_of(f.msg, f.switch_name, d.internal);
+        if (!shows(d, rule)) continue;
+        if (v == verdict::show) count(d);
+        if (format_ == output_format::gnu)
+            *text += gnu_line(file, f.line, d, off_option_of(rule), f.col);
+        else
+            sarif_.add({rule, d.level, d.message, file, f.line, "", 0, f.col, v == verdict::suppressed});
+    }
+}
+
 void report_writer::count(const diag_line& d) {
     if (d.type != line_type::diagnostic) return;
     (d.level == severity::warning ? warnings_ : errors_)++;
 }
 
 std::string report_writer::gnu_line(const std::string& file, int line, const diag_line& d,
-                                    const std::string& off_option) const {
+                                    const std::string& off_option, int col) const {
     std::string place = file;
     if (line > 0) {
         place += ':';
         place += std::to_string(line);
+        if (col > 0) {
+            place += ':';
+            place += std::to_string(col);
+        }
     }
     place += ":";
     std::string kind = d.level == severity::warning ? "warning:" : "error:";
@@ -123,8 +226,7 @@ std::string report_writer::gnu_line(const std::string& file, int line, const dia
     if (d.internal) out = "internal error: " + out;
     if (!off_option.empty()) out += " [" + off_option + "]";
     if (!colour_) return escape_controls(place) + " " + kind + " " + out + "\n";
-    return bold + escape_controls(place) + plain + " "
-    "" + (d.level == severity::warning ? warning_colour : error_colour) +
+    return bold + escape_controls(place) + plain + " " + (d.level == severity::warning ? warning_colour : error_colour) +
            kind + plain + " " + out + "\n";
 }
 
@@ -140,8 +242,27 @@ void report_writer::pass_errors(const std::string& err) {
 // pass1's diagnostics are on its standard output, except those raised
 // before its output is chosen (a bad -D), which are on its standard error:
 // those count too, and in the gnu and sarif formats join the others.
-void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err) {
+void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err,
+                                const channel_record& channel) {
+    unit_number_++;
     std::string text, errors;
+    if (channel.present) {
+        std::vector<diag_line> out_lines = read_pass1_lines(out), err_lines = read_pass1_lines(err);
+        if (format_ == output_format::text) {
+            matched_findings taken{std::vector<bool>(channel.findings.size()), 0};
+            text_from_channel(unit, out_lines, channel, &text, &taken);
+            text_from_channel(unit, err_lines, channel, &errors, &taken);
+        } else {
+            // Lines that are no findings stay off the findings' stream.
+            for (auto* lines : {&out_lines, &err_lines})
+                for (const diag_line& d : *lines)
+                    if (d.type == line_type::other && !d.text.empty()) errors += escape_controls(d.text) + "\n";
+            findings_from_channel(unit, channel, &text);
+        }
+        if (!text.empty()) bar_.before_output(false), write_out(text);
+        if (!errors.empty()) bar_.before_output(true), write_err(errors);
+        return;
+    }
     auto take = [&](const diag_line& d, bool from_err) {
         message_rule rule;
         if (d.type == line_type::diagnostic) rule = pass1_rule(d.message, d.internal);
@@ -159,7 +280,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
         }
         std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
         if (format_ == output_format::gnu)
-            text += gnu_line(file, d.line, d, rule.switch_name.empty() ? "" : "-w-" + rule.switch_name);
+            text += gnu_line(file, d.line, d, off_option_of(rule));
         else
             sarif_.add({rule, d.level, d.message, file, d.line, "", 0});
     };
@@ -169,18 +290,77 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     if (!errors.empty()) bar_.before_output(true), write_err(errors);
 }
 
-std::string report_writer::pass2_file(const std::string& name) const { return shown_path(slashed(name)); }
+// A bare header name of a library record (no directory, not a file here)
+// is the bundled header of that name.
+std::string report_writer::pass2_file(const std::string& name) const {
+    std::string file = slashed(name);
+    if (!file.empty() && file.find('/') == std::string::npos && !std::filesystem::exists(file))
+        for (const std::string& dir : header_dirs_)
+            if (std::filesystem::is_regular_file(dir + "/" + file)) return shown_path(dir + "/" + file);
+    return shown_path(file);
+}
 
-void report_writer::pass2_output(const std::string& out, const std::string& err) {
+// A pass2 line with each place at a library record's header ("in
+// string.h(34)") named by the bundled header's path.
+std::string report_writer::with_header_paths(const std::string& line, const std::string& message) const {
+    pass2_finding f = pass2_rule(message);
+    std::string out = line;
+    for (auto [file, number] : {std::pair{f.file, f.line}, std::pair{f.related_file, f.related_line}}) {
+        if (file.empty()) continue;
+        std::string path = pass2_file(file);
+        if (path == shown_path(slashed(file))) continue;
+        std::string place = "in " + file + "(" + std::to_string(number) + ")";
+        size_t at = out.rfind(place);
+        if (at != std::string::npos) out.replace(at + 3, file.size(), path);
+    }
+    return out;
+}
+
+void report_writer::pass2_output(const std::string& out, const std::string& err, const channel_record& channel) {
     std::string text, errors;
+    if (channel.present && format_ != output_format::text) {
+        for (auto& d : read_pass2_lines(out))
+            if (d.type != line_type::diagnostic && !d.text.empty()) errors += escape_controls(d.text) + "\n";
+        std::set<std::string> reported;
+        for (const channel_finding& f : channel.findings) {
+            // pass2 repeats a finding for each library module that has the
+            // name: one report of it is enough.
+            if (!f.printed || (!per_unit_ && !reported.insert(std::to_string(f.msg) + '\n' + f.text).second))
+                continue;
+            diag_line d;
+            d.type = line_type::diagnostic;
+            d.level = f.kind == "warning" ? severity::warning : severity::error;
+            d.message = relative_names(f.text);
+            message_rule rule = pass2_rule_of(f.msg);
+            if (!shows(d, rule)) continue;
+            count(d);
+            // The related place is the text's other one (a duplicate's first definition).
+            pass2_finding places = pass2_rule(f.text);
+            std::string file = f.file.empty() ? "" : pass2_file(f.file);
+            if (format_ == output_format::gnu)
+                text += gnu_line(file.empty() ? "pass2" : file, f.line, d, pass2_off_option(rule));
+            else
+                sarif_.add({rule, d.level, d.message, file, f.line,
+                            places.related_file.empty() ? "" : pass2_file(places.related_file), places.related_line});
+        }
+        if (!text.empty()) bar_.before_output(false), write_out(text);
+        if (!errors.empty()) bar_.before_output(true), write_err(errors);
+        pass_errors(err);
+        return;
+    }
+    std::set<std::string> reported;
     for (auto& d : read_pass2_lines(out)) {
+        if (channel.present && !per_unit_ && d.type == line_type::diagnostic && !reported.insert(d.text).second)
+            continue;
         d.message = relative_names(d.message);
         pass2_finding f;
         if (d.type == line_type::diagnostic) f = pass2_rule(d.message);
         if (!shows(d, f.rule)) continue;
         count(d);
         if (format_ == output_format::text) {
-            text += coloured_text_line(escape_controls(relative_names(d.text)), d) + line_end();
+            std::string line = relative_names(d.text);
+            if (d.type == line_type::diagnostic) line = with_header_paths(line, d.message);
+            text += coloured_text_line(escape_controls(line), d) + line_end();
             continue;
         }
         if (d.type != line_type::diagnostic) {
@@ -188,9 +368,8 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
             continue;
         }
         std::string file = f.file.empty() ? "" : pass2_file(f.file);
-        bool static_finding = f.rule.id == "P2-" + std::to_string(pass2::msg_should_be_static + 1);
         if (format_ == output_format::gnu)
-            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, static_finding ? "--no-static-check" : "");
+            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, pass2_off_option(f.rule));
         else
             sarif_.add({f.rule, d.level, d.message, file, f.line,
                         f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});

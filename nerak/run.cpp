@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "nerak/channel_lines.h"
 #include "nerak/children.h"
 #include "nerak/command_line.h"
 #include "nerak/config_files.h"
@@ -150,7 +151,9 @@ private:
     spawn_request pass1_request(size_t i, int slot) const {
         const source_unit& u = units_[i];
         const run_slot& s = slots_[slot];
-        spawn_request r{pass1_, {"~conf~" + config_, std::to_string(i + 1), u.path, "-Z", "-sa" + s.record_path},
+        spawn_request r{pass1_,
+                        {"~conf~" + config_, std::to_string(i + 1), u.path, "-Z", "-sa" + s.record_path,
+                         "-J" + s.channel_path},
                         u.dir, s.out_fd, s.err_fd};
         r.args.insert(r.args.end(), u.flags.begin(), u.flags.end());
         for (const std::string& f : opts_.pass1_flags) r.args.push_back(u.dir.empty() ? f : anchored(f));
@@ -213,7 +216,7 @@ private:
             writer_.failure("cannot run pass1 ('" + pass1_ + "') on '" + shown_path(u.path) +
                             "': " + std::strerror(s.spawn_error));
         } else {
-            writer_.unit_output(u, slots_.output(s.slot), slots_.errors(s.slot));
+            writer_.unit_output(u, slots_.output(s.slot), slots_.errors(s.slot), read_channel(slots_.channel(s.slot)));
             bool normal = WIFEXITED(s.status) && records_complete(WEXITSTATUS(s.status));
             if (normal) records_.append(slots_.records(s.slot));
             int code = WIFEXITED(s.status) ? WEXITSTATUS(s.status) : -1;
@@ -230,8 +233,9 @@ private:
 
     void check_program() {
         int slot = slots_.take();
-        spawn_request r{pass2_, {"~conf~" + config_, tmp_.file("program.rec"), "-Z"}, "", slots_[slot].out_fd,
-                        slots_[slot].err_fd};
+        spawn_request r{pass2_,
+                        {"~conf~" + config_, tmp_.file("program.rec"), "-Z", "-J" + slots_[slot].channel_path},
+                        "", slots_[slot].out_fd, slots_[slot].err_fd};
         r.args.insert(r.args.end(), opts_.pass2_flags.begin(), opts_.pass2_flags.end());
         // What could be static is a finding of nerak's defaults (its class
         // decides whether it is shown).
@@ -244,7 +248,7 @@ private:
         std::vector<child_end> ends;
         while (ends.empty())
             if (int sig = kids_.wait(&ends)) interrupted(sig);
-        writer_.pass2_output(slots_.output(slot), slots_.errors(slot));
+        writer_.pass2_output(slots_.output(slot), slots_.errors(slot), read_channel(slots_.channel(slot)));
         if (!(WIFEXITED(ends[0].status) && WEXITSTATUS(ends[0].status) == 0))
             writer_.failure("pass2 failed: " + exit_text(ends[0].status) + temp_dir_cause(ends[0].status));
     }
@@ -272,6 +276,26 @@ private:
     children kids_;
 };
 
+// The deepest directory that holds every input file.
+std::string common_directory(const std::vector<source_unit>& units) {
+    std::filesystem::path common;
+    bool first = true;
+    for (const source_unit& u : units) {
+        std::error_code ec;
+        auto dir = std::filesystem::absolute(path_from(u.dir, u.path), ec).lexically_normal().parent_path();
+        if (ec) continue;
+        if (first) {
+            common = dir, first = false;
+            continue;
+        }
+        std::filesystem::path shared;
+        for (auto a = common.begin(), b = dir.begin(); a != common.end() && b != dir.end() && *a == *b; ++a, ++b)
+            shared /= *a;
+        common = shared;
+    }
+    return common.string();
+}
+
 }  // namespace
 
 int run_nerak(int argc, char** argv) {
@@ -296,8 +320,11 @@ int run_nerak(int argc, char** argv) {
     }
     hold_stop_signals();
     temp_dir tmp;
-    std::string config = passes_config(find_bundled_config(pass1), user_config, tmp);
+    std::string bundled = find_bundled_config(pass1);
+    std::string config = passes_config(bundled, user_config, tmp);
     checking_run run(opts, list.units, pass1, pass2, config, tmp);
+    run.writer().header_dirs(bundled_include_dirs(bundled));
+    run.writer().default_source_root(common_directory(list.units));
     for (auto& p : list.problems) run.writer().failure(p);
     return run.run();
 }

@@ -64,6 +64,10 @@ int run_slots::take() {
     ::lseek(s.err_fd, 0, SEEK_SET);
     struct stat st;
     s.record_start = ::stat(s.record_path.c_str(), &st) == 0 ? st.st_size : 0;
+    // Each run's channel is a file of its own, small, so that one slot's
+    // runs together never make a file larger than one run's.
+    s.channel_path = dir_.file(std::to_string(slot) + "-" + std::to_string(++runs_) + ".json");
+    s.channel_start = 0;
     return slot;
 }
 
@@ -71,13 +75,26 @@ std::string run_slots::output(int slot) const { return written(slots_[size_t(slo
 
 std::string run_slots::errors(int slot) const { return written(slots_[size_t(slot)].err_fd); }
 
-std::string run_slots::records(int slot) const {
-    const run_slot& s = slots_[size_t(slot)];
-    int fd = ::open(s.record_path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+std::string tail_of(const std::string& path, off_t start) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return "";
-    std::string data = read_range(fd, s.record_start, ::lseek(fd, 0, SEEK_END));
+    std::string data = read_range(fd, start, ::lseek(fd, 0, SEEK_END));
     ::close(fd);
     return data;
+}
+
+}  // namespace
+
+std::string run_slots::records(int slot) const {
+    const run_slot& s = slots_[size_t(slot)];
+    return tail_of(s.record_path, s.record_start);
+}
+
+std::string run_slots::channel(int slot) const {
+    const run_slot& s = slots_[size_t(slot)];
+    return tail_of(s.channel_path, s.channel_start);
 }
 
 }  // namespace nerak

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "nerak/version.h"
@@ -19,16 +23,57 @@ namespace {
 
 const char* level_name(severity s) { return s == severity::warning ? "warning" : "error"; }
 
-ojson location(const std::string& file, int line) {
-    ojson phys = {{"artifactLocation", {{"uri", file_uri(file)}}}};
-    if (line > 0) phys["region"] = {{"startLine", line}};
+constexpr const char* root_id = "SRCROOT";
+
+// An absolute, normal directory name ending in '/'.
+std::string root_directory(const std::string& dir) {
+    std::error_code ec;
+    std::string d = std::filesystem::absolute(dir.empty() ? "." : dir, ec).lexically_normal().string();
+    if (ec) d = "/";
+    if (d.empty() || d.back() != '/') d += '/';
+    return d;
+}
+
+// A file below the root as a URI relative to it; any other by its
+// absolute file URI.
+ojson artifact(const std::string& file, const std::string& root) {
+    std::error_code ec;
+    std::string abs = std::filesystem::absolute(file, ec).lexically_normal().string();
+    if (!ec && abs.compare(0, root.size(), root) == 0 && abs.size() > root.size())
+        return {{"uri", file_uri(abs.substr(root.size()))}, {"uriBaseId", root_id}};
+    return {{"uri", file_uri(ec ? file : abs)}};
+}
+
+ojson location(const std::string& file, int line, int col, const std::string& root) {
+    ojson phys = {{"artifactLocation", artifact(file, root)}};
+    if (line > 0) {
+        phys["region"] = {{"startLine", line}};
+        if (col > 0) phys["region"]["startColumn"] = col;
+    }
     return {{"physicalLocation", phys}};
+}
+
+// A stable name of a finding for code scanning to follow from run to
+// run: its rule, file and message, and which of the equal ones it is.
+std::string fingerprint(const sarif_result& r, const std::string& uri, int occurrence) {
+    std::string key = r.rule.id + '\n' + uri + '\n' + r.message + '\n' + std::to_string(occurrence);
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
 }
 
 ojson rule_object(const message_rule& r, severity level) {
     ojson rule = {{"id", r.id}};
     if (!r.switch_name.empty()) rule["name"] = r.switch_name;
     rule["shortDescription"] = {{"text", r.text}};
+    // The rule's description is its message until the catalogue carries
+    // a rule text.
+    rule["fullDescription"] = {{"text", r.text}};
+    // HELP: rule["help"] = {{"text", ...}, {"markdown", ...}} goes here, from
+    // the rule data's text, example and fix, once the catalogue has them.
+
     ojson config = {{"level", level_name(level)}};
     if (!r.enabled_by_default) config["enabled"] = false;
     rule["defaultConfiguration"] = config;
@@ -71,15 +116,29 @@ std::string sarif_log::text() const {
         index[{firsts[i]->rule.order, firsts[i]->rule.id}] = i;
         rules.push_back(rule_object(firsts[i]->rule, firsts[i]->level));
     }
+    std::string root = root_directory(root_);
     ojson results = ojson::array();
+    std::set<std::string> written;
+    std::map<std::string, int> occurrences;
     for (auto& r : results_) {
+        // One result per finding, however many runs reported it.
+        std::string same = r.rule.id + '\n' + r.file + '\n' + std::to_string(r.line) + '\n' +
+                           std::to_string(r.col) + '\n' + r.message;
+        if (!written.insert(same).second) continue;
         ojson res = {{"ruleId", r.rule.id},
                      {"ruleIndex", index[{r.rule.order, r.rule.id}]},
                      {"level", level_name(r.level)},
                      {"message", {{"text", r.message}}}};
-        if (!r.file.empty()) res["locations"] = ojson::array({location(r.file, r.line)});
+        std::string uri;
+        if (!r.file.empty()) {
+            res["locations"] = ojson::array({location(r.file, r.line, r.col, root)});
+            uri = artifact(r.file, root)["uri"];
+        }
+        int occurrence = occurrences[r.rule.id + '\n' + uri + '\n' + r.message]++;
+        res["partialFingerprints"] = {{"nerakFinding/v1", fingerprint(r, uri, occurrence)}};
+        if (r.suppressed) res["suppressions"] = ojson::array({{{"kind", "inSource"}}});
         if (!r.related_file.empty()) {
-            ojson rel = location(r.related_file, r.related_line);
+            ojson rel = location(r.related_file, r.related_line, 0, root);
             rel["id"] = 0;
             rel["message"] = {{"text", "first seen here"}};
             res["relatedLocations"] = ojson::array({rel});
@@ -95,10 +154,12 @@ std::string sarif_log::text() const {
     ojson driver = {{"name", "nerak"},
                     {"version", nerak_version},
                     {"rules", rules}};
+    ojson bases = {{root_id, {{"uri", file_uri(root)}}}};
     ojson log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
                  {"version", "2.1.0"},
                  {"runs", ojson::array({{{"tool", {{"driver", driver}}},
                                          {"invocations", ojson::array({invocation})},
+                                         {"originalUriBaseIds", bases},
                                          {"results", results}}})}};
     return log.dump(2, ' ', false, ojson::error_handler_t::replace) + "\n";
 }

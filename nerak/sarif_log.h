@@ -19,15 +19,21 @@ struct sarif_result {
     int line = 0;
     std::string related_file;
     int related_line = 0;
+    int col = 0;              // 0: not known
+    bool suppressed = false;  // silenced in the source
 };
 
 class sarif_log {
 public:
+    // The project root that file URIs are relative to (uriBaseId SRCROOT);
+    // empty: the current directory.
+    void set_root(const std::string& dir) { root_ = dir; }
     void add(sarif_result r) { results_.push_back(std::move(r)); }
     void add_failure(const std::string& text) { failures_.push_back(text); }
     std::string text() const;  // the whole log, ending in a line feed
 
 private:
+    std::string root_;
     std::vector<sarif_result> results_;
     std::vector<std::string> failures_;
 };

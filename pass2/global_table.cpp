@@ -9,6 +9,7 @@
 #include "pass2/global_table.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "common/heap.h"
 #include "common/pools.h"
@@ -27,6 +28,9 @@ constexpr uint32_t string_block_bytes = 2048;
 void* free_globals;
 char* string_next;
 uint32_t string_left;
+// The first use of a name whose first record did not use it; most names
+// are used by their first record, whose place the symbol keeps.
+std::unordered_map<const global_symbol*, use_place> later_uses;
 
 const char* symbol_key(const void* record) { return static_cast<const global_symbol*>(record)->name; }
 const char* file_key(const void* record) { return static_cast<const char*>(record); }
@@ -45,14 +49,12 @@ void merge_definitions(global_symbol* s, const record_fields& r, uint16_t* f) {
         if (*f & gf_extern_def)
             *f |= gf_used;  // the library's declaration uses the module's definition
         else if (!hide_warning_off)
-            p2_report(p2_messages[msg_hides_library].kind, p2_messages[msg_hides_library].format,
-                      r.name, s->file, s->line, r.file);
+            p2_report_finding(msg_hides_library, s->file, s->line, r.name, s->file, s->line, r.file);
         return;
     }
     if (s->flags & gf_library) return;
     if (std::strcmp(s->file, r.file) == 0 && s->line == r.line) return;
-    p2_report(p2_messages[msg_duplicate].kind, p2_messages[msg_duplicate].format, r.name,
-              s->file, s->line, r.file, r.line);
+    p2_report_finding(msg_duplicate, r.file, r.line, r.name, s->file, s->line, r.file, r.line);
 }
 
 }  // namespace
@@ -112,6 +114,7 @@ void merge_record(global_symbol* s, const record_fields& r) {
         return;
     }
     uint16_t f = r.flags;
+    if ((f & gf_used) && !(s->flags & gf_used) && !later_uses.count(s)) later_uses[s] = {r.file, r.line};
     constexpr uint16_t any_use = gf_defined | gf_used | gf_assigned;
     if (std::strcmp(s->file, r.file) != 0 && (s->flags & any_use) &&
         ((f & any_use) || (f & (gf_extern_def | gf_library)) == (gf_extern_def | gf_library)))
@@ -119,8 +122,7 @@ void merge_record(global_symbol* s, const record_fields& r) {
     if ((s->flags & gf_defined) && (f & gf_defined))
         merge_definitions(s, r, &f);
     else if (types_differ(s, r))
-        p2_report(p2_messages[msg_different].kind, p2_messages[msg_different].format, r.name,
-                  s->file, s->line, r.file, r.line);
+        p2_report_finding(msg_different, r.file, r.line, r.name, s->file, s->line, r.file, r.line);
     if (!(s->flags & gf_defined) && (f & gf_defined)) {
         s->file = r.file;
         s->line = r.line;
@@ -135,6 +137,14 @@ void reset_global_table() {
     string_left = 0;
     index_reset(&symbol_index);
     index_reset(&file_index);
+    later_uses = {};
+}
+
+use_place first_use(const global_symbol* s) {
+    auto found = later_uses.find(s);
+    if (found != later_uses.end()) return found->second;
+    if (s->flags & gf_used) return {s->file, s->line};
+    return {nullptr, 0};
 }
 
 }  // namespace pass2

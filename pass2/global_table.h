@@ -54,6 +54,14 @@ const char* intern_file_name(const char* name);
 
 void reset_global_table();
 
+// The first place the records show the name used at: the first record that
+// marks it used (file null when none does).
+struct use_place {
+    const char* file;
+    int32_t line;
+};
+use_place first_use(const global_symbol* s);
+
 // The end-of-run walks: assigned but never used (and should be static with
 // -T), never used, used but never defined.
 void usage_checks();

@@ -25,6 +25,8 @@ const entry options[] = {
                          "when empty): non-static ones, all (+) or static ones (-)"},
     {"-Z", "no line wrapping; diagnostics on standard output"},
     {"-o FILE, -a FILE", "diagnostics to FILE, created or appended to"},
+    {"-JFILE", "also append each report to FILE as a line of JSON, for a front end (the text is "
+               "unchanged)"},
     {nullptr, nullptr},
 };
 

@@ -19,6 +19,7 @@
 #include "common/heap.h"
 #include "common/options.h"
 #include "common/paths.h"
+#include "pass2/finding_channel.h"
 #include "pass2/output.h"
 #include "pass2/record_files.h"
 #include "pass2/run.h"
@@ -27,7 +28,7 @@
 
 namespace pass2 {
 
-const char option_letters[] = "-ZuPploaWwT";
+const char option_letters[] = "-ZuPploaWwTJ";
 
 namespace {
 
@@ -188,6 +189,7 @@ int pass2_option(int remaining, char** arg, char letter, const char* prog) {
     case 'W': hide_warning_off = 1; return 1;
     case 'w': hide_warning_off = 0; return 1;
     case 'T': static_check_on = 1; return 1;
+    case 'J': channel_option(arg[0] + 2, prog); return 1;
     default: pass2_exit(exit_usage);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pass2/finding_channel.h"
 #include "pass2/output.h"
 #include "pass2/settings.h"
 
@@ -37,15 +38,10 @@ void drop_control_bytes(char* text) {
     *kept = '\0';
 }
 
-void p2_report(const char* kind, const char* format, ...) {
-    if (proto_stream >= 0 && std::strcmp(kind, "Error") != 0) return;
-    char message[message_size];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
-    va_end(args);
-    drop_control_bytes(message);
+namespace {
 
+// The report line of message (its control bytes already left out).
+void write_report(const char* kind, const char* message) {
     // Kind, ": ", message, newline, the TAB of a break and the NUL.
     char line[16 + message_size + 4];
     int n = std::snprintf(line, sizeof line, "%.15s: %s\n", kind, message);
@@ -59,6 +55,34 @@ void p2_report(const char* kind, const char* format, ...) {
         n++;
     }
     out_text(diag_stream, line, size_t(n));
+}
+
+bool printed_kind(const char* kind) { return proto_stream < 0 || std::strcmp(kind, "Error") == 0; }
+
+}  // namespace
+
+void p2_report(const char* kind, const char* format, ...) {
+    if (!printed_kind(kind)) return;
+    char message[message_size];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    drop_control_bytes(message);
+    write_report(kind, message);
+}
+
+void p2_report_finding(p2_message m, const char* file, int line, ...) {
+    const p2_message_entry& entry = p2_messages[m];
+    char message[message_size];
+    va_list args;
+    va_start(args, line);
+    std::vsnprintf(message, sizeof message, entry.format, args);
+    va_end(args);
+    drop_control_bytes(message);
+    bool printed = printed_kind(entry.kind);
+    if (printed) write_report(entry.kind, message);
+    channel_finding(int(m) + 1, entry.kind, file, line, message, printed);
 }
 
 }  // namespace pass2

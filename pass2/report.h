@@ -25,5 +25,8 @@ extern const p2_message_entry p2_messages[p2_message_count];
 // collected; the message is cut to 255 characters; unless no_wrap a line
 // longer than 79 characters is broken once at a blank, the rest after a TAB.
 void p2_report(const char* kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Message m of the table with its arguments, as p2_report writes it; the
+// finding channel is told the place it is about (file null when none).
+void p2_report_finding(p2_message m, const char* file, int line, ...);
 
 }  // namespace pass2

@@ -30,6 +30,7 @@
 #include "common/options.h"
 #include "common/paths.h"
 #include "common/process_exit.h"
+#include "pass2/finding_channel.h"
 #include "pass2/global_table.h"
 #include "pass2/manual.h"
 #include "pass2/options.h"
@@ -115,7 +116,7 @@ void read_named_library(const char* name) {
         std::string path = merge_path(dir->text, name, "");
         if (read_file(path.c_str(), gf_library)) return;
     }
-    p2_report(p2_messages[msg_no_library].kind, p2_messages[msg_no_library].format, name);
+    p2_report_finding(msg_no_library, nullptr, 0, name);
 }
 
 // pass2 holds every symbol of the program at once: its arena is as large
@@ -145,6 +146,7 @@ void pass2_exit(int code) {
     if (proto_stream != diag_file) close_output(proto_stream);
     diag_file = proto_stream = -1;
     restore_signals();
+    channel_end(code);
     process_exit(code);
 }
 
@@ -168,6 +170,7 @@ int pass2_main(int argc, char** argv) {
     reset_settings();
     reset_global_table();
     reset_record_files();
+    reset_finding_channel();
     install_heap_handler();
     on_write_error(end_after_write_error);
     install_signals();

@@ -25,7 +25,7 @@ bool in_header_file(const char* file) {
 }
 
 void report_at(p2_message m, const global_symbol* s) {
-    p2_report(p2_messages[m].kind, p2_messages[m].format, s->name, s->file, s->line);
+    p2_report_finding(m, s->file, s->line, s->name, s->file, s->line);
 }
 
 bool could_be_static(const global_symbol* s) {
@@ -72,9 +72,12 @@ void usage_checks() {
     for (const global_symbol* s : assigned)
         report_at(assigned_finding(s) == assigned_unused ? msg_assigned_unused : msg_should_be_static, s);
     for (const global_symbol* s : unused) report_at(msg_never_used, s);
-    for (const global_symbol* s : undefined)
-        p2_report(p2_messages[msg_never_defined].kind, p2_messages[msg_never_defined].format,
-                  s->name);
+    // The text names no place; the channel gives the first use the
+    // records show.
+    for (const global_symbol* s : undefined) {
+        use_place use = first_use(s);
+        p2_report_finding(msg_never_defined, use.file, use.file ? use.line : 0, s->name);
+    }
 }
 
 }  // namespace pass2

@@ -39,6 +39,8 @@ const entry options[] = {
                  "does not return (-F<d><name>)"},
     {"-o FILE, -a FILE", "diagnostics to FILE, created or appended to"},
     {"-swFILE, -saFILE", "the intermediate symbol records for pass2, created or appended to"},
+    {"-JFILE", "also append each finding to FILE as a line of JSON, for a front end (the text is "
+               "unchanged)"},
     {nullptr, nullptr},
 };
 

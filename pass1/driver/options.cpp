@@ -22,13 +22,14 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/finding_channel.h"
 #include "pass1/report/option_values.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
 
 namespace pass1 {
 
-const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFfB";
+const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFfBJ";
 const char config_option_letters[] = "YIiDdUuWwNnRrSeFfB";
 option_reading_state opts;
 
@@ -192,6 +193,13 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         close_if_file(outputs.opened_file);
         outputs.opened_file = static_cast<int16_t>(open_output(name, letter == 'a', prog));
         return used;
+    }
+    case 'J': {
+        // The finding channel, appended to; a later -J takes its place.
+        if (!*rest) process_exit(169);
+        if (channel_open()) close_if_file(int16_t(channel_handle()));
+        channel_use(open_output(rest, true, prog));
+        return 1;
     }
     case 's': {
         const char* name = std::strlen(text) >= 3 ? text + 3 : "";

@@ -18,12 +18,18 @@ int line_of_token() { return lexer.token_line; }
 const char* name_of_file() { return src.current_file ? src.current_file->text : nullptr; }
 int kind_of_file() { return src.file_kind; }
 int mode_of_condition() { return if_eval.if_mode; }
+// The column of the token last cut, unless the line has moved on since
+// (a new line read, an #include entered or left): then none is known.
+int column_of_token() {
+    if (if_eval.if_mode != 0 || lexer.token_column_line != lexer.token_line) return 0;
+    return lexer.token_column;
+}
 
 }  // namespace
 
 void connect_report_context() {
     set_report_context({line_of_token, name_of_file, kind_of_file, mode_of_condition,
-                        current_function_name, flush_preprocessed});
+                        current_function_name, flush_preprocessed, column_of_token});
 }
 
 }  // namespace pass1

@@ -45,6 +45,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/finding_channel.h"
 #include "pass1/report/option_values.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
@@ -221,7 +222,10 @@ int run_pass1(int argc, char** argv) {
 // and the end here write out what is held.
 int pass1_main(int argc, char** argv) {
     coalesce_writes(true);
-    int code = run_pass1(argc, argv);
+    // However the run ends, the finding channel's last line says how.
+    int code = exit_code_of([&] { return run_pass1(argc, argv); });
+    channel_files_still_open();
+    write_channel_end(code);
     coalesce_writes(false);
     return code;
 }

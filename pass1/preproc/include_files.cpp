@@ -28,6 +28,7 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/finding_channel.h"
 #include "pass1/report/output_handles.h"
 
 namespace pass1 {
@@ -134,6 +135,14 @@ void report_cant_open(const std::string& path, int error) {
     report_at(src.line_count, msg::cant_open_file, path.c_str(), std::strerror(error));
 }
 
+// "multiply included" for the file in path_buffer, and whether that file
+// lies inside its defined include guard, for the finding channel.
+void report_multiply_included(bool guarded) {
+    diag.header_guarded = guarded;
+    report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+    diag.header_guarded = false;
+}
+
 // Searches for the file an #include names, enters it in included_files
 // with its kind and pushes it; 2 when it was opened.
 int16_t open_include(const char* name, bool quoted) {
@@ -149,14 +158,15 @@ int16_t open_include(const char* name, bool quoted) {
             // its skipped reading is repeated without the file.
             if (!known->reading) known->reading = guard_skipped_reading(entry);
             if (known->reading && guard_can_replay(known->reading)) {
-                report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+                report_multiply_included(true);
+                write_channel_file(entry->text, src.current_file ? src.current_file->text : nullptr, true);
                 guard_replay(entry, known->reading);
                 return 2;
             }
             // Its bytes are known from its first reading: it is read again
             // from them.
             if (const std::string* text = kept_header_text(known->path)) {
-                report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+                report_multiply_included(header_inside_defined_guard(entry));
                 guard_watch_begin(entry);
                 push_source_text(*text, entry, 0);
                 guard_watch_started();
@@ -210,7 +220,7 @@ int16_t open_include(const char* name, bool quoted) {
     int kind = 0;
     name_entry* entry = included_entry(src.path_buffer.c_str());
     if (entry) {
-        report_at(src.line_count, msg::multiply_included, src.path_buffer.c_str());
+        report_multiply_included(header_inside_defined_guard(entry));
         guard_watch_begin(entry);
     } else {
         // included_entry has just indexed the whole list: its tail is known.

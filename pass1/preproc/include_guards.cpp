@@ -26,6 +26,7 @@
 #include "common/heap.h"
 #include "common/paths.h"
 #include "pass1/preproc/conditionals.h"
+#include "pass1/preproc/guard_shape.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
@@ -70,6 +71,7 @@ struct guard_state {
     skipped_reading reading;
     std::unordered_map<const name_entry*, skipped_reading> known;
     std::unordered_map<std::string, std::string> texts;  // by path, see keep_header_text
+    std::unordered_map<const name_entry*, std::string> guard_names;  // see note_header_guard
     size_t text_bytes = 0;  // in texts
     std::vector<void*> replay_records;  // guard_replay's conditional records, reused
     unsigned text_generation = 0;  // open_lookups_generation() the texts belong to
@@ -171,6 +173,19 @@ void guard_note_conditional(bool opened, const void* record) {
 
 void guard_note_text() {
     if (guards.entry) guards.spoiled = true;
+}
+
+void note_header_guard(const name_entry* entry, const std::string& text) {
+    if (guards.guard_names.count(entry)) return;
+    guards.guard_names.emplace(entry, guard_macro_of(text));
+}
+
+bool header_inside_defined_guard(const name_entry* entry) {
+    auto found = guards.guard_names.find(entry);
+    if (found == guards.guard_names.end() || found->second.empty()) return false;
+    const std::string& guard = found->second;
+    macro* m = macro_lookup(guard.c_str(), int(guard.size()), false);
+    return m && m->macro_kind == macro_user;
 }
 
 skipped_reading* guard_skipped_reading(const name_entry* entry) {

@@ -37,6 +37,12 @@ void guard_note_text();                         // a non-empty line went to the 
 void keep_header_text(const std::string& path, std::string&& text);
 const std::string* kept_header_text(const std::string& path);  // null when none
 
+// The include guard of an included file's text (guard_shape.h), noted at
+// the end of its first reading, and whether its whole text now lies inside
+// that guard, defined: reading it again would be read to no effect.
+void note_header_guard(const name_entry* entry, const std::string& text);
+bool header_inside_defined_guard(const name_entry* entry);
+
 // What a skipped reading of entry did, once one qualified (it stays valid
 // for the run), else null.
 struct skipped_reading;

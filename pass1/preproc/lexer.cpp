@@ -265,6 +265,8 @@ int next_token() {
             }
         }
         char* start = src.main_buffer.cursor;
+        lexer.token_column = source_column(start);
+        lexer.token_column_line = lexer.token_line;
         int c = static_cast<unsigned char>(*src.main_buffer.cursor++);
         int cls = class_of(c);
         switch (cls) {

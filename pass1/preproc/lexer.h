@@ -30,6 +30,8 @@ struct lexer_state {
     int16_t pushback = -1;                // one-token push-back slot, -1 when empty
     char* lexer_text;                     // 2048-byte text buffer, allocated by the driver
     int32_t token_line;                   // line reported by diagnostics at the current token
+    int32_t token_column;                 // its column in the source line, 0 when not known
+    int32_t token_column_line;            // the token_line that column belongs to
     bool unit_ended;                      // next_token has returned end of input
     int64_t tokens_scanned;               // tokens next_token returned, end of input not counted
 };

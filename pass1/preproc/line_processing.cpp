@@ -72,6 +72,9 @@ struct line_scan_state {
     // Physical lines a comment of the current skipped line read on: -E
     // writes an empty line for each, as for any comment over lines.
     int32_t skipped_breaks;
+    // Offset of main_buffer from which the line's text is not the source
+    // as written (a comment cut, an expansion), INT32_MAX when none.
+    int32_t first_altered = INT32_MAX;
 };
 line_scan_state line_scan;
 
@@ -79,6 +82,7 @@ line_scan_state line_scan;
 // starts inside the previous one (a name at its end taking up a following
 // argument list) widens that one.
 void note_expansion(const line_buffer* b, int32_t from, int32_t to) {
+    if (b == &src.main_buffer) line_scan.first_altered = std::min(line_scan.first_altered, from);
     if (b != &src.main_buffer || settings.preprocess_handle) return;
     auto& ranges = line_scan.expanded;
     if (!ranges.empty() && from <= ranges.back().second)
@@ -117,6 +121,7 @@ struct comment_cut {
 // and the line break it leaves goes in as a CR LF pair, at the comment or,
 // with a name, in front of that name (whose offset moves behind the pair).
 comment_cut cut_comment(line_buffer* b, int32_t at, int32_t* name) {
+    if (b == &src.main_buffer) line_scan.first_altered = std::min(line_scan.first_altered, at);
     int32_t start_line = src.line_count;
     int32_t s = at + 2;
     for (;;) {
@@ -369,6 +374,8 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
                     // the main file's last line, without a line feed.
                     lexer.token_line = line_after(src.line_count);
                     src.input_end_in_line = 0;
+                    line_scan.first_altered = INT32_MAX;
+                    src.line_altered_at = INT32_MAX;
                     input_ended = read_line(b, b->line_start);
                     line_begin = int32_t(b->line_start - b->base);
                     continue;
@@ -403,6 +410,15 @@ bool in_macro_expansion(const char* p) {
     return false;
 }
 
+int source_column(const char* p) {
+    const line_buffer& b = src.main_buffer;
+    if (!b.line_start || p < b.line_start || p >= b.end) return 0;
+    int32_t at = int32_t(p - b.base);
+    if (at >= line_scan.first_altered || at >= src.line_altered_at) return 0;
+    int32_t column = int32_t(p - b.line_start) + 1;
+    return column <= 0xFFFF ? column : 0;
+}
+
 void next_line() {
     line_buffer* b = &src.main_buffer;
     for (;;) {
@@ -420,6 +436,8 @@ void next_line() {
         if (!settings.preprocess_handle) b->line_start = b->base;
         line_scan.expanded.clear();
         line_scan.skipped_breaks = 0;
+        line_scan.first_altered = INT32_MAX;
+        src.line_altered_at = INT32_MAX;
         src.input_end_in_line = 0;
         int16_t ended = read_line(b, b->line_start);
         process_line(b, ended, 1);

@@ -17,6 +17,10 @@ bool scan_tail_painted();
 // True when p points into text of main_buffer's current line that a macro
 // expansion produced.
 bool in_macro_expansion(const char* p);
+// 1-based column of p (a position in main_buffer's current line) in the
+// source line as written, 0 when the bytes there were changed (a comment,
+// an expansion, a trigraph or splice before it) or p lies outside the line.
+int source_column(const char* p);
 // Reads and processes the next logical line into main_buffer (with -E it
 // also goes to the output); the lexer calls it when a line's text is used up.
 void next_line();

@@ -28,6 +28,7 @@
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/finding_channel.h"
 
 namespace pass1 {
 
@@ -289,12 +290,32 @@ void push_source_text(const std::string& text, name_entry* entry, int kind) {
     push_file(-1, &text, entry, kind);
 }
 
+namespace {
+
+// The file line of the include stack's entry at depth; whether the file
+// lies inside its guard is known once it has been read to its end.
+void channel_file_line(int depth, bool read_whole) {
+    const source_file* sf = &src.include_stack[depth];
+    const source_file* outer = depth > 0 ? &src.include_stack[depth - 1] : nullptr;
+    write_channel_file(sf->file_entry ? sf->file_entry->text : "",
+                       outer && outer->file_entry ? outer->file_entry->text : nullptr,
+                       read_whole && outer && header_inside_defined_guard(sf->file_entry));
+}
+
+}  // namespace
+
+void channel_files_still_open() {
+    if (!channel_open() || !src.include_stack) return;
+    for (int depth = src.include_depth; depth >= 0; depth--) channel_file_line(depth, false);
+}
+
 int16_t pop_source() {
     source_file* sf = &src.include_stack[src.include_depth];
     if (sf->handle >= 0) close(sf->handle);
     sf->handle = -1;  // a limit exit below must not leave it to be closed again
     // The whole file was read: its bytes may serve a later inclusion.
     read_ahead& a = src.ahead[src.include_depth];
+    if (a.keeping && channel_open()) note_header_guard(sf->file_entry, a.kept);
     if (a.keeping) keep_header_text(a.kept_path, std::move(a.kept));
     a.keeping = false;
     a.kept.clear();
@@ -306,6 +327,7 @@ int16_t pop_source() {
     }
     heap_free(sf->base);
     sf->base = sf->read_pos = sf->data_end = nullptr;
+    if (channel_open()) channel_file_line(src.include_depth, true);
     guard_watch_end();
     if (src.include_depth-- == 0) {
         src.end_of_input = 1;
@@ -327,6 +349,16 @@ bool file_ends_here() {
 }
 
 // ---- physical lines --------------------------------------------------------
+
+namespace {
+
+// The bytes of main_buffer from offset w on are no longer the source line
+// as written: no column is given there.
+void note_altered(const line_buffer* b, int32_t w) {
+    if (b == &src.main_buffer && w < src.line_altered_at) src.line_altered_at = w;
+}
+
+}  // namespace
 
 int16_t read_line(line_buffer* b, char* where) {
     if (!where) where = b->line_start;
@@ -354,6 +386,7 @@ int16_t read_line(line_buffer* b, char* where) {
         }
         if (c == '\r') {
             sf->read_pos++;
+            note_altered(b, w);
             continue;
         }
         if (c == 0) {
@@ -361,6 +394,7 @@ int16_t read_line(line_buffer* b, char* where) {
                 // A NUL inside the data; %c of code 0 would end the text.
                 diag_warning_text_at(line_after(src.line_count), "illegal character '' [0x%x]", 0);
                 sf->read_pos++;
+                note_altered(b, w);
                 continue;
             }
             if (read_block(sf)) continue;
@@ -398,6 +432,7 @@ int16_t read_line(line_buffer* b, char* where) {
             }
             report_at(line_after(src.line_count), msg::trigraph, third);
             sf->read_pos += 3;
+            note_altered(b, w);
             c = trigraph_to[t - trigraph_from];
             if (c != '\\') {
                 buffer_reserve_at(b, w, 1);
@@ -419,6 +454,7 @@ int16_t read_line(line_buffer* b, char* where) {
             if (next == '\r') sf->read_pos++;
             continue;
         }
+        note_altered(b, w);
         src.line_count = line_after(src.line_count);
         src.resync_pending = 1;
     }

@@ -81,6 +81,9 @@ struct source_state {
     read_ahead ahead[include_stack_size];  // beside the stack entries, by the same index
     int16_t include_depth = -1;           // index of the current entry, -1 before the main file
     name_entry* current_file;             // file being read; null or empty text before one is open
+    // Offset in main_buffer from which read_line changed the line's bytes
+    // (a trigraph, a splice, a dropped CR or NUL); INT32_MAX when it did not.
+    int32_t line_altered_at = INT32_MAX;
     int32_t line_count;                   // physical lines read so far from the current file
     int16_t file_kind;                    // 0 main / other, 1 .h found locally or by -I, 2 .h by config -I
     uint8_t end_of_input;                 // the main file has been read to its end
@@ -136,5 +139,8 @@ int16_t read_line(line_buffer* b, char* where);
 // True when the current file has no byte left: a construct that would go on
 // in the next physical line stops at the end of an included file instead.
 bool file_ends_here();
+// The files still being read when a run ends early, innermost first, as
+// file lines of the finding channel (a finished file has written its own).
+void channel_files_still_open();
 
 }  // namespace pass1

@@ -17,6 +17,7 @@
 
 #include "common/handle_io.h"
 #include "common/process_exit.h"
+#include "pass1/report/finding_channel.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/report_context.h"
 #include "pass1/report/settings.h"
@@ -118,6 +119,20 @@ int wrap_line(char* line, int len) {
 
 [[noreturn]] void limit_exit(int code) { end_records_and_exit(code); }
 
+// The channel's kind word of a diagnostic.
+const char* channel_kind(const char* kind) {
+    if (kind == kind_internal) return "internal";
+    if (kind == kind_warning) return "warning";
+    return diag.fatal_report ? "fatal" : "error";
+}
+
+// The finding's facts, taken by the diagnostic that uses them.
+void clear_finding() {
+    diag.finding_msg = 0;
+    diag.finding_sw = sw_none;
+    diag.finding_col = 0;
+}
+
 bool warning_passes_file_kind() {
     int kind = report_hooks().file_kind();
     if (kind == 1) return warn_on(sw_hdr);
@@ -183,7 +198,10 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     if (if_mode != 0 && kind != kind_warning) diag.cond_diag_seen = 1;
     int mode = current_report_mode();
     bool silenced = mode == 1 || (mode == 2 && kind == kind_warning);
-    if (silenced && !diag.fatal_report) return;
+    int finding_msg = diag.finding_msg, finding_sw = diag.finding_sw, finding_col = diag.finding_col;
+    clear_finding();
+    bool channel = channel_open();
+    if (silenced && !diag.fatal_report && !channel) return;
     // A fatal report that the mode would not print goes to standard error,
     // and so does one in a -M run, whose diagnostics handle may be the
     // list's (-Z; its first line is read before the run is silenced).
@@ -199,6 +217,7 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     // The message is written in place.  Cut where the line is full, it is
     // what a message formatted apart and then appended leaves: the line has
     // less room than a formatted message may take.
+    int message_from = line.len;
     va_list again;
     va_copy(again, args);
     int message_length = format_plain(line.text + line.len, size_t(line.room()), format, again);
@@ -213,9 +232,30 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     if (if_mode != 0) {
         if (if_mode == 5) line.add_literal(" in #if");
         else line.add_literal(" in #elif");
-    } else if (const char* function = report_hooks().function_name()) {
+    }
+    int message_to = line.len;
+    const char* function = if_mode != 0 ? nullptr : report_hooks().function_name();
+    if (function) {
         line.add_literal(" in function ");
         line.add(function);
+    }
+    // The channel's text: the message as the line has it, control bytes
+    // left out as they are below.
+    char message_text[line_room];
+    int message_length_kept = 0;
+    if (channel) {
+        message_length_kept = message_to - message_from;
+        std::memcpy(message_text, line.text + message_from, size_t(message_length_kept));
+        message_length_kept = drop_control_bytes(message_text, message_length_kept);
+    }
+    auto to_channel = [&](bool printed) {
+        if (!channel) return;
+        write_channel_finding({finding_msg, channel_kind(kind), finding_sw, file, line_number, finding_col,
+                               function, message_text, message_length_kept, printed, diag.header_guarded});
+    };
+    if (silenced && !diag.fatal_report) {
+        to_channel(false);
+        return;
     }
     int len = drop_control_bytes(line.text, line.len);
     line.text[len++] = '\r';
@@ -225,6 +265,7 @@ void diag_emit(int line_number, const char* kind, const char* format, va_list ar
     // Before the output handles are chosen (a bad -D), diagnostics go to
     // standard error: handle 0 may be read-only on Linux.
     hwrite(outputs.diagnostics && !to_stderr ? outputs.diagnostics : 2, line.text, len);
+    to_channel(true);
     if (silenced) return;
 
     if (settings.error_limit != 0 && diag.error_count >= settings.error_limit) limit_exit(167);
@@ -251,7 +292,22 @@ void error_va(int line_number, const char* format, va_list args) {
 
 }  // namespace
 
+namespace {
+
+// The facts of a text outside the catalogue, at the current token or not.
+void text_finding(bool at_token) {
+    diag.finding_msg = 0;
+    diag.finding_sw = sw_none;
+    diag.finding_col = at_token ? report_hooks().token_column() : 0;
+}
+
+void at_token() { diag.finding_col = report_hooks().token_column(); }
+void at_line() { diag.finding_col = 0; }
+
+}  // namespace
+
 void diag_warning_text(const char* format, ...) {
+    text_finding(true);
     va_list args;
     va_start(args, format);
     warning_va(report_hooks().token_line(), format, args);
@@ -259,6 +315,7 @@ void diag_warning_text(const char* format, ...) {
 }
 
 void diag_warning_text_at(int line_number, const char* format, ...) {
+    text_finding(false);
     va_list args;
     va_start(args, format);
     warning_va(line_number, format, args);
@@ -266,6 +323,7 @@ void diag_warning_text_at(int line_number, const char* format, ...) {
 }
 
 void diag_error_text(const char* format, ...) {
+    text_finding(true);
     va_list args;
     va_start(args, format);
     error_va(report_hooks().token_line(), format, args);
@@ -273,6 +331,7 @@ void diag_error_text(const char* format, ...) {
 }
 
 void diag_error_text_at(int line_number, const char* format, ...) {
+    text_finding(false);
     va_list args;
     va_start(args, format);
     error_va(line_number, format, args);
@@ -280,6 +339,7 @@ void diag_error_text_at(int line_number, const char* format, ...) {
 }
 
 void diag_internal(const char* format, ...) {
+    text_finding(true);
     diag.fatal_report = true;  // internal errors are always printed
     diag.attempts++;
     va_list args;
@@ -295,6 +355,8 @@ namespace {
 // off reports nothing.
 void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) {
     diag.attempts++;
+    diag.finding_msg = int16_t(m);
+    diag.finding_sw = int8_t(sw >= 0 ? sw : sw_none);
     const char* text = message_entry_of(m).text;
     if (kind == msg_error) {
         error_va(line_number, text, args);
@@ -317,6 +379,7 @@ void fatal_va(int line_number, msg m, va_list args) {
 }  // namespace
 
 void report_fatal(msg m, ...) {
+    at_token();
     va_list args;
     va_start(args, m);
     fatal_va(report_hooks().token_line(), m, args);
@@ -324,6 +387,7 @@ void report_fatal(msg m, ...) {
 }
 
 void report_fatal_at(int line_number, msg m, ...) {
+    at_line();
     va_list args;
     va_start(args, m);
     fatal_va(line_number, m, args);
@@ -331,6 +395,7 @@ void report_fatal_at(int line_number, msg m, ...) {
 }
 
 void diag_fatal_text(const char* format, ...) {
+    text_finding(true);
     va_list args;
     va_start(args, format);
     diag.fatal_report = true;
@@ -340,6 +405,7 @@ void diag_fatal_text(const char* format, ...) {
 }
 
 void report(msg m, ...) {
+    at_token();
     va_list args;
     va_start(args, m);
     report_va(report_hooks().token_line(), entry_of(m).kind, entry_of(m).guard, m, args);
@@ -347,6 +413,7 @@ void report(msg m, ...) {
 }
 
 void report_at(int line_number, msg m, ...) {
+    at_line();
     va_list args;
     va_start(args, m);
     report_va(line_number, entry_of(m).kind, entry_of(m).guard, m, args);
@@ -354,6 +421,7 @@ void report_at(int line_number, msg m, ...) {
 }
 
 void report_in_file_at(const char* file, int line_number, msg m, ...) {
+    at_line();
     va_list args;
     va_start(args, m);
     const char* outer = diag.file_override;
@@ -364,6 +432,7 @@ void report_in_file_at(const char* file, int line_number, msg m, ...) {
 }
 
 void report_switched(int sw, msg m, ...) {
+    at_token();
     va_list args;
     va_start(args, m);
     report_va(report_hooks().token_line(), msg_warning, sw, m, args);
@@ -371,6 +440,7 @@ void report_switched(int sw, msg m, ...) {
 }
 
 void report_switched_at(int line_number, int sw, msg m, ...) {
+    at_line();
     va_list args;
     va_start(args, m);
     report_va(line_number, msg_warning, sw, m, args);
@@ -378,6 +448,7 @@ void report_switched_at(int line_number, int sw, msg m, ...) {
 }
 
 void report_as(message_kind kind, msg m, ...) {
+    at_token();
     va_list args;
     va_start(args, m);
     report_va(report_hooks().token_line(), kind, sw_none, m, args);
@@ -385,6 +456,7 @@ void report_as(message_kind kind, msg m, ...) {
 }
 
 void report_as_at(int line_number, message_kind kind, msg m, ...) {
+    at_line();
     va_list args;
     va_start(args, m);
     report_va(line_number, kind, sw_none, m, args);

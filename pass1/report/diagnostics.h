@@ -37,6 +37,14 @@ struct diagnostics_state {
     int8_t forced_mode = -1;
     // The file a diagnostic names instead of the current one, or null.
     const char* file_override = nullptr;
+    // What the finding channel says of the diagnostic being reported: its
+    // catalogue number (0 outside the catalogue), switch, the column of a
+    // report at the current token (0 at a given line), and for "multiply
+    // included" whether the header lies inside its defined guard.
+    int16_t finding_msg = 0;
+    int8_t finding_sw = sw_none;
+    int32_t finding_col = 0;
+    bool header_guarded = false;
 };
 extern diagnostics_state diag;
 

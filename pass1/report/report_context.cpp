@@ -10,7 +10,7 @@ const char* no_name() { return nullptr; }
 int no_mode() { return 0; }
 void nothing() {}
 
-constexpr report_context neutral = {no_line, no_name, no_mode, no_mode, no_name, nothing};
+constexpr report_context neutral = {no_line, no_name, no_mode, no_mode, no_name, nothing, no_line};
 
 report_context hooks = neutral;
 
@@ -25,6 +25,7 @@ void set_report_context(const report_context& given) {
     hooks.if_mode = given.if_mode ? given.if_mode : neutral.if_mode;
     hooks.function_name = given.function_name ? given.function_name : neutral.function_name;
     hooks.before_fatal_exit = given.before_fatal_exit ? given.before_fatal_exit : neutral.before_fatal_exit;
+    hooks.token_column = given.token_column ? given.token_column : neutral.token_column;
 }
 
 }  // namespace pass1

@@ -15,6 +15,9 @@ struct report_context {
     int (*if_mode)();                // 5 in #if, 8 in #elif, 0 otherwise
     const char* (*function_name)();  // function being defined, null when none
     void (*before_fatal_exit)();     // called once before a run ends early
+    // 1-based column of the current token in its source line as written,
+    // 0 when not known (text of a macro expansion, a line changed before it)
+    int (*token_column)();
 };
 
 // The hooks in use; a null member keeps its neutral answer.

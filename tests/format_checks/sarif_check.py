@@ -13,6 +13,7 @@ when neither the schema nor jsonschema can be found: .ci/run installs both.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -75,6 +76,9 @@ def make_fixtures(build, tmp):
         "inc/h.h": b"/* a /* b */\n",
         b"my f\xc3\xafle #1.c".decode("utf-8"): b"#bar\n",
         "crash.c": b"\n",
+        "inc/g.h": b"#ifndef G_H\n#define G_H\nint g(void) { return 0 }\n#endif\n",
+        "col.c": b"#include \"inc/g.h\"\n#include \"inc/g.h\"\nint main(void) { return 1 $ 2; }\n",
+        "col2.c": b"#include \"inc/g.h\"\n",
         "a.c": b"\n",
         "b.c": b"\n",
     }
@@ -91,10 +95,45 @@ def make_fixtures(build, tmp):
 
 RUNS = {
     "pass1 findings": ["w.c", "my f\xefle #1.c", "-wspc"],
+    "columns, a header's finding once": ["col.c", "col2.c", "-wall"],
+    "a header's finding once also with --per-unit": ["col.c", "col2.c", "-wall", "--per-unit"],
     "pass2 findings": ["a.c", "b.c"],
     "nothing found": ["-w-all", "w.c", "--no-pass2"],
     "a failed pass": ["crash.c", "a.c"],
 }
+
+
+# What validate may say: that the tool and its rules name no web address,
+# which Nerak has none of.
+ADDRESS_REQUESTS = re.compile(r"does not provide (a help URI|'informationUri')")
+
+
+def unasked_reports(output):
+    """validate's warnings, errors and notes other than the requests for addresses."""
+    return [line for line in output.splitlines()
+            if re.search(r": (error|warning|note) SARIF\d+:", line) and not ADDRESS_REQUESTS.search(line)]
+
+
+def code_scanning_problems(log):
+    """What code scanning needs beyond the schema: each finding once, URIs
+    relative to a declared root, a fingerprint on every result."""
+    problems, seen = [], set()
+    run = log["runs"][0]
+    bases = run.get("originalUriBaseIds", {})
+    for i, r in enumerate(run["results"]):
+        loc = r.get("locations", [{}])[0].get("physicalLocation", {})
+        art, region = loc.get("artifactLocation", {}), loc.get("region", {})
+        key = (r["ruleId"], art.get("uri"), region.get("startLine"), region.get("startColumn"),
+               r["message"].get("text"))
+        if key in seen:
+            problems.append(f"result {i} repeats an earlier one: {key}")
+        seen.add(key)
+        uri = art.get("uri", "file:")
+        if not uri.startswith("file:") and art.get("uriBaseId") not in bases:
+            problems.append(f"result {i}: relative URI {uri} without a declared uriBaseId")
+        if not r.get("partialFingerprints"):
+            problems.append(f"result {i}: no partialFingerprints")
+    return problems
 
 
 def main():
@@ -126,6 +165,7 @@ def main():
             results = log["runs"][0]["results"]
             if not results and label not in ("nothing found", "a failed pass"):
                 errors.append("no results")
+            errors += code_scanning_problems(log)
             if tool:
                 path = os.path.join(tmp, "out.sarif")
                 with open(path, "wb") as f:
@@ -133,6 +173,7 @@ def main():
                 v = subprocess.run([tool, "validate", path], capture_output=True, text=True, timeout=300)
                 if v.returncode != 0:
                     errors.append("Sarif.Multitool validate:\n" + v.stdout + v.stderr)
+                errors += [f"Sarif.Multitool: {line}" for line in unasked_reports(v.stdout + v.stderr)]
             if errors:
                 failed += 1
                 print(f"FAIL {label}:\n  " + "\n  ".join(errors))

@@ -16,9 +16,10 @@
 //   byte & 3   preprocessing run        byte & 4   both runs
 //   0          -E                       set        -X
 //   1          -E -M
-//   2          -M
-//   3          -E -M1
+//   2          -M                       byte & 8   checking run
+//   3          -E -M1                   set        -J<dir>/ch.jsonl
 //
+// The finding channel file is removed after each input.
 // A run ends by returning from pass1_main or through process_exit, whose
 // run_end is caught here.  What counts as a bug (abort(), so libFuzzer keeps the
 // input): an exit code outside pass1's table or one these arguments cannot
@@ -54,8 +55,10 @@ std::string work_dir;     // private temporary directory
 std::string source_path;  // work_dir + "/t.c"
 std::string header_path;  // work_dir + "/t.h", the same bytes
 std::string include_option;
+std::string channel_path;  // work_dir + "/ch.jsonl"
 
 void remove_work_dir() {
+    unlink(channel_path.c_str());
     unlink(source_path.c_str());
     unlink(header_path.c_str());
     rmdir(work_dir.c_str());
@@ -92,6 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     source_path = work_dir + "/t.c";
     header_path = work_dir + "/t.h";
     include_option = "-I" + work_dir;
+    channel_path = work_dir + "/ch.jsonl";
     std::atexit(remove_work_dir);
     isolate_fuzz_process();
     default_close_fd_mask(argc, argv);
@@ -115,8 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         preprocess.push_back("-X");
         check.push_back("-X");
     }
+    if (pick & 8) check.push_back("-J" + channel_path);
     run_pass1(preprocess);
     run_pass1(check);
+    unlink(channel_path.c_str());
 
     // Files a fatal exit left open on the include stack are closed here,
     // as the next run would close them.
