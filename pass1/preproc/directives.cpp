@@ -22,6 +22,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
+#include "pass1/report/suppressions.h"
 
 namespace pass1 {
 
@@ -230,6 +231,7 @@ int16_t pragma_directive(char* argument) {
     if (conds.skipping) return directive_removed;
     if (std::strcmp(argument, "argsused") == 0) pragmas.argsused_pending = 1;
     else if (std::strcmp(argument, "notreached") == 0) pragmas.reachable = 255;
+    else if (suppression_recording()) note_pragma(src.line_count, argument);
     return directive_kept;
 }
 

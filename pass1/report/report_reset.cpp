@@ -4,6 +4,7 @@
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
+#include "pass1/report/suppressions.h"
 #include "pass1/report/warning_switches.h"
 
 namespace pass1 {
@@ -13,6 +14,7 @@ void reset_report_layer() {
     reset_diagnostics();
     reset_warning_switches();
     reset_output_handles();
+    reset_suppressions();
 }
 
 }  // namespace pass1
