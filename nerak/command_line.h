@@ -26,6 +26,10 @@ struct command_options {
     std::vector<std::string> pass1_flags;      // -I -D -U -w -e -N -S -F -Y -L -B
     std::vector<std::string> pass2_flags;      // -u -W
     std::vector<input_arg> inputs;
+    // Findings left out: --disable=RULE[,RULE...], --suppress=RULE:GLOB
+    // (each as given, in order), --baseline=OLD.sarif.
+    std::vector<std::string> disable, suppress;
+    std::string baseline;
 };
 
 // Reads argv; --help and --version print and end the run with 0, a usage

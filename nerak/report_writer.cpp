@@ -61,6 +61,13 @@ std::string named_from(const source_unit& unit, const diag_line& d) {
 report_writer::report_writer(const command_options& opts, progress& bar)
     : format_(opts.format), crlf_(opts.crlf), bar_(bar) {}
 
+verdict report_writer::judged(const message_rule& rule, const std::string& file, const std::string& path, int line,
+                              std::string* fingerprint) {
+    if (format_ == output_format::sarif || filter_.has_baseline())
+        *fingerprint = line_fingerprint(rule.id, file, sources_.line(path, line));
+    return filter_.judge(rule, file, *fingerprint);
+}
+
 void report_writer::count(const diag_line& d) {
     if (d.type != line_type::diagnostic) return;
     (d.level == severity::warning ? warnings_ : errors_)++;
@@ -100,7 +107,20 @@ void report_writer::pass_errors(const std::string& err) {
 void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err) {
     std::string text, errors;
     auto take = [&](const diag_line& d, bool from_err) {
-        count(d);
+        bool finding = d.type == line_type::diagnostic;
+        bool judge = finding && (format_ != output_format::text || filter_.active());
+        std::string path, file, fingerprint;
+        message_rule rule;
+        verdict v = verdict::report;
+        if (judge) {
+            path = path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file));
+            file = shown_path(path);
+            rule = pass1_rule(d.message, d.internal);
+            v = judged(rule, file, path, d.line, &fingerprint);
+            if (v == verdict::disabled || v == verdict::in_baseline) return;
+            if (v == verdict::suppressed && format_ != output_format::sarif) return;
+        }
+        if (v == verdict::report) count(d);
         if (format_ == output_format::text) {
             (from_err ? errors : text) += escape_controls(relative_names(named_from(unit, d))) + line_end();
             return;
@@ -110,12 +130,13 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             if (!d.text.empty()) errors += escape_controls(d.text) + "\n";
             return;
         }
-        std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
-        message_rule rule = pass1_rule(d.message, d.internal);
-        if (format_ == output_format::gnu)
+        if (format_ == output_format::gnu) {
             text += gnu_line(file, d.line, d, rule.switch_name);
-        else
-            sarif_.add({rule, d.level, d.message, file, d.line, "", 0});
+            return;
+        }
+        sarif_result r{rule, d.level, d.message, file, d.line, "", 0, fingerprint, ""};
+        if (v == verdict::suppressed) r.suppressed_by = filter_.suppressed_by();
+        sarif_.add(std::move(r));
     };
     for (auto& d : read_pass1_lines(out)) take(d, false);
     for (auto& d : read_pass1_lines(err)) take(d, true);
@@ -128,8 +149,18 @@ std::string report_writer::pass2_file(const std::string& name) const { return sh
 void report_writer::pass2_output(const std::string& out, const std::string& err) {
     std::string text, errors;
     for (auto& d : read_pass2_lines(out)) {
-        count(d);
         d.message = relative_names(d.message);
+        verdict v = verdict::report;
+        pass2_finding f;
+        std::string file, fingerprint;
+        if (d.type == line_type::diagnostic && (format_ != output_format::text || filter_.active())) {
+            f = pass2_rule(d.message);
+            file = f.file.empty() ? "" : pass2_file(f.file);
+            v = judged(f.rule, file, file, f.line, &fingerprint);
+            if (v == verdict::disabled || v == verdict::in_baseline) continue;
+            if (v == verdict::suppressed && format_ != output_format::sarif) continue;
+        }
+        if (v == verdict::report) count(d);
         if (format_ == output_format::text) {
             text += escape_controls(relative_names(d.text)) + line_end();
             continue;
@@ -138,13 +169,14 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
             if (!d.text.empty()) errors += escape_controls(d.text) + "\n";
             continue;
         }
-        pass2_finding f = pass2_rule(d.message);
-        std::string file = f.file.empty() ? "" : pass2_file(f.file);
-        if (format_ == output_format::gnu)
+        if (format_ == output_format::gnu) {
             text += gnu_line(file.empty() ? "pass2" : file, f.line, d, "");
-        else
-            sarif_.add({f.rule, d.level, d.message, file, f.line,
-                        f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});
+            continue;
+        }
+        sarif_result r{f.rule, d.level, d.message, file, f.line,
+                       f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line, fingerprint, ""};
+        if (v == verdict::suppressed) r.suppressed_by = filter_.suppressed_by();
+        sarif_.add(std::move(r));
     }
     if (!text.empty()) bar_.before_output(false), write_out(text);
     if (!errors.empty()) bar_.before_output(true), write_err(errors);

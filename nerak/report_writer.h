@@ -9,6 +9,8 @@
 
 #include "nerak/command_line.h"
 #include "nerak/diag_lines.h"
+#include "nerak/finding_filter.h"
+#include "nerak/fingerprints.h"
 #include "nerak/progress.h"
 #include "nerak/sarif_log.h"
 #include "nerak/source_units.h"
@@ -34,7 +36,14 @@ public:
     // exit_failed after a failure.
     int status() const;
 
+    // What is left out (filled before the first unit's output).
+    finding_filter& filter() { return filter_; }
+
 private:
+    // The filter's verdict on a finding of rule at line of file (the name
+    // nerak shows; path is where nerak reads it), and its fingerprint.
+    verdict judged(const message_rule& rule, const std::string& file, const std::string& path, int line,
+                   std::string* fingerprint);
     std::string line_end() const { return crlf_ ? "\r\n" : "\n"; }
     void pass_errors(const std::string& err);
     void count(const diag_line& d);
@@ -45,6 +54,8 @@ private:
     bool crlf_;
     progress& bar_;
     sarif_log sarif_;
+    finding_filter filter_;
+    source_lines sources_;
     int warnings_ = 0, errors_ = 0;
     bool failed_ = false;
 };

@@ -288,6 +288,11 @@ int run_nerak(int argc, char** argv) {
     temp_dir tmp;
     std::string config = passes_config(find_bundled_config(pass1), user_config, tmp);
     checking_run run(opts, list.units, pass1, pass2, config, tmp);
+    finding_filter& filter = run.writer().filter();
+    if (!user_config.empty()) filter.read_config(user_config);
+    for (const std::string& d : opts.disable) filter.disable(d, "--disable");
+    for (const std::string& s : opts.suppress) filter.suppress(s, "--suppress");
+    if (!opts.baseline.empty()) filter.read_baseline(opts.baseline);
     for (auto& p : list.problems) run.writer().failure(p);
     return run.run();
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "nerak/fingerprints.h"
 #include "nerak/version.h"
 
 using ojson = nlohmann::ordered_json;
@@ -84,6 +85,9 @@ std::string sarif_log::text() const {
             rel["message"] = {{"text", "first seen here"}};
             res["relatedLocations"] = ojson::array({rel});
         }
+        if (!r.fingerprint.empty()) res["partialFingerprints"] = {{line_fingerprint_key, r.fingerprint}};
+        if (!r.suppressed_by.empty())
+            res["suppressions"] = ojson::array({{{"kind", "external"}, {"justification", r.suppressed_by}}});
         results.push_back(res);
     }
     ojson invocation = {{"executionSuccessful", failures_.empty()}};

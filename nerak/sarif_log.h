@@ -19,6 +19,8 @@ struct sarif_result {
     int line = 0;
     std::string related_file;
     int related_line = 0;
+    std::string fingerprint;    // partialFingerprints[line_fingerprint_key]
+    std::string suppressed_by;  // the --suppress that silenced it, or empty
 };
 
 class sarif_log {
