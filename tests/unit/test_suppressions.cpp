@@ -180,7 +180,9 @@ TEST(Suppressions, CommentsCoverTheirLineAndAloneTheNext) {
                    "#if 0\n"                               // 16
                    "/* nerak: ignore */\n"                 // 17
                    "#endif\n"                              // 18
-                   "int j;\n");                            // 19
+                   "int j;\n"                              // 19
+                   "#include \"none.h\" /* nerak: ignore */\n" // 20
+                   "int k;\n");                            // 21
         preprocess_recorded();
         struct {
             int line, msg, sw;
@@ -192,7 +194,7 @@ TEST(Suppressions, CommentsCoverTheirLineAndAloneTheNext) {
             {7, 57, sw_nus, true},      {7, 189, sw_amb, false},   {8, 46, sw_none, true},
             {9, 46, sw_none, true},     {10, 46, sw_none, true},   {11, 46, sw_none, true},
             {12, 46, sw_none, false},   {14, 46, sw_none, false},  {16, 46, sw_none, false},
-            {19, 46, sw_none, false},
+            {19, 46, sw_none, false},   {20, 134, sw_none, true},  {21, 46, sw_none, false},
         };
         for (auto& c : cases)
             EXPECT_EQ(finding_suppressed(c.msg, c.sw, "t.c", c.line), c.suppressed) << c.line << " " << c.msg;
