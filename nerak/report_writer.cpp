@@ -134,8 +134,11 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             text += gnu_line(file, d.line, d, rule.switch_name);
             return;
         }
-        sarif_result r{rule, d.level, d.message, file, d.line, "", 0, fingerprint, ""};
-        if (v == verdict::suppressed) r.suppressed_by = filter_.suppressed_by();
+        sarif_result r{rule, d.level, d.message, file, d.line, "", 0, fingerprint, "", ""};
+        if (v == verdict::suppressed) {
+            r.suppression_kind = "external";
+            r.suppression_justification = filter_.suppressed_by();
+        }
         sarif_.add(std::move(r));
     };
     for (auto& d : read_pass1_lines(out)) take(d, false);
@@ -174,8 +177,11 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
             continue;
         }
         sarif_result r{f.rule, d.level, d.message, file, f.line,
-                       f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line, fingerprint, ""};
-        if (v == verdict::suppressed) r.suppressed_by = filter_.suppressed_by();
+                       f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line, fingerprint, "", ""};
+        if (v == verdict::suppressed) {
+            r.suppression_kind = "external";
+            r.suppression_justification = filter_.suppressed_by();
+        }
         sarif_.add(std::move(r));
     }
     if (!text.empty()) bar_.before_output(false), write_out(text);

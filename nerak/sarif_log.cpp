@@ -86,8 +86,11 @@ std::string sarif_log::text() const {
             res["relatedLocations"] = ojson::array({rel});
         }
         if (!r.fingerprint.empty()) res["partialFingerprints"] = {{line_fingerprint_key, r.fingerprint}};
-        if (!r.suppressed_by.empty())
-            res["suppressions"] = ojson::array({{{"kind", "external"}, {"justification", r.suppressed_by}}});
+        if (!r.suppression_kind.empty()) {
+            ojson suppression = {{"kind", r.suppression_kind}};
+            if (!r.suppression_justification.empty()) suppression["justification"] = r.suppression_justification;
+            res["suppressions"] = ojson::array({suppression});
+        }
         results.push_back(res);
     }
     ojson invocation = {{"executionSuccessful", failures_.empty()}};

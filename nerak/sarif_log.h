@@ -19,8 +19,10 @@ struct sarif_result {
     int line = 0;
     std::string related_file;
     int related_line = 0;
-    std::string fingerprint;    // partialFingerprints[line_fingerprint_key]
-    std::string suppressed_by;  // the --suppress that silenced it, or empty
+    std::string fingerprint;  // partialFingerprints[line_fingerprint_key]
+    // A result silenced but kept in the log: "external" (--suppress, with
+    // the option as justification) or "inSource"; empty when it is not.
+    std::string suppression_kind, suppression_justification;
 };
 
 class sarif_log {
