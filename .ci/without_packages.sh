@@ -30,4 +30,15 @@ done
 for p in /usr/bin/python3* /usr/local/bin/python3* "$HOME"/.pyenv/shims/python3* "$HOME"/.pyenv/versions/*/bin/python3*; do
   [ -f "$p" ] && [ -x "$p" ] && mounts="$mounts mount --bind '$work/.no-python' '$p' &&"
 done
-unshare -m bash -c "$mounts cd '$work' && test ! -e /usr/include/nlohmann/json.hpp && test ! -e /usr/include/gtest/gtest.h && ! python3 -c 1 2>/dev/null && $command"
+# The command ends with nerak's own status, which is 1 when it finds
+# something (the example has a finding): the check is that the build worked
+# and nerak reported on the example.
+set +e
+unshare -m bash -c "$mounts cd '$work' && test ! -e /usr/include/nlohmann/json.hpp && test ! -e /usr/include/gtest/gtest.h && ! python3 -c 1 2>/dev/null && $command" 2>&1 | tee "$work/.log"
+status=${PIPESTATUS[0]}
+set -e
+if [ ! -x "$work/build/nerak/nerak" ] || [ "$status" -gt 1 ] || ! grep -q '^examples/hello.c:' "$work/.log"; then
+  echo "without_packages: the command failed (exit $status)" >&2
+  exit 1
+fi
+echo "without_packages: built and checked the example without those packages (nerak exit $status)"

@@ -5,10 +5,17 @@
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/typedef_names.h"
+#include "pass1/report/diagnostics.h"
 
 namespace pass1 {
 
 decl_state decl;
+
+bool nesting_exceeded() {
+    if (!decl.nesting_reported) report(msg::type_too_complicated);
+    decl.nesting_reported = true;
+    return false;
+}
 
 void reset_decl_state() {
     decl = decl_state{};

@@ -5,6 +5,9 @@
 // reset_decl_state() puts it back to the start of a run.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "pass1/report/nesting_limit.h"
 
 namespace pass1 {
 
@@ -31,10 +34,30 @@ struct decl_state {
     int16_t member_counter = 2;         // 2 + members or enumerators
     bool struct_body = false;           // members of a struct or union are read
     bool marker_listed = false;         // the "..." marker is on scope_list
-    int16_t declarator_depth = 0;       // nesting of declarators being read
+    // Declarators, bodies and initializer levels being read inside one
+    // another, bounded by nesting_limit.
+    int32_t nesting_depth = 0;
+    bool nesting_reported = false;  // given up once in this declaration
+    std::vector<const strct*> open_bodies;  // bodies being read, outermost first
     bool body_skipped = false;          // a function body was skipped unread
 };
 extern decl_state decl;
+
+// One more level of declarator, body or initializer: false past
+// nesting_limit, after "type is too complicated" (once until the outermost
+// level is left again); the caller then skips what it would have read.
+// Inline: every declarator and initializer level passes here.
+bool nesting_exceeded();
+inline bool enter_nesting() {
+    if (decl.nesting_depth < nesting_limit) {
+        decl.nesting_depth++;
+        return true;
+    }
+    return nesting_exceeded();
+}
+inline void leave_nesting() {
+    if (--decl.nesting_depth == 0) decl.nesting_reported = false;
+}
 
 void reset_decl_state();
 

@@ -35,11 +35,6 @@ namespace pass1 {
 
 namespace {
 
-// Declarators nested deeper than this are given up ("type is too
-// complicated"): no type holds that many derivations anyway, and the
-// recursion must stay bounded.
-constexpr int max_declarator_depth = 200;
-
 struct declarator_reader {
     declarator_buffer* buffer;
     symbol* target;
@@ -247,17 +242,19 @@ uint8_t read_pointer_qualifiers() {
 
 // level: { near | far | huge | interrupt | modifier }
 //        ( * qualifiers level | ( level ) postfix | identifier postfix | postfix )
+//
+// Declarators nested past nesting_limit (with the bodies and initializer
+// levels around them) are given up as "type is too complicated": no type
+// holds that many derivations anyway, and the recursion must stay bounded.
 bool read_level(declarator_reader& r) {
     if (r.failed_depth) return false;
-    if (++decl.declarator_depth > max_declarator_depth) {
-        decl.declarator_depth--;
-        report(msg::type_too_complicated);
+    if (!enter_nesting()) {
         r.failed_depth = true;
-        skip_to_separator(get_token());
+        skip_balanced();
         return false;
     }
     struct depth_guard {
-        ~depth_guard() { decl.declarator_depth--; }
+        ~depth_guard() { leave_nesting(); }
     } guard;
     int distance = 0;
     bool interrupt = false;
@@ -287,8 +284,16 @@ bool read_level(declarator_reader& r) {
                 read_postfix(r, distance, interrupt, false);
                 return true;
             }
-            if (!read_level(r)) return false;
-            if (r.failed_depth) return false;
+            bool ok = read_level(r);
+            if (r.failed_depth) {
+                // What was skipped ends before this level's ')'; its
+                // postfix is read as usual, so that the declarators
+                // around find their own tokens next.
+                if (peek_token() == tk_rparen) get_token();
+                read_postfix(r, distance, interrupt, false);
+                return false;
+            }
+            if (!ok) return false;
             int close = get_token();
             if (close != tk_rparen) {
                 report(msg::missing_paren);

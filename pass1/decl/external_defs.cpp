@@ -127,9 +127,36 @@ void skip_to_separator(int token) {
     }
 }
 
+void skip_balanced() {
+    int depth = 0;
+    for (;;) {
+        int t = get_token();
+        bool closing = t == tk_rparen || t == tk_rbracket || t == tk_rbrace;
+        if (t == tk_eof || (depth == 0 && (closing || t == tk_semi || t == tk_comma))) {
+            lexer.pushback = int16_t(t);
+            return;
+        }
+        if (t == tk_string) read_string_through();
+        else if (t == tk_lparen || t == tk_lbracket || t == tk_lbrace) depth++;
+        else if (closing) depth--;
+    }
+}
+
+void move_on_from(int64_t mark, int list_end) {
+    if (tokens_taken() != mark) return;
+    int t = get_token();
+    if (t == tk_eof || t == list_end) {
+        lexer.pushback = int16_t(t);
+        return;
+    }
+    if (t == tk_string) read_string_through();
+}
+
+namespace {
+
 // external-declaration: function-definition | declaration
 // declaration: [ specifiers ] declarator [ = initializer ] { , ... } ;
-void external_declaration() {
+void read_external_declaration() {
     syms.scope_level = 0;
     syms.scope_list = nullptr;
     decl.marker_listed = false;
@@ -185,6 +212,16 @@ void external_declaration() {
         end_declaration();
         return;
     }
+}
+
+}  // namespace
+
+// A declaration that took no token (none does today) drops the one it
+// stopped at, so that the driver's loop over declarations always moves on.
+void external_declaration() {
+    int64_t mark = tokens_taken();
+    read_external_declaration();
+    move_on_from(mark, tk_eof);
 }
 
 }  // namespace pass1

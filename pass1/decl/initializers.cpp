@@ -10,8 +10,18 @@
 // The assignments are built on a leaf of the object itself, retyped to the
 // element or member being initialised, so that what the checks mark (an
 // object assigned) lands on the object's record.
+//
+// Levels nest as deeply as the type does.  A struct can contain itself
+// through a member declared while the struct was incomplete (`struct D {
+// struct D d; }`, or two structs through each other): a member whose
+// struct is already being initialised further out is taken as undefined.
+// Levels nested past nesting_limit are skipped as "type is too
+// complicated".
 #include "pass1/decl/initializers.h"
 
+#include <vector>
+
+#include "pass1/decl/decl_state.h"
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
@@ -51,7 +61,14 @@ struct init_context {
     node** head;     // automatic initialisations go here
     node** tail;
     bool warned;     // "initialisation of auto aggregate" given
+    std::vector<const strct*> open;  // structs whose members are being read
 };
+
+bool being_initialised(const init_context& c, const strct* st) {
+    for (const strct* o : c.open)
+        if (o == st) return true;
+    return false;
+}
 
 void auto_aggregate_warning(init_context& c) {
     if (!automatic(c.code) || c.warned) return;
@@ -152,12 +169,15 @@ void close_brace() {
 }
 
 int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested);
+int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested);
 
 // The members of record r in order; a braced level takes the '{'.
 void read_members(init_context& c, const symbol* r) {
     const strct* st = r->strct;
-    symbol** members = st && st->member_count > 0 ? st->members : nullptr;
+    bool inside_itself = st && being_initialised(c, st);
+    symbol** members = st && st->member_count > 0 && !inside_itself ? st->members : nullptr;
     if (!members) report(msg::initialising_undefined_structure);
+    c.open.push_back(st);
     bool is_union = base_of(r->type) == bt_union;
     bool braced = false;
     if (peek_token() == tk_lbrace) {
@@ -185,12 +205,24 @@ void read_members(init_context& c, const symbol* r) {
         lexer.pushback = int16_t(t);
         break;
     }
+    c.open.pop_back();
     if (braced) close_brace();
 }
 
 // One level of the initialiser of s (its type, an element's or a
 // member's); the size it implies, or -1 when an element was missing.
 int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
+    if (!enter_nesting()) {
+        skip_balanced();
+        return 0;
+    }
+    int32_t size = read_level_within(c, s, unsized, nested);
+    leave_nesting();
+    return size;
+}
+
+// The level itself, once read_level has counted it.
+int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested) {
     symbol* w = symbol_new();
     copy_symbol(w, s);
     bool is_array = outer_kind(s->type) == d_array;
@@ -287,7 +319,7 @@ int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested) {
 
 int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
                          int nested) {
-    init_context c{s, code, head, tail, false};
+    init_context c{s, code, head, tail, false, {}};
     bool outermost = !expr.in_initialiser;
     expr.in_initialiser = 1;
     int32_t size = read_level(c, s, unsized_allowed != 0, nested != 0);

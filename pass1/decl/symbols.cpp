@@ -252,8 +252,9 @@ symbol* bucket_match(const char* name, int bucket, int name_space, bool keywords
 }
 
 // The record a walk of the bucket would find, from the name's entry.
-symbol* find_in_entry(const name_records* e, const char* name, uint16_t hash, int name_space,
-                      bool keywords) {
+// Inlined into each lookup: it is on the lexer's path for every name.
+[[gnu::always_inline]] inline symbol* find_in_entry(const name_records* e, const char* name,
+                                                    uint16_t hash, int name_space, bool keywords) {
     if (!e) return nullptr;
     if (e->overflow) return bucket_match(name, symbol_bucket(hash), name_space, keywords);
     return first_match(e->records, e->count, name_space, keywords);

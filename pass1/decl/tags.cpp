@@ -13,6 +13,12 @@
 // the open unit starts a new one, and an ordinary member after a unit
 // starts after the unit's used bytes.  The member array records a gap
 // marker before a member that begins after such a closed unit.
+//
+// A body nested past nesting_limit is skipped as "type is too
+// complicated", and a second body of a tag whose first is still being read
+// (`struct D { struct D { int x; } d; }`) is "redeclaration" and gets a
+// strct of its own: read into the open one, it would make the type contain
+// itself.
 #include "pass1/decl/tags.h"
 
 #include <cstdio>
@@ -107,6 +113,35 @@ bool recover_in_body() {
     return false;
 }
 
+// The bits of the storage unit a field of type t lives in; 0 when t (its
+// qualifiers and derivations included) cannot be a field.
+int field_unit_bits(const type_desc& t) {
+    switch (type_word(t)) {
+    case bt_int: case bt_unsigned: case bt_short: case bt_ushort: return 16;
+    case bt_char: case bt_uchar: return 8;
+    default: return 0;
+    }
+}
+
+// The members of a body past the nesting bound, up to its closing '}'
+// (left for the caller) or whatever else closes it.
+void skip_body() {
+    for (;;) {
+        skip_balanced();
+        int t = get_token();
+        if (t != tk_semi && t != tk_comma) {
+            lexer.pushback = int16_t(t);
+            return;
+        }
+    }
+}
+
+bool body_open(const strct* st) {
+    for (const strct* open : decl.open_bodies)
+        if (open == st) return true;
+    return false;
+}
+
 int32_t read_members_from(int context, int32_t size, node** head, node** tail) {
     for (;;) {
         symbol spec{};
@@ -120,6 +155,11 @@ int32_t read_members_from(int context, int32_t size, node** head, node** tail) {
 
 // { member-declarations } or { enumerator-list }: the body of st.
 void read_body(strct* st, symbol* tag, int keyword) {
+    if (!enter_nesting()) {
+        skip_body();
+        return;
+    }
+    decl.open_bodies.push_back(st);
     body_state saved = save_body();
     std::vector<symbol*> buffer(member_buffer_room, nullptr);
     decl.current_strct = st;
@@ -147,6 +187,8 @@ void read_body(strct* st, symbol* tag, int keyword) {
     int used = decl.member_used;
     int16_t counter = decl.member_counter;
     restore_body(saved);
+    decl.open_bodies.pop_back();
+    leave_nesting();
     auto* members = static_cast<symbol**>(heap_alloc(uint32_t(sizeof(symbol*) * (used + 1))));
     if (members) {
         std::memcpy(members, buffer.data(), sizeof(symbol*) * size_t(used));
@@ -207,6 +249,11 @@ strct* read_tag_specifier(int member_context, int keyword) {
         st->tag = tag;
         tag->strct = st;
     }
+    if (body_open(st)) {
+        report(msg::redeclaration, tag->name);
+        st = strct_new();
+        st->tag = tag;
+    }
     if (!tag) {
         tag = anonymous_tag(keyword);
         tag->kind = uint8_t(tag_kind);
@@ -242,21 +289,12 @@ int32_t member_layout(const type_desc& t, int32_t offset, int width) {
         }
         return skip;
     }
-    int unit_bits;
-    int32_t unit_bytes;
-    switch (type_word(t)) {
-    case bt_int: case bt_unsigned: case bt_short: case bt_ushort:
-        unit_bits = 16;
-        unit_bytes = 2;
-        break;
-    case bt_char: case bt_uchar:
-        unit_bits = 8;
-        unit_bytes = 1;
-        break;
-    default:
+    int unit_bits = field_unit_bits(t);
+    if (unit_bits == 0) {
         report(msg::bad_field_type);
         return 0;
     }
+    int32_t unit_bytes = unit_bits / 8;
     (void)offset;
     if (width > unit_bits) report(msg::field_too_long);
     if (decl.bit_position + width <= unit_bits) return 0;
@@ -300,7 +338,15 @@ symbol* member_record(symbol* s) {
 int16_t bind_member(symbol* s, int32_t offset) {
     int32_t size = type_size(s);
     int32_t skip;
-    if (peek_token() == tk_colon) {
+    if (peek_token() == tk_colon && field_unit_bits(s->type) == 0) {
+        // A field of a type that cannot be one stays an ordinary member:
+        // its type, and the strct a struct, union, enum or pointer to one
+        // needs, must not give way to a width and position.
+        get_token();
+        report(msg::bad_field_type);
+        const_expr();
+        skip = member_layout(s->type, offset, 0);
+    } else if (peek_token() == tk_colon) {
         get_token();
         int32_t width = const_expr();
         skip = member_layout(s->type, offset, int(width));

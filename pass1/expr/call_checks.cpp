@@ -58,7 +58,7 @@ int count_arguments(const node* args) {
 }
 
 // Calls with up to this many arguments keep them on the stack; longer
-// lists take a heap block.
+// lists take a heap block, past 64 KB for more than 8190 arguments.
 constexpr int local_arguments = 16;
 
 // The arguments in source order, in `local` when they fit; null for a call
@@ -67,7 +67,7 @@ node** flatten_arguments(node* args, int n, node** local) {
     if (n == 0) return nullptr;
     node** array = local;
     if (n > local_arguments)
-        array = static_cast<node**>(heap_alloc(uint32_t(n) * uint32_t(sizeof(node*))));
+        array = static_cast<node**>(heap_alloc_large(uint32_t(n) * uint32_t(sizeof(node*))));
     if (!array) return nullptr;
     for (int i = n - 1; i > 0; i--) {
         array[i] = args->Ntr2.tn;

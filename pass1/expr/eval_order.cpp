@@ -6,6 +6,10 @@
 // `=` or of a compound assignment.  The first appearance of a variable as
 // an assignment target is not a modification, so i = i + 1 is clean.  The
 // sequence operators (&&, ||, ?:, comma) check each operand on its own.
+//
+// The check and the release walk first operands by recursion up to
+// nesting_limit levels and a longer left-nested chain in a loop; second
+// operands by recursion, as make_node bounds their nesting.
 #include "pass1/expr/eval_order.h"
 
 #include <cstdint>
@@ -13,6 +17,8 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/simplify.h"
 
 namespace pass1 {
@@ -58,7 +64,7 @@ void check_alone(node* n) {
     node_release(n);
 }
 
-void visit_leaf(node* n, int parent, variable_table& table) {
+[[gnu::always_inline]] inline void visit_leaf(node* n, int parent, variable_table& table) {
     if (n->op == op_icon || n->op == op_string || n->op == op_fcon || n->op == op_lcon)
         expr.counts.distinct_operands++;
     expr.counts.operands++;
@@ -87,6 +93,83 @@ void visit_leaf(node* n, int parent, variable_table& table) {
         entry->modified = 1;
 }
 
+bool is_sequence_code(int op) {
+    return op == op_colon || op == op_andand || op == op_oror || op == op_comma ||
+           op == op_question;
+}
+
+void count_operator(const node* n) {
+    if (n->op < op_attr_count) expr.counts.per_operator[n->op]++;
+    expr.counts.operators++;
+}
+
+// The operand of a node that walks as its second one, or null.
+node* second_operand(const node* n) {
+    bool binary = n->op < op_attr_count && (op_attr[n->op] & oa_binary);
+    // The second operand of a bit-field extract is the field's place, not
+    // a node.
+    return binary && n->op != op_bit_extract ? n->Ntr2.tn : nullptr;
+}
+
+// A chain of sequence or alternative operators nested in first operands
+// (a, b, c ...) met past the depth the walk recurses to, its top already
+// counted: each operand is checked on its own, the chain gone down in a
+// loop.
+[[gnu::noinline]] void check_sequence_chain(node* n) {
+    walk_spine chain;
+    chain.push(n);
+    node* first = n->Ntr1.tn;
+    while (first && first->op < op_attr_count && is_sequence_code(first->op)) {
+        count_operator(first);
+        chain.push(first);
+        first = first->Ntr1.tn;
+    }
+    check_alone(first);
+    while (!chain.empty()) {
+        node* m = chain.pop();
+        check_alone(second_operand(m));
+        if (m != n) node_release(m);
+    }
+}
+
+// A left-nested chain met past the depth the walk recurses to: down the
+// chain of first operands in a loop, each node's operator as the parent
+// of the next; back up, each node's second operand by recursion.
+[[gnu::noinline]] void visit_chain(node* n, int parent, variable_table& table) {
+    walk_spine chain;
+    for (; n; n = n->Ntr1.tn) {
+        if (n->op == op_type_name) {
+            // Only a broken tree holds a type name; its record goes with it.
+            symbol_release(n->Ntr1.sym);
+            n->Ntr1.sym = nullptr;
+            break;
+        }
+        if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) {
+            visit_leaf(n, parent, table);
+            break;
+        }
+        count_operator(n);
+        if (is_sequence_code(n->op)) {
+            check_sequence_chain(n);
+            break;
+        }
+        chain.push(n);
+        parent = n->op;
+    }
+    while (!chain.empty()) {
+        node* m = chain.pop();
+        node_release(m->Ntr1.tn);
+        if (node* second = second_operand(m)) {
+            visit(second, 0, table);
+            node_release(second);
+        }
+    }
+}
+
+// The first operand by recursion, as for nearly every tree, with this
+// node's operator as its parent; then the second with parent 0.  Operand
+// records are released after their visit; the sequence operators check
+// each operand on its own.
 void visit(node* n, int parent, variable_table& table) {
     if (!n) return;
     if (n->op == op_type_name) {
@@ -99,30 +182,54 @@ void visit(node* n, int parent, variable_table& table) {
         visit_leaf(n, parent, table);
         return;
     }
-    if (n->op < op_attr_count) expr.counts.per_operator[n->op]++;
-    expr.counts.operators++;
+    if (expr.walk_depth >= nesting_limit) {
+        visit_chain(n, parent, table);
+        return;
+    }
+    count_operator(n);
     node* first = n->Ntr1.tn;
-    bool binary = n->op < op_attr_count && (op_attr[n->op] & oa_binary);
-    node* second = binary ? n->Ntr2.tn : nullptr;
-    switch (n->op) {
-    case op_colon:
-    case op_andand:
-    case op_oror:
-    case op_comma:
-    case op_question:
+    node* second = second_operand(n);
+    expr.walk_depth++;
+    if (is_sequence_code(n->op)) {
         check_alone(first);
+        expr.walk_depth--;
         check_alone(second);
         return;
-    default:
-        break;
     }
-    visit(first, n->op, table);
+    if (first && first->op < op_attr_count && (op_attr[first->op] & oa_leaf))
+        visit_leaf(first, n->op, table);
+    else
+        visit(first, n->op, table);
+    expr.walk_depth--;
     node_release(first);
-    // The second operand of a bit-field extract is the field's place, not
-    // a node.
-    if (second && n->op != op_bit_extract) {
+    if (second) {
         visit(second, 0, table);
         node_release(second);
+    }
+}
+
+
+// A left-nested chain met past the depth the walk recurses to: down the
+// chain of first operands in a loop, back up releasing each node's second
+// operand (by recursion) and the node.
+[[gnu::noinline]] void release_chain(node* root) {
+    walk_spine chain;
+    for (; root; root = root->Ntr1.tn) {
+        if (root->op == op_type_name) {
+            symbol_release(root->Ntr1.sym);
+            node_release(root);
+            break;
+        }
+        if (root->op < op_attr_count && (op_attr[root->op] & oa_leaf)) {
+            node_release(root);
+            break;
+        }
+        chain.push(root);
+    }
+    while (!chain.empty()) {
+        node* m = chain.pop();
+        release_tree(second_operand(m));
+        node_release(m);
     }
 }
 
@@ -135,11 +242,15 @@ void release_tree(node* root) {
         node_release(root);
         return;
     }
-    bool binary = root->op < op_attr_count && (op_attr[root->op] & oa_binary);
-    bool leaf = root->op < op_attr_count && (op_attr[root->op] & oa_leaf);
-    if (!leaf) {
+    if (!(root->op < op_attr_count && (op_attr[root->op] & oa_leaf))) {
+        if (expr.walk_depth >= nesting_limit) {
+            release_chain(root);
+            return;
+        }
+        expr.walk_depth++;
         release_tree(root->Ntr1.tn);
-        if (binary && root->op != op_bit_extract) release_tree(root->Ntr2.tn);
+        expr.walk_depth--;
+        release_tree(second_operand(root));
     }
     node_release(root);
 }

@@ -22,6 +22,9 @@
 #include "pass1/expr/expr_parser.h"
 
 
+#include <algorithm>
+#include <vector>
+
 #include "common/pools.h"
 
 #include "pass1/decl/external_defs.h"
@@ -30,6 +33,7 @@
 #include "pass1/decl/type_names.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
@@ -47,21 +51,27 @@ namespace {
 constexpr int marker_end = 200;          // bottom of the operator stack
 constexpr int marker_keyword_end = 201;  // a statement keyword ended the expression
 constexpr int marker_precedence = 6;
-constexpr int operator_slots = 20;       // the marker and 19 pending operators
+constexpr int own_slots = 32;            // the marker and 31 pending operators
 constexpr int bracket_precedence = 4;    // '[', '(', '?' and calls are pushed under it
 constexpr int postfix_precedence = 37;
 constexpr int sizeof_type_precedence = 100;
 constexpr int max_string_bytes = 65520;
 
+// The pending operators live in the parser's own arrays while they fit
+// (nearly every expression) and move to `spill` when they do not.
 struct parser {
     int mode;
-    int ops[operator_slots];
-    int precs[operator_slots];
+    int* ops = own_ops;
+    int* precs = own_precs;
+    int room = own_slots;
     int top = 0;  // index of the top operator
     bool last_operand = false;
     bool parenthesised = false;
     bool pushed_any = false;
     bool after_member = false;  // the previous token was '.' or '->'
+    int own_ops[own_slots];
+    int own_precs[own_slots];
+    std::vector<int> spill;  // ops, then precs, when the own arrays are full
 };
 
 // What the classification of one token decided.
@@ -77,11 +87,6 @@ bool right_associative(int code) {
     return code >= 0 && code < op_attr_count && (op_attr[code] & oa_right_assoc);
 }
 bool in_logical_range(int p) { return p >= 13 && p <= 17; }
-
-[[noreturn]] void too_complex() {
-    report_fatal(msg::expression_too_complex);
-    preprocess_fatal_exit(1);
-}
 
 void abandon_from(int token) { skip_to_separator(token); }
 
@@ -142,7 +147,6 @@ node* name_leaf(parser& p, symbol* s, bool member_name) {
 step push_leaf(parser& p, node* leaf) {
     push_operand(leaf);
     p.pushed_any = true;
-    if (operand_count() >= operand_limit) too_complex();
     if (!p.last_operand) {
         p.last_operand = true;
         return step_next;
@@ -155,35 +159,25 @@ step push_leaf(parser& p, node* leaf) {
     return step_abandon;
 }
 
+// Doubles the room for pending operators, up to the marker and
+// nesting_limit of them.
+void grow_operators(parser& p) {
+    if (p.room > nesting_limit) expression_too_complex();
+    int room = p.room * 2 > nesting_limit + 1 ? nesting_limit + 1 : p.room * 2;
+    std::vector<int> more(size_t(room) * 2);
+    std::copy(p.ops, p.ops + p.room, more.begin());
+    std::copy(p.precs, p.precs + p.room, more.begin() + room);
+    p.spill.swap(more);
+    p.ops = p.spill.data();
+    p.precs = p.spill.data() + room;
+    p.room = room;
+}
+
 void push_operator(parser& p, int code, int prec) {
-    if (p.top >= operator_slots - 1) too_complex();
+    if (p.top + 1 >= p.room) grow_operators(p);
     p.top++;
     p.ops[p.top] = code;
     p.precs[p.top] = prec;
-}
-
-// Until simplify writes the costs, a node's cost field holds the depth of
-// its tree.  The walks over a finished tree recurse along it, so a tree
-// deeper than this (a sum of thousands of terms) ends the run as too
-// complex rather than exhausting the stack.
-constexpr int max_tree_depth = 8192;
-
-int depth_of(const node* n) {
-    if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return 0;
-    return n->cost;
-}
-
-void note_depth() {
-    if (operand_count() == 0) return;
-    node* n = expr.operand_stack[expr.operand_sp - 1];
-    if (!n || n->op >= op_attr_count || (op_attr[n->op] & oa_leaf)) return;
-    int d = depth_of(n->Ntr1.tn);
-    if ((op_attr[n->op] & oa_binary) && n->op != op_bit_extract) {
-        int e = depth_of(n->Ntr2.tn);
-        if (e > d) d = e;
-    }
-    if (d + 1 > max_tree_depth) too_complex();
-    n->cost = int16_t(d + 1);
 }
 
 // The incoming token closes a bracket: 1 when it was the expected one.
@@ -192,7 +186,8 @@ bool closes(int token, int expected) { return token == expected; }
 enum reduce_result { reduced, reduced_read_next, finished };
 
 // Reduces the top operator for the incoming code (raw token `token`).
-reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
+[[gnu::always_inline]] inline reduce_result reduce(parser& p, int code, int prec, int token,
+                                                  node** result) {
     int m = p.ops[p.top];
     int t = p.precs[p.top];
     p.top--;
@@ -200,7 +195,6 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
     case op_subscript:
         if (!closes(token, tk_rbracket)) report(msg::missing_bracket);
         build_op(op_subscript);
-        note_depth();
         p.parenthesised = false;
         p.last_operand = true;
         return reduced_read_next;
@@ -212,7 +206,6 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
     case op_call:
         if (!closes(token, tk_rparen)) report(msg::missing_paren_in_call);
         build_op(op_call);
-        note_depth();
         p.parenthesised = false;
         p.last_operand = true;
         return reduced_read_next;
@@ -238,7 +231,6 @@ reduce_result reduce(parser& p, int code, int prec, int token, node** result) {
                 (p.ops[p.top] != m && in_logical_range(p.precs[p.top]) && in_logical_range(t));
     if (warn) report(msg::ambiguous_operators);
     build_op(m);
-    note_depth();
     p.parenthesised = false;
     return reduced;
 }
@@ -259,25 +251,52 @@ bool is_prefix(int code) {
     }
 }
 
+// The index of the '?' that a ':' arriving now belongs to, or 0 when a
+// bracket or the bottom comes first.  A '?' still under the bracket
+// precedence has not met its ':' yet.
+int waiting_question(const parser& p) {
+    for (int i = p.top; i > 0; i--) {
+        int op = p.ops[i];
+        if (op == op_question && p.precs[i] == bracket_precedence) return i;
+        if (op == tk_lparen || op == op_subscript || op == op_call) return 0;
+    }
+    return 0;
+}
+
+// A ':' whose '?' waits under other operators: the middle operand of ?:
+// is a whole expression (a ? b, c : d, a ? x = 1 : 2, a ? b ? 1 : 2 : 3),
+// so everything above the '?' reduces before the ':' is pushed.
+[[gnu::noinline]] reduce_result shift_colon(parser& p, int question, int token, node** result) {
+    int prec = precedence_of(op_colon);
+    while (p.top > question) {
+        reduce_result r = reduce(p, op_colon, prec, token, result);
+        if (r != reduced) return r;
+    }
+    p.precs[p.top] = prec;  // from now on the '?' waits for its third operand
+    push_operator(p, op_colon, prec);
+    return reduced;
+}
+
 reduce_result shift_reduce(parser& p, int code, int token, node** result) {
     int prec = precedence_of(code);
     bool prefix = is_prefix(code);
+    if (code == op_colon) {
+        // With no '?' waiting, the ':' ends the expression (a case or label
+        // colon).
+        if (int q = waiting_question(p); q > 0) return shift_colon(p, q, token, result);
+        prec = 0;
+    }
     for (;;) {
         while (!prefix) {
-            // A ':' meets its '?' once the operators above the '?' are
-            // reduced (x ? p->m : y): from then on the '?' waits for it.
-            if (p.ops[p.top] == op_question && code == op_colon) p.precs[p.top] = 12;
             if (!(p.precs[p.top] > prec || (p.precs[p.top] == prec && !right_associative(code))))
                 break;
             reduce_result r = reduce(p, code, prec, token, result);
             if (r != reduced) return r;
         }
-        if (code == op_colon && p.ops[p.top] != op_question && prec != 0) {
-            prec = 0;
-            continue;
-        }
+        // In an initializer a ',' ends the expression, except inside
+        // brackets and in the middle operand of ?:.
         if (code == tk_comma && p.mode != expr_statement && p.ops[p.top] != tk_lparen &&
-            p.ops[p.top] != op_call && prec != 0) {
+            p.ops[p.top] != op_call && p.ops[p.top] != op_question && prec != 0) {
             prec = 0;
             continue;
         }
@@ -304,10 +323,14 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
     }
     lexer.pushback = int16_t(token);
     if (if_eval.if_mode) note_sizeof_or_cast();
+    // A type name may read an array bound with parse_expr again: type
+    // names inside expressions nest no deeper than expressions do.
+    if (expr.type_name_depth >= nesting_limit) expression_too_complex();
+    expr.type_name_depth++;
     node* type_name = read_type_name();
+    expr.type_name_depth--;
     push_operand(type_name);
     p.pushed_any = true;
-    if (operand_count() >= operand_limit) too_complex();
     int close = get_token();
     if (close != tk_rparen) {
         report(msg::missing_paren);

@@ -11,6 +11,8 @@
 
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/expr/operand_stack.h"
+#include "pass1/report/nesting_limit.h"
 
 namespace pass1 {
 
@@ -90,6 +92,16 @@ node* make_node(int op, const type_desc& type, deriv_cell* deriv, struct strct* 
     n->strct = st;
     n->Ntr1.tn = first;
     n->Ntr2.tn = op_is_binary(op) ? second : nullptr;
+    // The operands' cost fields hold their depths: 0 in a leaf, which no
+    // walk has reached yet.  A tree deeper than nesting_limit is never
+    // built: the run ends as too complex.  A string literal's first operand
+    // is its symbol, not a node.
+    if (!(op_attr[n->op] & oa_leaf)) {
+        int d = n->Ntr2.tn ? n->Ntr2.tn->cost + 1 : 1;
+        if (first && first->cost > d) d = first->cost;
+        if (d > nesting_limit) expression_too_complex();
+        n->cost = int16_t(d);
+    }
     return n;
 }
 

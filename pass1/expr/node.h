@@ -49,7 +49,8 @@ union node_operand {
 struct node {
     uint8_t op;
     uint8_t sub;       // storage byte of a leaf; class and address mode after simplify
-    int16_t cost;      // register need (bits 0-5), call inside (bit 6)
+    int16_t cost;      // register need (bits 0-5), call inside (bit 6); before
+                       // simplify, the depth of an operator node's tree
     deriv_cell* deriv; // for a string literal: the cell holding its length
     type_desc type;    // case/default keep a 32-bit value, a label its number
     int32_t line;
@@ -60,6 +61,19 @@ struct node {
     node* next;        // next statement of a list
     uint8_t freed;     // 1 while on the free list
 };
+
+// The depth of a tree that simplify has not walked yet, counted as the
+// walks over trees recurse: they loop down the chain of first operands
+// and recurse into second ones, so a left-nested chain (a + b + c ...,
+// p->q->r ..., argument lists) costs one level however long it is.  0 for a
+// leaf; for an operator node the larger of its first operand's depth and
+// one more than its second's (make_node keeps it in the cost field, and
+// ends the run as too complex rather than build a tree deeper than
+// nesting_limit).
+inline int tree_depth(const node* n) {
+    if (!n || (n->op < op_attr_count && (op_attr[n->op] & oa_leaf))) return 0;
+    return n->cost;
+}
 
 // Constructors.  Each takes a zeroed record stamped with the current line.
 node* make_node(int op, const type_desc& type, deriv_cell* deriv,

@@ -12,12 +12,16 @@ namespace pass1 {
 
 struct node;
 
-// Ends the run with "expression too complex" when the stack is full.
-[[noreturn]] void operand_stack_full();
+// Reports "expression too complex" and ends the run (exit 1): an
+// expression nested past nesting_limit.
+[[noreturn]] void expression_too_complex();
+
+// Makes room for more operands.
+void grow_operand_stack();
 
 // push and pop run for every operand of every operator, so they are inline.
 inline void push_operand(node* n) {
-    if (expr.operand_sp >= operand_room) operand_stack_full();
+    if (expr.operand_sp >= expr.operand_room) grow_operand_stack();
     expr.operand_stack[expr.operand_sp++] = n;
 }
 // Null when the current expression has no operand left.

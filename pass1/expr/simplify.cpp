@@ -6,6 +6,12 @@
 // (flags assigned and transient) before its right side is walked, so
 // `i = i + 1` does not report i; the transient flag then keeps the target
 // itself from counting as a use.
+//
+// First operands are walked by recursion up to nesting_limit levels; a
+// left-nested chain longer than that (a + b + c ..., p->q->r ..., long
+// argument lists) is walked in a loop.  Second operands are always walked
+// by recursion: make_node builds no tree whose second operands nest
+// deeper than nesting_limit.
 #include "pass1/expr/simplify.h"
 
 #include <cmath>
@@ -13,6 +19,7 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"
@@ -288,7 +295,9 @@ void simplify_second(node* n, node* l) {
     if (skipped) expr.unevaluated_depth--;
 }
 
-[[gnu::noinline]] int simplify_binary(node* n, int cost) {
+// What a two-operand node does before its first operand is walked: the
+// target of `=` is marked assigned and transient.
+[[gnu::always_inline]] inline void enter_binary(node* n) {
     node* l = n->Ntr1.tn;
     if (!l) diag_internal("left == NULL");
     if (n->op == op_assign && is_name_leaf(l)) {
@@ -299,7 +308,11 @@ void simplify_second(node* n, node* l) {
             k == kind_static)
             s->flags |= sf_transient | sf_assigned;
     }
-    simplify(l, 1);
+}
+
+// The rest of a two-operand node once its first operand is walked.
+int leave_binary(node* n, int cost) {
+    node* l = n->Ntr1.tn;
     bool second = n->Ntr2.tn && n->op != op_bit_extract;
     if (second) simplify_second(n, l);
     if (n->op == op_question && fold_conditional(n, cost)) return 1;
@@ -322,23 +335,24 @@ void simplify_second(node* n, node* l) {
     return 0;
 }
 
-[[gnu::noinline]] int simplify_unary(node* n, int cost) {
+// What a one-operand node does before its operand is walked: taking the
+// address of a variable counts as its assignment and use.
+[[gnu::always_inline]] inline void enter_unary(node* n) {
     node* operand = n->Ntr1.tn;
-    if (!operand) {
-        n->cost = int16_t(cost);
-        return 0;
+    if (n->op != op_address) return;
+    symbol* s = nullptr;
+    if (is_name_leaf(operand)) s = operand->Ntr1.sym;
+    else if (operand->op == op_simple_leaf) {
+        int cls = operand->sub & leaf_class_mask;
+        if (cls == leaf_auto || cls == leaf_register) s = operand->Ntr3.sym;
     }
-    if (n->op == op_address) {
-        symbol* s = nullptr;
-        if (is_name_leaf(operand)) s = operand->Ntr1.sym;
-        else if (operand->op == op_simple_leaf) {
-            int cls = operand->sub & leaf_class_mask;
-            if (cls == leaf_auto || cls == leaf_register) s = operand->Ntr3.sym;
-        }
-        if (s && (s->kind == kind_auto || s->kind == kind_register))
-            s->flags |= sf_transient | sf_assigned | sf_used;
-    }
-    simplify(operand, 1);
+    if (s && (s->kind == kind_auto || s->kind == kind_register))
+        s->flags |= sf_transient | sf_assigned | sf_used;
+}
+
+// The rest of a one-operand node once its operand is walked.
+int leave_unary(node* n, int cost) {
+    node* operand = n->Ntr1.tn;
     if (operand->op == op_icon || operand->op == op_fcon || operand->op == op_lcon) {
         if (fold_unary_constant(n, operand, cost)) return 1;
     }
@@ -347,10 +361,69 @@ void simplify_second(node* n, node* l) {
     return 0;
 }
 
+// A two-operand or one-operand node, its first operand walked here by
+// recursion (nearly every tree) or already, by the loop of simplify_chain.
+[[gnu::noinline]] int simplify_binary(node* n, int cost, bool first_walked = false) {
+    if (!first_walked) {
+        enter_binary(n);
+        expr.walk_depth++;
+        simplify(n->Ntr1.tn, 1);
+        expr.walk_depth--;
+    }
+    return leave_binary(n, cost);
+}
+
+[[gnu::noinline]] int simplify_unary(node* n, int cost, bool first_walked = false) {
+    if (!first_walked) {
+        if (!n->Ntr1.tn) {
+            n->cost = int16_t(cost);
+            return 0;
+        }
+        enter_unary(n);
+        expr.walk_depth++;
+        simplify(n->Ntr1.tn, 1);
+        expr.walk_depth--;
+    }
+    return leave_unary(n, cost);
+}
+
+int attr_of(const node* n) { return n->op < op_attr_count ? op_attr[n->op] : 0; }
+
+bool walks_down(const node* n) {
+    if (!n || n->op == op_type_name) return false;
+    int attr = attr_of(n);
+    if (attr & oa_leaf) return false;
+    return (attr & oa_binary) || n->Ntr1.tn;
+}
+
+// A left-nested chain (a + b + c ... of any length) met past the depth
+// the walk recurses to: down the chain of first operands in a loop, noting
+// each node, and back up finishing them.  Only second operands are walked
+// by recursion, and they are no deeper than the parser allows.
+[[gnu::noinline]] int simplify_chain(node* n, int cost) {
+    walk_spine chain;
+    node* bottom = n;
+    do {
+        if (attr_of(bottom) & oa_binary) enter_binary(bottom);
+        else enter_unary(bottom);
+        chain.push(bottom);
+        bottom = bottom->Ntr1.tn;
+    } while (walks_down(bottom));
+    int folded = 0;
+    if (bottom && bottom->op != op_type_name) {
+        if (attr_of(bottom) & oa_leaf) simplify_leaf(bottom, 1);
+        else bottom->cost = 1;  // a one-operand node without its operand
+    }
+    while (!chain.empty()) {
+        node* m = chain.pop();
+        int c = chain.empty() ? cost : 1;
+        folded = (attr_of(m) & oa_binary) ? simplify_binary(m, c, true) : simplify_unary(m, c, true);
+    }
+    return folded;
+}
+
 }  // namespace
 
-// simplify only dispatches, so that it needs no stack frame of its own:
-// each kind of node is handled by a function that saves only what it uses.
 node* make_register_leaf(const type_desc& type, deriv_cell* deriv, struct strct* st) {
     node* leaf = node_new();
     leaf->op = op_simple_leaf;
@@ -361,10 +434,14 @@ node* make_register_leaf(const type_desc& type, deriv_cell* deriv, struct strct*
     return leaf;
 }
 
+// simplify only dispatches, so that it needs no stack frame of its own:
+// each kind of node is handled by a function that saves only what it uses.
+// A first operand is walked with cost 1, a second with 0.
 int simplify(node* n, int cost) {
     if (!n || n->op == op_type_name) return 0;
     int attr = n->op < op_attr_count ? op_attr[n->op] : 0;
     if (attr & oa_leaf) return simplify_leaf(n, cost);
+    if (expr.walk_depth >= nesting_limit && walks_down(n)) return simplify_chain(n, cost);
     if (attr & oa_binary) return simplify_binary(n, cost);
     return simplify_unary(n, cost);
 }

@@ -31,6 +31,7 @@ struct lexer_state {
     char* lexer_text;                     // 2048-byte text buffer, allocated by the driver
     int32_t token_line;                   // line reported by diagnostics at the current token
     bool unit_ended;                      // next_token has returned end of input
+    int64_t tokens_scanned;               // tokens next_token returned, end of input not counted
 };
 extern lexer_state lexer;
 
@@ -46,8 +47,14 @@ inline int get_token() {
         lexer.pushback = -1;
         return t;
     }
-    return next_token();
+    int t = next_token();
+    if (t != tk_eof) lexer.tokens_scanned++;
+    return t;
 }
+// How many tokens the parsers have taken: those scanned, less one waiting
+// in the push-back slot.  A parser loop compares it before and after a
+// pass to see whether the pass moved on.
+inline int64_t tokens_taken() { return lexer.tokens_scanned - (lexer.pushback != -1 ? 1 : 0); }
 // Reads a token and pushes it back (only the code is kept).
 inline int peek_token() {
     lexer.pushback = int16_t(get_token());

@@ -90,13 +90,17 @@ bool is_paste_blank(char c) { return is_blank(c) || c == '\n'; }
 void report_argument_count(const macro* m, int given) {
     const char* name = m->name_text;
     int wanted = m->param_count;
+    if (given == wanted) return;
+    for (const macro* r : expansion.miscounted)
+        if (r == m) return;
+    expansion.miscounted.push_back(m);
     if (wanted == 0) {
-        if (given > 0) diag_error_text("arguments given to macro '%s'", name);
+        diag_error_text("arguments given to macro '%s'", name);
     } else if (given < wanted) {
         if (given == 0) diag_error_text("no args to macro '%s'", name);
         else if (given == 1) diag_error_text("only 1 arg to macro '%s'", name);
         else diag_error_text("only %d args to macro '%s'", given, name);
-    } else if (given > wanted) {
+    } else {
         diag_error_text("too many (%d) args to macro '%s'", given, name);
     }
 }
@@ -217,7 +221,10 @@ void keep_apart(const line_buffer* b, int32_t mark, line_buffer* t) {
 }
 
 void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
-    if (expansion.macro_depth == 0) expansion.expansions_in_call = 0;
+    if (expansion.macro_depth == 0) {
+        expansion.expansions_in_call = 0;
+        expansion.miscounted.clear();
+    }
     if (++expansion.expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
     if (++expansion.macro_depth > macro_depth_limit) macro_calls_too_deep();
     if (m->param_count < 0) buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1));

@@ -7,6 +7,7 @@
 // once with the macro itself disabled.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace pass1 {
 
@@ -27,6 +28,10 @@ struct expansion_state {
     // a buffer; expansions_per_call_limit ends such a run instead of letting
     // it spin for hours.
     int32_t expansions_in_call;
+    // The macros whose argument count was reported under the current
+    // outermost call: such a run reports each of them once, not once per
+    // expansion.
+    std::vector<const macro*> miscounted;
     // The last expansion ends in a name that may never expand (see
     // scan_tail_painted).
     bool tail_painted;

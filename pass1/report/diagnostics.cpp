@@ -131,12 +131,25 @@ bool warning_passes_file_kind() {
 // a file name of #include or #line) are left out, as a NUL is, so that a
 // file cannot send escape sequences to the terminal; a tab stays.
 int drop_control_bytes(char* text, int len) {
-    int kept = 0;
-    for (int i = 0; i < len; i++) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c < 0x20 && c != '\t') || c == 0x7f) continue;
-        text[kept++] = text[i];
+    auto control = [](char ch) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        return (c < 0x20 && c != '\t') || c == 0x7f;
+    };
+    // A line almost never holds one: find the first before moving bytes,
+    // eight at a time while no byte of a word is below 0x20 (a tab is, and
+    // is then looked at alone) or 0x7F.
+    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    int i = 0;
+    for (; i + 8 <= len; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, text + i, 8);
+        uint64_t del = x ^ (0x7f * ones);
+        if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs) break;
     }
+    while (i < len && !control(text[i])) i++;
+    int kept = i;
+    for (; i < len; i++)
+        if (!control(text[i])) text[kept++] = text[i];
     return kept;
 }
 

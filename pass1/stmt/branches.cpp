@@ -57,6 +57,20 @@ void set_loop_exit(int c) {
 bool constant_if(int c) { return c >= 1; }
 bool constant_loop(int c) { return c == 1 || c == 3 || c == 4; }
 
+// A body or branch, and whether it is empty: a null statement that drew
+// no error.  One that an error rejected (`if (x) break;` outside a loop)
+// is not reported empty as well.
+struct body_read {
+    node* stmt;
+    bool empty;
+};
+
+body_read read_branch() {
+    int32_t errors = diag.error_count;
+    node* n = parse_stmt();
+    return {n, !n && diag.error_count == errors};
+}
+
 void brace_check(int sw, const char* word, bool also_semicolon, bool also_keyword) {
     int t = peek_token();
     if (t == tk_lbrace) return;
@@ -105,17 +119,17 @@ node* if_statement() {
     if (constant_if(c)) report(msg::constant_condition, "if");
     brace_check(sw_ibr, "if", false, true);
     pragmas.reachable = c != 1;
-    node* then_part = parse_stmt();
-    if (!then_part) report(msg::empty_if_clause, "then");
-    walk_branch(then_part);
+    body_read then_part = read_branch();
+    if (then_part.empty) report(msg::empty_if_clause, "then");
+    walk_branch(then_part.stmt);
     bool then_reachable = pragmas.reachable != 0;
     int t = get_token();
     if (t == tk_keyword && lexer.token_value == kw_else) {
         brace_check(sw_ebr, "else", false, true);
         pragmas.reachable = c == -1 || c == 1;
-        node* else_part = parse_stmt();
-        if (!else_part) report(msg::empty_if_clause, "else");
-        walk_branch(else_part);
+        body_read else_part = read_branch();
+        if (else_part.empty) report(msg::empty_if_clause, "else");
+        walk_branch(else_part.stmt);
         pragmas.reachable = then_reachable || pragmas.reachable != 0;
     } else {
         lexer.pushback = int16_t(t);
@@ -136,9 +150,9 @@ node* while_statement() {
     stmt.in_loop = true;
     stmt.break_seen = false;
     stmt.continue_seen = false;
-    node* body = parse_stmt();
-    if (!body && braced) report(msg::empty_loop_body, "while");
-    walk_branch(body);
+    body_read body = read_branch();
+    if (body.empty && braced) report(msg::empty_loop_body, "while");
+    walk_branch(body.stmt);
     set_loop_exit(c);
     restore_context(saved);
     return make_stmt(st_while, cond);
@@ -152,9 +166,9 @@ node* do_statement() {
     stmt.break_seen = false;
     stmt.continue_seen = false;
     brace_check(sw_wbr, "do", false, false);
-    node* body = parse_stmt();
-    if (!body) report(msg::empty_loop_body, "do");
-    walk_branch(body);
+    body_read body = read_branch();
+    if (body.empty) report(msg::empty_loop_body, "do");
+    walk_branch(body.stmt);
     bool body_end_reachable = pragmas.reachable != 0;
     int t = get_token();
     if (t != tk_keyword || lexer.token_value != kw_while) {
@@ -217,9 +231,9 @@ node* for_statement() {
     stmt.break_seen = false;
     stmt.continue_seen = false;
     pragmas.reachable = c != 1;
-    node* body = parse_stmt();
-    if (!body && braced) report(msg::empty_loop_body, "for");
-    walk_branch(body);
+    body_read body = read_branch();
+    if (body.empty && braced) report(msg::empty_loop_body, "for");
+    walk_branch(body.stmt);
     set_loop_exit(c);
     restore_context(saved);
     node* step = make_stmt(st_for, part[2]);

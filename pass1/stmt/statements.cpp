@@ -7,7 +7,9 @@
 //
 // Recovery follows the usual pattern: a missing ';' is reported and the
 // token that came instead is put back; a construct that makes no sense is
-// reported and the tokens up to the next ';', '{' or '}' are skipped.
+// reported and the tokens up to the next ';', '{' or '}' are skipped.  A
+// statement that took no token at all (a stray ':') drops the one it
+// stopped at, so that a block's loop over statements always moves on.
 #include "pass1/stmt/statements.h"
 
 #include <unordered_set>
@@ -25,6 +27,7 @@
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/nesting_limit.h"
 #include "pass1/stmt/branches.h"
 #include "pass1/stmt/control_flow.h"
 #include "pass1/stmt/stmt_state.h"
@@ -35,10 +38,9 @@ stmt_state stmt;
 
 namespace {
 
-// Statements nested deeper than this are skipped after a report: the
+// Statements nested past nesting_limit are skipped after a report: the
 // parser's recursion must stay well inside the stack.  Blocks have their
 // own, lower limit: scope levels are kept in a byte.
-constexpr int nesting_limit = 2000;
 constexpr int block_limit = 250;
 
 // Appends chain c (linked through next) to the list head/tail.
@@ -52,15 +54,25 @@ void append_chain(node*& head, node*& tail, node* c) {
 
 // Reads tokens until the statement that begins here ends: a block up to
 // its matching '}', anything else up to ';' (a '}' is left for the
-// enclosing block).
+// enclosing block).  An else, and the while of each do met outside braces,
+// belong to the statement skipped.
 void skip_statement() {
     int depth = 0;
+    int parens = 0;  // a ';' inside parentheses belongs to a for
+    int dos = 0;     // do statements whose while is still to come
     for (;;) {
         int t = get_token();
         if (t == tk_eof) return;
+        bool end = false;
         if (t == tk_string) {
             while (literal_char('"') != -1) {
             }
+        } else if (t == tk_lparen) {
+            parens++;
+        } else if (t == tk_rparen) {
+            if (parens > 0) parens--;
+        } else if (t == tk_keyword && lexer.token_value == kw_do && depth == 0) {
+            dos++;
         } else if (t == tk_lbrace) {
             depth++;
         } else if (t == tk_rbrace) {
@@ -68,21 +80,21 @@ void skip_statement() {
                 lexer.pushback = int16_t(t);
                 return;
             }
-            if (--depth == 0) {
-                if (peek_token() == tk_keyword && lexer.token_value == kw_else) {
-                    get_token();
-                    continue;
-                }
-                return;
-            }
-        } else if (t == tk_semi && depth == 0) {
-            // An else belongs to the statement skipped.
-            if (peek_token() == tk_keyword && lexer.token_value == kw_else) {
-                get_token();
-                continue;
-            }
-            return;
+            end = --depth == 0;
+        } else if (t == tk_semi && depth == 0 && parens == 0) {
+            end = true;
         }
+        if (!end) continue;
+        if (peek_token() == tk_keyword && lexer.token_value == kw_else) {
+            get_token();
+            continue;
+        }
+        if (dos > 0 && peek_token() == tk_keyword && lexer.token_value == kw_while) {
+            get_token();
+            dos--;
+            continue;
+        }
+        return;
     }
 }
 
@@ -124,7 +136,15 @@ void no_effect_check(const node* e) {
 node* expression_statement(int first) {
     unreachable_check();
     lexer.pushback = int16_t(first);
+    int64_t mark = tokens_taken();
     node* e = parse_expr(expr_statement);
+    if (e && tokens_taken() == mark) {
+        // The expression ended at its first token, which begins neither an
+        // operand nor a statement: the missing operand is reported, and
+        // parse_stmt drops the token rather than reporting a ';' too.
+        release_tree(e);
+        return nullptr;
+    }
     if (!e) {
         // The parser reported and skipped; a ';' it stopped at ends the
         // statement without a further message.
@@ -346,6 +366,7 @@ node* parse_stmt() {
     node* last = nullptr;
     node* result = nullptr;
     for (;;) {
+        int64_t mark = tokens_taken();
         int t = get_token();
         node* label = nullptr;
         if (t == tk_ident && lexer.current_symbol && peek_char() == ':') {
@@ -358,7 +379,11 @@ node* parse_stmt() {
             label = default_label();
             if (!label) continue;
         } else {
+            // A statement takes at least one token: one that stopped
+            // where it began is dropped, so that no loop over statements
+            // meets the same token again.
             result = unlabelled_statement(t);
+            move_on_from(mark, tk_rbrace);
             break;
         }
         pragmas.reachable = 1;

@@ -10,12 +10,15 @@ The headers must give pass1 no diagnostic at all: each header alone, each
 included twice, all together under each memory model, and tests/bundled/uses.c
 (which uses the macros) under each model and each compiler family of
 library/families.txt.  gcc must accept the same with the DOS keywords
-defined away.  The library record file must hold one well-formed module for
-each compiler family, which pass2 reads through the bundled configuration; once pass1 records symbols,
-a module that defines printf must hear that it hides a library symbol and
-one that only calls it must not hear that printf is never defined.
+defined away.  The library record file must hold one well-formed module of
+symbol records for each compiler family, which pass2 reads through the
+bundled configuration; a module that defines printf must hear that it hides
+a library symbol and one that only calls it must not hear that printf is
+never defined.  A record file without the records these checks need is a
+failure, not a skip.
 The installed layout must check a program with the installed configuration
-alone, as the build tree does.  Exit 77 means skipped (no gcc; no symbols recorded yet).
+alone, as the build tree does.  Exit 77 means skipped, and only gcc's check
+skips, when there is no gcc (it says so).
 """
 import os
 import re
@@ -189,8 +192,8 @@ def check_library(build, src):
         expect("pass2 reads the bundled library", r.returncode == 0 and r.stdout == b""
                and r.stderr == b"", (r.stdout + r.stderr).decode("latin-1"))
         if not symbols:
-            print("no symbol records yet (pass1 does not parse declarations): the rest is skipped")
-            return SKIP if not failures else 0
+            failures.append("the library record file holds no symbol records")
+            return 0
 
         names = {l.split(b":", 1)[1].split(b",", 1)[0] for l in symbols}
         # pass2 compares a program's declaration with the first library
@@ -235,17 +238,15 @@ def check_library(build, src):
             r = run([pass2, "~conf~" + cfg, mod, "-Z"], work)
             expect("the library defines what a program for %s calls" % family,
                    r.returncode == 0 and r.stdout == b"", r.stdout.decode("latin-1"))
-        skipped = []
         for name, body in progs.items():
             with open(os.path.join(work, name), "w") as f:
                 f.write(body)
             mod = name[:-2] + ".rec"
             r = run([pass1, "~conf~" + cfg, "1", name, "-Z", "-sw" + mod], work)
             expect("pass1 " + name, r.returncode == 0, (r.stdout + r.stderr).decode("latin-1"))
-            # Until pass1 reads function bodies the call of printf is not
-            # recorded, and there is nothing for pass2 to match.
+            # Without a record of printf there is nothing for pass2 to match.
             if not any(b":printf," in l for l in decode(build, os.path.join(work, mod), work).split(b"\n")):
-                skipped.append(name)
+                failures.append("pass1 records no printf for " + name)
                 continue
             r = run([pass2, "~conf~" + cfg, mod, "-Z"], work)
             out = r.stdout.decode("latin-1")
@@ -259,9 +260,6 @@ def check_library(build, src):
                 out = r.stdout.decode("latin-1")
                 expect("without the configuration printf is never defined",
                        "'printf' is used but never defined" in out, out)
-        if skipped:
-            print("pass1 records no printf for %s yet: those checks are skipped" % " ".join(skipped))
-            return SKIP if not failures else 0
     return 0
 
 

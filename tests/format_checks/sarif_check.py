@@ -107,6 +107,8 @@ def main():
     if check is None:
         print("skipped: Python's jsonschema is not installed")
         return SKIP
+    if not tool:
+        print("no runnable Sarif.Multitool beside the schema: its own validate is left out")
     tmp = tempfile.mkdtemp(prefix="nerak-sarif-")
     failed = 0
     try:

@@ -1,7 +1,9 @@
 // libFuzzer target: arbitrary bytes as msgfilter's input.
 //
 // Each input is written to a file in a private temporary directory, which
-// msgfilter reads in this process, writing its record stream to /dev/null.
+// msgfilter reads in this process, writing its record stream to standard
+// output (/dev/null through -close_fd_mask=3, as for fuzz_pass1; the
+// replay compares it).
 // What counts as a bug (abort()): an exit code other than 0, and a file
 // descriptor left open or closed; sanitizer reports are libFuzzer's own.
 #include <fcntl.h>
@@ -39,11 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int fds_before = open_fd_count();
     write_fuzz_file(input_path, std::string(reinterpret_cast<const char*>(data), size));
     int input = open(input_path.c_str(), O_RDONLY);
-    int output = open("/dev/null", O_WRONLY);
-    if (input < 0 || output < 0) std::abort();
-    int code = msgfilter_run(input, output);
+    if (input < 0) std::abort();
+    int code = msgfilter_run(input, STDOUT_FILENO);
     close(input);
-    close(output);
     if (code != 0) std::abort();
     if (open_fd_count() != fds_before) std::abort();
     return 0;

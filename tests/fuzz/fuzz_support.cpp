@@ -6,18 +6,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+namespace {
+std::string work_dir;
+}
+
 std::string make_fuzz_dir(const char* tag) {
-    for (int n = 0; n <= 100; n++) {
-        std::string dir = std::string("/tmp/nerak-fuzz-") + tag + "-" + std::to_string(getpid()) +
-                          "-" + std::to_string(n);
-        if (mkdir(dir.c_str(), 0700) == 0) return dir;
+    for (int n = 0; n < 100; n++) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "-%07d-%02d", int(getpid()), n);
+        std::string dir = std::string("/tmp/nerak-fuzz-") + tag + suffix;
+        if (mkdir(dir.c_str(), 0700) == 0) return work_dir = dir;
     }
     std::abort();
 }
+
+const std::string& fuzz_work_dir() { return work_dir; }
 
 void isolate_fuzz_process() {
     unsetenv("HOME");

@@ -4,8 +4,12 @@
 #pragma once
 #include <string>
 
-// Makes /tmp/nerak-fuzz-<tag>-<pid>-<n> (lower case) and returns its name.
+// Makes /tmp/nerak-fuzz-<tag>-<pid>-<n> (lower case; the pid in 7 digits and
+// n in 2, so that every process's name is as long) and returns its name.
 std::string make_fuzz_dir(const char* tag);
+// The name make_fuzz_dir returned last (empty before), which the replay
+// makes alike in the output of runs in different processes.
+const std::string& fuzz_work_dir();
 // No configuration file of the user's is found; standard input is /dev/null.
 void isolate_fuzz_process();
 // Adds -close_fd_mask=3 to libFuzzer's flags unless a mask is given, so that

@@ -71,6 +71,28 @@ TEST_F(Nodes, SecondOperandOnlyForBinaryOperators) {
         EXPECT_EQ(make_node(op, t, nullptr, nullptr, left, right)->Ntr2.tn, nullptr) << op;
 }
 
+// The depth kept before simplify is the recursion the walks need: a chain
+// through first operands costs one level, each second operand one more.
+TEST_F(Nodes, TreeDepthGrowsWithSecondOperandsOnly) {
+    type_desc t = make_type(bt_int);
+    auto leaf = [] { return make_icon(1, bt_int); };
+    EXPECT_EQ(tree_depth(leaf()), 0);
+    EXPECT_EQ(tree_depth(nullptr), 0);
+    node* chain = leaf();
+    for (int i = 0; i < 50; i++) chain = make_node(op_add, t, nullptr, nullptr, chain, leaf());
+    EXPECT_EQ(tree_depth(chain), 1);
+    node* unary = leaf();
+    for (int i = 0; i < 50; i++) unary = make_node(op_neg, t, nullptr, nullptr, unary, nullptr);
+    EXPECT_EQ(tree_depth(unary), 1);
+    node* nested = leaf();
+    for (int i = 0; i < 50; i++) nested = make_node(op_assign, t, nullptr, nullptr, leaf(), nested);
+    EXPECT_EQ(tree_depth(nested), 50);
+    // the deeper side decides: a first operand of depth 50 under a sum
+    // whose second operand is a leaf, then a second of depth 50
+    EXPECT_EQ(tree_depth(make_node(op_add, t, nullptr, nullptr, nested, leaf())), 50);
+    EXPECT_EQ(tree_depth(make_node(op_add, t, nullptr, nullptr, chain, nested)), 51);
+}
+
 TEST_F(Nodes, Constants) {
     node* i = make_icon(-70000, bt_long);
     EXPECT_EQ(i->op, op_icon);

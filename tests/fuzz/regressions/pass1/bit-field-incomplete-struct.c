@@ -1,0 +1,1 @@
+struct s { struct x z : 3; } v = { 1 };
