@@ -23,6 +23,9 @@ enum class verdict {
     disabled,     // --disable: left out everywhere
     suppressed,   // --suppress: left out of text and gnu, a suppressed SARIF result
     in_baseline,  // --baseline: not new, left out everywhere
+    // Marked by pass1 as covered by a pragma or an ignore comment: left
+    // out of text and gnu, a suppressed SARIF result (kind inSource).
+    suppressed_in_source,
 };
 
 class finding_filter {

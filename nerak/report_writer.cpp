@@ -108,7 +108,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
     std::string text, errors;
     auto take = [&](const diag_line& d, bool from_err) {
         bool finding = d.type == line_type::diagnostic;
-        bool judge = finding && (format_ != output_format::text || filter_.active());
+        bool judge = finding && (format_ != output_format::text || filter_.active() || d.suppressed_in_source);
         std::string path, file, fingerprint;
         message_rule rule;
         verdict v = verdict::report;
@@ -117,8 +117,10 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             file = shown_path(path);
             rule = pass1_rule(d.message, d.internal);
             v = judged(rule, file, path, d.line, &fingerprint);
+            if (v == verdict::report && d.suppressed_in_source) v = verdict::suppressed_in_source;
             if (v == verdict::disabled || v == verdict::in_baseline) return;
-            if (v == verdict::suppressed && format_ != output_format::sarif) return;
+            if ((v == verdict::suppressed || v == verdict::suppressed_in_source) && format_ != output_format::sarif)
+                return;
         }
         if (v == verdict::report) count(d);
         if (format_ == output_format::text) {
@@ -138,6 +140,8 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
         if (v == verdict::suppressed) {
             r.suppression_kind = "external";
             r.suppression_justification = filter_.suppressed_by();
+        } else if (v == verdict::suppressed_in_source) {
+            r.suppression_kind = "inSource";
         }
         sarif_.add(std::move(r));
     };
