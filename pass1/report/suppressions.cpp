@@ -7,6 +7,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "pass1/report/dos_warning_names.h"
@@ -61,41 +64,86 @@ bool covers(const suppress_target& t, int msg_number, int sw) {
     return (t.sw >= 0 && t.sw == sw) || (t.message != 0 && t.message == msg_number);
 }
 
+int32_t target_key(const suppress_target& t) { return t.sw >= 0 ? t.sw : 1000 + t.message; }
+
 file_record& current_record() {
     const char* name = report_hooks().file_name();
     return suppressions.files[name ? name : ""];
 }
 
-uint32_t current_step() { return uint32_t(suppressions.events.size()); }
-
 // The number of pragma events that apply at line of a file: the last mark
-// of the file's last reading at or before the line.
+// at or before the line.  Found by halving, which needs the lines of a
+// reading in order (a #line that goes back makes the answer approximate,
+// never the search slow).
 uint32_t step_at(const file_record& f, int line) {
-    size_t from = 0;
-    uint32_t step = 0;
-    for (size_t i = f.marks.size(); i-- > 0;)
-        if (f.marks[i].reading_start) {
-            step = f.marks[i].step;
-            from = i + 1;
-            break;
-        }
-    for (size_t i = from; i < f.marks.size() && f.marks[i].line <= line; i++) step = f.marks[i].step;
-    return step;
-}
-
-bool pragma_suppressed(const file_record* f, int msg_number, int sw, int line) {
-    uint32_t step = f && !f->marks.empty() ? step_at(*f, line) : current_step();
-    bool off = false;
-    for (uint32_t i = 0; i < step; i++) {
-        const auto& e = suppressions.events[i];
-        if (covers(e.target, msg_number, sw)) off = e.off;
+    size_t lo = 0, hi = f.marks.size();  // marks[0, lo) are at or before line
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        if (f.marks[mid].line <= line) lo = mid + 1;
+        else hi = mid;
     }
-    return off;
+    return lo == 0 ? 0 : f.marks[lo - 1].step;
 }
 
-bool comment_suppressed(const file_record& f, int msg_number, int sw, int line) {
-    for (const auto& c : f.comments) {
-        if (line < c.first_line || line > c.last_line) continue;
+// The last event of a target before event number step, or null.
+const suppressions_state::target_event* latest(const suppress_target& t, uint32_t step) {
+    auto it = suppressions.events.find(target_key(t));
+    if (it == suppressions.events.end()) return nullptr;
+    const auto& list = it->second;
+    size_t lo = 0, hi = list.size();  // list[0, lo) come before step
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        if (list[mid].step < step) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo > 0 ? &list[lo - 1] : nullptr;
+}
+
+// Of the events that may concern a finding (its switch's, its message's),
+// the later one decides.
+bool pragma_suppressed(const file_record* f, int msg_number, int sw, int line) {
+    uint32_t step = f && !f->marks.empty() ? step_at(*f, line) : suppressions.steps;
+    const auto* by_switch = sw >= 0 ? latest({int16_t(sw), 0}, step) : nullptr;
+    const auto* by_message = msg_number > 0 ? latest({-1, int16_t(msg_number)}, step) : nullptr;
+    if (by_switch && by_message) return by_switch->step > by_message->step ? by_switch->off : by_message->off;
+    if (by_switch) return by_switch->off;
+    return by_message && by_message->off;
+}
+
+void sort_comments(file_record& f) {
+    auto& c = f.comments;
+    std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) {
+        return a.first_line != b.first_line ? a.first_line < b.first_line : a.last_line < b.last_line;
+    });
+    // A file read again leaves the same comments again.
+    auto same = [](const auto& a, const auto& b) {
+        if (a.first_line != b.first_line || a.last_line != b.last_line || a.targets.size() != b.targets.size())
+            return false;
+        for (size_t i = 0; i < a.targets.size(); i++)
+            if (a.targets[i].sw != b.targets[i].sw || a.targets[i].message != b.targets[i].message) return false;
+        return true;
+    };
+    c.erase(std::unique(c.begin(), c.end(), same), c.end());
+    f.reach.resize(c.size());
+    int32_t reach = INT32_MIN;
+    for (size_t i = 0; i < c.size(); i++) f.reach[i] = reach = std::max(reach, c[i].last_line);
+    f.sorted = true;
+}
+
+// The comments that start at or before the line, latest first, until none
+// before can reach it.
+bool comment_suppressed(file_record& f, int msg_number, int sw, int line) {
+    if (f.comments.empty()) return false;
+    if (!f.sorted) sort_comments(f);
+    size_t lo = 0, hi = f.comments.size();
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        if (f.comments[mid].first_line <= line) lo = mid + 1;
+        else hi = mid;
+    }
+    for (size_t i = lo; i-- > 0 && f.reach[i] >= line;) {
+        const auto& c = f.comments[i];
+        if (c.last_line < line) continue;
         if (c.targets.empty()) return true;
         for (const suppress_target& t : c.targets)
             if (covers(t, msg_number, sw)) return true;
@@ -138,12 +186,15 @@ bool read_ignore_comment(const char* text, const char* end, std::vector<suppress
     return q == stop || !targets->empty();
 }
 
+// A new reading of a file: the marks of an earlier one are of no more use.
 void note_file_entered() {
-    current_record().marks.push_back({0, current_step(), true});
+    file_record& f = current_record();
+    f.marks.clear();
+    f.marks.push_back({0, suppressions.steps});
 }
 
 void note_file_resumed(int line) {
-    current_record().marks.push_back({line + 1, current_step(), false});
+    current_record().marks.push_back({line + 1, suppressions.steps});
 }
 
 // `warn` as a whole word, then items such as -amb, +amb and .amb.
@@ -159,21 +210,23 @@ void note_pragma(int line, const char* argument) {
         while (p < end && !separator(*p)) p++;
         if (p - w < 2 || !std::strchr("+-.", *w)) continue;
         for (const suppress_target& t : suppress_targets(w + 1, p)) {
-            suppressions.events.push_back({t, *w == '-'});
+            suppressions.events[target_key(t)].push_back({suppressions.steps++, *w == '-'});
             any = true;
         }
     }
-    if (any) current_record().marks.push_back({line + 1, current_step(), false});
+    if (any) current_record().marks.push_back({line + 1, suppressions.steps});
 }
 
 void note_ignore_comment(int first_line, int last_line, bool alone, std::vector<suppress_target> targets) {
-    current_record().comments.push_back({first_line, last_line + (alone ? 1 : 0), std::move(targets)});
+    file_record& f = current_record();
+    f.comments.push_back({first_line, last_line + (alone ? 1 : 0), std::move(targets)});
+    f.sorted = false;
 }
 
 bool finding_suppressed(int msg_number, int sw, const char* file, int line) {
     if (suppressions.files.empty() && suppressions.events.empty()) return false;
     auto it = suppressions.files.find(file ? file : "");
-    const file_record* f = it == suppressions.files.end() ? nullptr : &it->second;
+    file_record* f = it == suppressions.files.end() ? nullptr : &it->second;
     if (f && comment_suppressed(*f, msg_number, sw, line)) return true;
     return !suppressions.events.empty() && pragma_suppressed(f, msg_number, sw, line);
 }

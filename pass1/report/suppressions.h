@@ -31,16 +31,17 @@ struct suppress_target {
 struct suppressions_state {
     bool recording = false;
 
-    struct pragma_event {
-        suppress_target target;
+    // One pragma item for one target: from event number step on (events
+    // are numbered in reading order), the target is off or on again.
+    struct target_event {
+        uint32_t step;
         bool off;
     };
-    // From `line` on, in the reading that the last reading_start mark
-    // before it began, the first `step` pragma events apply.
+    // From `line` on, in the file's last reading, the first `step` events
+    // apply.
     struct timeline_mark {
         int32_t line;
         uint32_t step;
-        bool reading_start;
     };
     // Lines [first_line, last_line] are covered; no targets: every finding.
     struct ignore_comment {
@@ -48,11 +49,17 @@ struct suppressions_state {
         std::vector<suppress_target> targets;
     };
     struct file_record {
-        std::vector<timeline_mark> marks;
+        std::vector<timeline_mark> marks;  // of the last reading, in reading order
         std::vector<ignore_comment> comments;
+        // After the comments are sorted by first line (and a reading of the
+        // file again has left no copies): the largest last line so far.
+        std::vector<int32_t> reach;
+        bool sorted = true;
     };
 
-    std::vector<pragma_event> events;
+    uint32_t steps = 0;  // pragma events so far
+    // Per target (a switch, or 1000 + a message number), in step order.
+    std::unordered_map<int32_t, std::vector<target_event>> events;
     std::unordered_map<std::string, file_record> files;
 };
 extern suppressions_state suppressions;

@@ -218,3 +218,27 @@ TEST(Suppressions, NotRecordingLeavesNothing) {
         EXPECT_FALSE(finding_suppressed(46, sw_none, "t.c", 2));
     });
 }
+
+// Many pragmas and comments, and a lookup for every line: each lookup
+// halves its way to the records of its line instead of walking them all.
+TEST(Suppressions, ManyRecordsAreLookedUpQuickly) {
+    in_child([] {
+        std::string text;
+        const int n = 40000;
+        for (int i = 0; i < n; i++)
+            text += i % 2 ? "#pragma warn +amb\nint a; /* nerak: ignore nus */\n" : "#pragma warn -amb\nint b;\n";
+        write_file("t.c", text);
+        preprocess_recorded();
+        int amb = 0, nus = 0;
+        for (int line = 1; line <= 2 * n; line++) {
+            amb += finding_suppressed(189, sw_amb, "t.c", line);
+            nus += finding_suppressed(57, sw_nus, "t.c", line);
+        }
+        // -amb on lines 1, 5, 9, ...: lines 2 and 3 of each four are off.
+        EXPECT_EQ(amb, n);
+        EXPECT_EQ(nus, n / 2);
+        EXPECT_TRUE(finding_suppressed(189, sw_amb, "t.c", 2));
+        EXPECT_FALSE(finding_suppressed(189, sw_amb, "t.c", 4));
+        EXPECT_TRUE(finding_suppressed(57, sw_nus, "t.c", 4));
+    });
+}
