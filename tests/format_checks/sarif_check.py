@@ -93,6 +93,7 @@ RUNS = {
     "pass1 findings": ["w.c", "my f\xefle #1.c", "-wspc"],
     "pass2 findings": ["a.c", "b.c"],
     "nothing found": ["-w-all", "w.c", "--no-pass2"],
+    "findings silenced by file": ["w.c", "--no-pass2", "--suppress=com:inc/*", "--disable=P1-117"],
     "a failed pass": ["crash.c", "a.c"],
 }
 
