@@ -1,8 +1,9 @@
-// In-source suppressions: the pragma events of the unit in reading order,
-// and per file the marks that say which of them apply from which line on,
-// and the lines that ignore comments cover.  A lookup walks the few
-// records of the finding's file; a run with no pragma and no ignore
-// comment answers at once.
+// In-source suppressions: the pragma events of the unit in reading order
+// (kept per target), and per file the marks that say how many of them
+// apply from which line on, and the lines that ignore comments cover.  A
+// lookup halves its way to the records of its line, so a unit full of
+// pragmas and comments costs little more than one with a few; a run with
+// no pragma and no ignore comment answers at once.
 #include "pass1/report/suppressions.h"
 
 #include <strings.h>
