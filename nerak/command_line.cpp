@@ -50,6 +50,13 @@ output_format format_named(const std::string& name) {
     usage_error("unknown format '" + name + "'; the formats are text, gnu and sarif");
 }
 
+colour_mode colour_named(const std::string& name) {
+    if (name == "auto") return colour_mode::automatic;
+    if (name == "always") return colour_mode::always;
+    if (name == "never") return colour_mode::never;
+    usage_error("--color takes auto, always or never, not '" + name + "'");
+}
+
 // Reads the value of an option that takes one: attached (-jN, --jobs=N) or
 // the next argument.
 struct arg_cursor {
@@ -121,6 +128,14 @@ command_options parse_command_line(int argc, char** argv) {
             opts.no_pass2 = true;
         } else if (arg == "--no-dos-keywords") {
             opts.pass1_flags.push_back("-B");
+        } else if (arg == "--style") {
+            opts.style = true;
+        } else if (arg == "--no-static-check") {
+            opts.static_check = false;
+        } else if (arg == "--list-checks") {
+            opts.list_checks = true;
+        } else if (long_option(c, arg, "--color", &value)) {
+            opts.colour = colour_named(value);
         } else if (arg == "--crlf") {
             opts.crlf = true;
         } else if (long_option(c, arg, "--jobs", &value)) {

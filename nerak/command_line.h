@@ -7,6 +7,7 @@
 namespace nerak {
 
 enum class output_format { text, gnu, sarif };
+enum class colour_mode { automatic, always, never };
 
 // An input in command-line order: a file, directory or @listfile, or a
 // compile_commands.json file.
@@ -26,6 +27,10 @@ struct command_options {
     std::vector<std::string> pass1_flags;      // -I -D -U -w -e -N -S -F -Y -L -B
     std::vector<std::string> pass2_flags;      // -u -W
     std::vector<input_arg> inputs;
+    bool style = false;                        // --style: style findings too
+    bool static_check = true;                  // pass2 -T, off with --no-static-check
+    bool list_checks = false;                  // --list-checks
+    colour_mode colour = colour_mode::automatic;
     // Findings left out: --disable=RULE[,RULE...], --suppress=RULE:GLOB
     // (each as given, in order), --baseline=OLD.sarif.
     std::vector<std::string> disable, suppress;

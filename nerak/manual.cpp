@@ -25,6 +25,15 @@ const entry options[] = {
     {"--format=text|gnu|sarif", "text: the passes' lines (default); gnu: file:line: kind: message "
                                 "[switch]; sarif: SARIF 2.1.0"},
     {"--crlf", "text: keep the passes' CR LF line ends"},
+    {"--style", "show style findings too (naming, layout, unused code); bug and portability findings are "
+                "shown by default, and a switch turned on by name (-wfbr) shows its findings whatever "
+                "their class"},
+    {"--list-checks", "list every rule: id, switch, class, whether it is on with the options given, and "
+                      "what it finds (docs/checks.md has an example and a fix for each)"},
+    {"--no-static-check", "leave out pass2's globals and functions that could be static (pass2 -T, on "
+                          "by default)"},
+    {"--color=auto|always|never", "colour the kind words of the text and gnu formats (auto: when "
+                                  "standard output is a terminal, not with NO_COLOR or TERM=dumb)"},
     {"--config FILE", "configuration file (default nerak.cfg, searched as the passes search it)"},
     {"--no-pass2", "check the files one by one only"},
     {"--disable=RULE[,RULE...]", "leave out every finding of RULE: a rule id (P1-189, P2-6), a "
@@ -44,7 +53,8 @@ const entry handed_on[] = {
     {"passed to pass1:", "-I<dir> -D<def> -U<name> -w<switch> -w-<switch> -e<n> -N<name> -S<n><name> "
                          "-F<d><name> -Y -L"},
     {"passed to pass2:", "-u (no usage checks) -W (no \"hides a library symbol\") -T (globals and "
-                         "functions that could be static) -l<file> (also read the library record file)"},
+                         "functions that could be static; the default) -l<file> (also read the library "
+                         "record file)"},
     {nullptr, nullptr},
 };
 
@@ -61,6 +71,11 @@ const section sections[] = {
     {"INPUTS", nullptr, inputs, true},
     {"OPTIONS", nullptr, options, true},
     {"PASS OPTIONS", nullptr, handed_on, true},
+    {"CHECKS", "Every finding is a rule (P1-057: entry 57 of pass1's catalogue; P2-5: pass2's fifth "
+               "message) of a class: bug, portability or style. nerak --list-checks lists them all; "
+               "the gnu format names in brackets the option that turns a finding off. On a terminal a "
+               "summary line (errors, warnings, files) ends the run on standard error.",
+     nullptr, true},
     {"EXIT STATUS", nullptr, exit_status, true},
     {"FILES", "nerakstd.cfg beside nerak: the bundled configuration, read first, which names the "
               "bundled C headers and library records; nerak.cfg: the user's configuration.",

@@ -13,8 +13,10 @@
 
 #include "pass1/report/message_catalogue.h"
 #include "pass1/report/message_ids.h"
+#include "pass1/report/message_rules_data.h"
 #include "pass1/report/warning_switches.h"
 #include "pass2/report.h"
+#include "pass2/rule_data.h"
 
 namespace nerak {
 
@@ -129,6 +131,19 @@ int switch_by_caller(int number, const std::vector<std::string_view>& args) {
     return sw_none;
 }
 
+}  // namespace
+
+std::vector<int> switches_of(int number) {
+    if (number <= 0 || number >= message_count) return {};
+    int guard = message_catalogue[number].guard;
+    if (guard >= 0) return {guard};
+    if (number == int(msg::typedefed_case)) return {sw_tys, sw_tyb};
+    if (number == int(msg::statement_needs_brace)) return {sw_fbr, sw_ebr, sw_wbr, sw_ibr};
+    return {};
+}
+
+namespace {
+
 // pass1's switch table with its defaults.
 const warning_switch* switch_table() {
     static bool ready = false;
@@ -176,6 +191,7 @@ message_rule pass1_rule(std::string_view message, bool internal) {
     rule.id = pass1_id(best);
     rule.text = message_catalogue[best].text;
     rule.order = best;
+    if (const nerak_rules::rule_info* info = pass1::rule_info(best)) rule.cls = info->cls;
     int sw = message_catalogue[best].guard;
     if (sw == sw_by_caller) sw = switch_by_caller(best, best_args);
     if (sw >= 0) {
@@ -203,6 +219,7 @@ pass2_finding pass2_rule(std::string_view message) {
     }
     rule.id = "P2-" + std::to_string(best + 1);
     rule.text = pass2::p2_messages[best].format;
+    if (const nerak_rules::rule_info* info = pass2::rule_info(best + 1)) rule.cls = info->cls;
     // The places are the "%s(%d)" pairs of the format, counted in conversions.
     std::string_view f = rule.text;
     std::vector<size_t> pairs;
@@ -224,6 +241,12 @@ pass2_finding pass2_rule(std::string_view message) {
     if (!pairs.empty()) place(pairs.back(), &found.file, &found.line);
     if (pairs.size() > 1) place(pairs[pairs.size() - 2], &found.related_file, &found.related_line);
     return found;
+}
+
+const nerak_rules::rule_info* rule_info(int pass, int number) {
+    if (pass == 1) return pass1::rule_info(number);
+    if (pass == 2) return pass2::rule_info(number);
+    return nullptr;
 }
 
 bool known_warning_option(const std::string& text) {

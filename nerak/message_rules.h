@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/rule_info.h"
+
 namespace nerak {
 
 struct message_rule {
@@ -14,7 +16,13 @@ struct message_rule {
     std::string switch_name;  // the warning switch that guards it, or empty
     bool enabled_by_default = true;
     int order = 0;            // rules sort by this: pass1's, then pass2's
+    nerak_rules::rule_class cls = nerak_rules::rule_class::bug;
 };
+
+// The rule data of message number of pass 1 (its catalogue number) or
+// pass 2 (1 to 8, in the order of its message table); nullptr for a
+// number no finding has.
+const nerak_rules::rule_info* rule_info(int pass, int number);
 
 // Matches text against a printf format of the passes (%s %d %ld %c %x %.*s
 // %%); on success the converted pieces are in args.  literal scores the
@@ -35,6 +43,11 @@ struct pass2_finding {
     int line = 0, related_line = 0;
 };
 pass2_finding pass2_rule(std::string_view message);
+
+// The warning switches of pass1 that guard catalogue entry number (the
+// indices of pass1's switch table): one, several for an entry whose caller
+// picks the switch, none for an unguarded entry.
+std::vector<int> switches_of(int number);
 
 // Whether pass1 knows the warning switch that -w<text> names (text is what
 // follows the letter); pass1 itself stops with 169 on an unknown name.

@@ -5,13 +5,17 @@
 // format absolute names below nerak's directory are made relative to it.
 #include "nerak/report_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "nerak/message_rules.h"
 #include "nerak/output_sink.h"
 #include "nerak/exit_status.h"
+#include "pass2/report.h"
 
 namespace nerak {
 
@@ -56,10 +60,50 @@ std::string named_from(const source_unit& unit, const diag_line& d) {
     return d.text.substr(0, at) + joined + d.text.substr(at + d.file.size());
 }
 
+// Colour on standard output: asked for, or automatic on a terminal that
+// can show it.
+bool colour_wanted(colour_mode mode) {
+    if (mode != colour_mode::automatic) return mode == colour_mode::always;
+    const char* no_colour = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    if (no_colour && *no_colour) return false;
+    if (!term || std::strcmp(term, "dumb") == 0) return false;
+    return isatty(1) == 1;
+}
+
+const char* const bold = "\033[1m";
+const char* const warning_colour = "\033[1;35m";
+const char* const error_colour = "\033[1;31m";
+const char* const plain = "\033[0m";
+
+std::string counted(int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 }  // namespace
 
 report_writer::report_writer(const command_options& opts, progress& bar)
-    : format_(opts.format), crlf_(opts.crlf), bar_(bar) {}
+    : format_(opts.format), crlf_(opts.crlf), bar_(bar), selection_(selection_of(opts)),
+      colour_(colour_wanted(opts.colour)) {}
+
+// Whether the finding is shown; one left out is counted apart.
+bool report_writer::shows(const diag_line& d, const message_rule& rule) {
+    if (d.type != line_type::diagnostic || shown(selection_, rule)) return true;
+    hidden_++;
+    return false;
+}
+
+// The kind word at the start of a pass's line, in its colour.
+std::string report_writer::coloured_text_line(const std::string& line, const diag_line& d) const {
+    if (!colour_ || d.type != line_type::diagnostic) return line;
+    size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) return line;
+    size_t end = line.find_first_of(" :", start);
+    if (d.internal) end = line.find(':', start);
+    if (end == std::string::npos) return line;
+    return line.substr(0, start) + (d.level == severity::warning ? warning_colour : error_colour) +
+           line.substr(start, end - start) + plain + line.substr(end);
+}
 
 verdict report_writer::judged(const message_rule& rule, const std::string& file, const std::string& path, int line,
                               std::string* fingerprint) {
@@ -74,22 +118,21 @@ void report_writer::count(const diag_line& d) {
 }
 
 std::string report_writer::gnu_line(const std::string& file, int line, const diag_line& d,
-                                    const std::string& sw) const {
-    std::string out = file;
+                                    const std::string& off_option) const {
+    std::string place = file;
     if (line > 0) {
-        out += ':';
-        out += std::to_string(line);
+        place += ':';
+        place += std::to_string(line);
     }
-    out += ": ";
-    out += d.level == severity::warning ? "warning: " : "error: ";
-    if (d.internal) out += "internal error: ";
-    out += d.message;
-    if (!sw.empty()) {
-        out += " [";
-        out += sw;
-        out += ']';
-    }
-    return escape_controls(out) + "\n";
+    place += ":";
+    std::string kind = d.level == severity::warning ? "warning:" : "error:";
+    std::string out = escape_controls(d.message);
+    if (d.internal) out = "internal error: " + out;
+    if (!off_option.empty()) out += " [" + off_option + "]";
+    if (!colour_) return escape_controls(place) + " " + kind + " " + out + "\n";
+    return bold + escape_controls(place) + plain + " "
+    "" + (d.level == severity::warning ? warning_colour : error_colour) +
+           kind + plain + " " + out + "\n";
 }
 
 // A pass's standard error goes to nerak's, line ends as in the text format.
@@ -107,15 +150,14 @@ void report_writer::pass_errors(const std::string& err) {
 void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err) {
     std::string text, errors;
     auto take = [&](const diag_line& d, bool from_err) {
-        bool finding = d.type == line_type::diagnostic;
-        bool judge = finding && (format_ != output_format::text || filter_.active() || d.suppressed_in_source);
-        std::string path, file, fingerprint;
         message_rule rule;
+        if (d.type == line_type::diagnostic) rule = pass1_rule(d.message, d.internal);
+        if (!shows(d, rule)) return;
+        std::string path, file, fingerprint;
         verdict v = verdict::report;
-        if (judge) {
+        if (d.type == line_type::diagnostic) {
             path = path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file));
             file = shown_path(path);
-            rule = pass1_rule(d.message, d.internal);
             v = judged(rule, file, path, d.line, &fingerprint);
             if (v == verdict::report && d.suppressed_in_source) v = verdict::suppressed_in_source;
             if (v == verdict::disabled || v == verdict::in_baseline) return;
@@ -124,7 +166,8 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
         }
         if (v == verdict::report) count(d);
         if (format_ == output_format::text) {
-            (from_err ? errors : text) += escape_controls(relative_names(named_from(unit, d))) + line_end();
+            (from_err ? errors : text) +=
+                coloured_text_line(escape_controls(relative_names(named_from(unit, d))), d) + line_end();
             return;
         }
         if (d.type == line_type::header) return;
@@ -133,7 +176,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             return;
         }
         if (format_ == output_format::gnu) {
-            text += gnu_line(file, d.line, d, rule.switch_name);
+            text += gnu_line(file, d.line, d, rule.switch_name.empty() ? "" : "-w-" + rule.switch_name);
             return;
         }
         sarif_result r{rule, d.level, d.message, file, d.line, "", 0, fingerprint, "", ""};
@@ -157,11 +200,12 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
     std::string text, errors;
     for (auto& d : read_pass2_lines(out)) {
         d.message = relative_names(d.message);
-        verdict v = verdict::report;
         pass2_finding f;
+        if (d.type == line_type::diagnostic) f = pass2_rule(d.message);
+        if (!shows(d, f.rule)) continue;
+        verdict v = verdict::report;
         std::string file, fingerprint;
-        if (d.type == line_type::diagnostic && (format_ != output_format::text || filter_.active())) {
-            f = pass2_rule(d.message);
+        if (d.type == line_type::diagnostic) {
             file = f.file.empty() ? "" : pass2_file(f.file);
             v = judged(f.rule, file, file, f.line, &fingerprint);
             if (v == verdict::disabled || v == verdict::in_baseline) continue;
@@ -169,15 +213,16 @@ void report_writer::pass2_output(const std::string& out, const std::string& err)
         }
         if (v == verdict::report) count(d);
         if (format_ == output_format::text) {
-            text += escape_controls(relative_names(d.text)) + line_end();
+            text += coloured_text_line(escape_controls(relative_names(d.text)), d) + line_end();
             continue;
         }
         if (d.type != line_type::diagnostic) {
             if (!d.text.empty()) errors += escape_controls(d.text) + "\n";
             continue;
         }
+        bool static_finding = f.rule.id == "P2-" + std::to_string(pass2::msg_should_be_static + 1);
         if (format_ == output_format::gnu) {
-            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, "");
+            text += gnu_line(file.empty() ? "pass2" : file, f.line, d, static_finding ? "--no-static-check" : "");
             continue;
         }
         sarif_result r{f.rule, d.level, d.message, file, f.line,
@@ -205,9 +250,14 @@ void report_writer::note(const std::string& text) {
     complain("%s", text.c_str());
 }
 
-void report_writer::finish() {
+void report_writer::finish(int files) {
     bar_.clear();
     if (format_ == output_format::sarif) write_out(sarif_.text());
+    if (isatty(2) != 1) return;
+    std::string line = counted(errors_, "error") + ", " + counted(warnings_, "warning") + " in " +
+                       counted(files, "file");
+    if (hidden_) line += " (" + counted(hidden_, "style finding") + " not shown: --style shows them)";
+    write_err(line + "\n");
 }
 
 int report_writer::status() const {

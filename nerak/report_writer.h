@@ -1,7 +1,11 @@
 // Writing the findings of a run in the chosen format, in module order, and
 // counting them for the exit status.
 //   text   the passes' own lines, LF-terminated (CR LF with --crlf)
-//   gnu    "file:line: warning: message [switch]" for editors and CI logs
+//   gnu    "file:line: warning: message [-w-switch]" for editors and CI logs
+// Findings the rule selection leaves out (style, unless asked for) are
+// neither written nor counted.  On a terminal the kind words are coloured
+// (not with NO_COLOR or TERM=dumb), and a summary line ends the run on
+// standard error when that is a terminal.
 //   sarif  one SARIF 2.1.0 log, written when the run is over
 #pragma once
 #include <string>
@@ -12,6 +16,7 @@
 #include "nerak/finding_filter.h"
 #include "nerak/fingerprints.h"
 #include "nerak/progress.h"
+#include "nerak/rule_selection.h"
 #include "nerak/sarif_log.h"
 #include "nerak/source_units.h"
 
@@ -30,7 +35,8 @@ public:
     void failure(const std::string& text);
     // A pass that stopped at a limit the user set: said, but not a failure.
     void note(const std::string& text);
-    void finish();
+    // The SARIF log, and the summary line over files checked.
+    void finish(int files);
 
     // exit_clean, exit_warnings or exit_errors by what was reported, or
     // exit_failed after a failure.
@@ -47,7 +53,10 @@ private:
     std::string line_end() const { return crlf_ ? "\r\n" : "\n"; }
     void pass_errors(const std::string& err);
     void count(const diag_line& d);
-    std::string gnu_line(const std::string& file, int line, const diag_line& d, const std::string& sw) const;
+    bool shows(const diag_line& d, const message_rule& rule);
+    std::string coloured_text_line(const std::string& line, const diag_line& d) const;
+    // off_option: the option that turns the finding off, shown in brackets.
+    std::string gnu_line(const std::string& file, int line, const diag_line& d, const std::string& off_option) const;
     std::string pass2_file(const std::string& name) const;
 
     output_format format_;
@@ -56,7 +65,9 @@ private:
     sarif_log sarif_;
     finding_filter filter_;
     source_lines sources_;
-    int warnings_ = 0, errors_ = 0;
+    rule_selection selection_;
+    bool colour_;
+    int warnings_ = 0, errors_ = 0, hidden_ = 0;
     bool failed_ = false;
 };
 

@@ -31,7 +31,9 @@
 #include "nerak/config_files.h"
 #include "nerak/pass_programs.h"
 #include "nerak/progress.h"
+#include "nerak/output_sink.h"
 #include "nerak/report_writer.h"
+#include "nerak/rule_listing.h"
 #include "nerak/run_slots.h"
 #include "common/process_exit.h"
 #include "nerak/exit_status.h"
@@ -138,7 +140,7 @@ public:
         check_files();
         records_.close();
         if (!opts_.no_pass2 && records_.modules() > 0) check_program();
-        writer_.finish();
+        writer_.finish(int(units_.size()));
         return writer_.status();
     }
 
@@ -231,6 +233,10 @@ private:
         spawn_request r{pass2_, {"~conf~" + config_, tmp_.file("program.rec"), "-Z"}, "", slots_[slot].out_fd,
                         slots_[slot].err_fd};
         r.args.insert(r.args.end(), opts_.pass2_flags.begin(), opts_.pass2_flags.end());
+        // What could be static is a finding of nerak's defaults (its class
+        // decides whether it is shown).
+        if (opts_.static_check && std::find(r.args.begin(), r.args.end(), "-T") == r.args.end())
+            r.args.push_back("-T");
         if (int err = kids_.start(0, r)) {
             writer_.failure("cannot run pass2 ('" + pass2_ + "'): " + std::strerror(err));
             return;
@@ -270,6 +276,10 @@ private:
 
 int run_nerak(int argc, char** argv) {
     command_options opts = parse_command_line(argc, argv);
+    if (opts.list_checks) {
+        write_out(list_checks(selection_of(opts)));
+        return exit_clean;
+    }
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
     std::string pass1 = find_pass("pass1", argv0);
     if (pass1.empty()) fail("cannot find pass1 (looked beside nerak and on PATH)");

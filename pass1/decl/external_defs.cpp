@@ -118,8 +118,12 @@ bool starts_function_body(int t) {
 }
 
 void skip_to_separator(int token) {
+    // The skip ends where the text of another file begins (an #include,
+    // or the end of a header): stray tokens in front of an #include must
+    // not take the header's first declaration with them.
+    const name_entry* file = src.current_file;
     for (int t = token;; t = get_token()) {
-        if (t == tk_eof || t == tk_semi || t == tk_lbrace || t == tk_rbrace) {
+        if (t == tk_eof || t == tk_semi || t == tk_lbrace || t == tk_rbrace || src.current_file != file) {
             lexer.pushback = int16_t(t);
             return;
         }

@@ -62,7 +62,7 @@ def main():
         env = dict(os.environ, PATH=os.path.join(root, "usr", "bin") + ":/usr/bin:/bin")
         env.pop("NERAK", None)
         env["HOME"] = work
-        r = run(["nerak", "--format=gnu", "hello.c"], cwd=work, env=env)
+        r = run(["nerak", "--format=gnu", "--style", "hello.c"], cwd=work, env=env)
         text = r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
         if r.returncode != 1 or "static 'unused_counter' declared but not used" not in text \
                 or "can't find" in text:

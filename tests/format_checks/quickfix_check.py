@@ -23,9 +23,9 @@ FILES = {
 }
 
 EXPECTED = [
-    ("w.c", 1, "warning: trigraph '??=' [tri]"),
+    ("w.c", 1, "warning: trigraph '??=' [-w-tri]"),
     ("w.c", 2, "error: unknown directive #foo"),
-    ("inc/h.h", 1, "warning: '/*' in comment started in 1 [com]"),
+    ("inc/h.h", 1, "warning: '/*' in comment started in 1 [-w-com]"),
     ("w.c", 6, "error: #else after #else (matches 4)"),
     ("my file.c", 3, "error: badly punctuated parameter list in #define"),
 ]

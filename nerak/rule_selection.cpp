@@ -1,0 +1,83 @@
+// The rule selection from the command line: --style, --no-static-check and
+// pass1's -w options, read as pass1 reads them (a leading '-' turns off,
+// "all" names every switch, digits set the limit and name none).
+#include "nerak/rule_selection.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pass2/report.h"
+
+namespace nerak {
+
+namespace {
+
+void apply_warning_flag(rule_selection& sel, const std::string& flag) {
+    const char* t = flag.c_str() + 2;
+    bool on = *t != '-';
+    if (!on) t++;
+    if (std::isdigit(static_cast<unsigned char>(*t))) return;
+    if (strcasecmp(t, "all") == 0) {
+        sel.switch_on.fill(on);
+        if (!on) sel.pass1_silent = true;
+        return;
+    }
+    for (int i = 0; i < pass1::warning_switch_count; i++) {
+        if (strncasecmp(t, pass1::warning_switches[size_t(i)].name, 3) != 0) continue;
+        sel.switch_on[size_t(i)] = on;
+        sel.named_on[size_t(i)] = on;
+        return;
+    }
+}
+
+}  // namespace
+
+rule_selection selection_of(const command_options& opts) {
+    rule_selection sel;
+    sel.style = opts.style;
+    sel.static_check = opts.static_check;
+    pass1::reset_warning_switches();  // the defaults, and the names
+    for (int i = 0; i < pass1::warning_switch_count; i++)
+        sel.switch_on[size_t(i)] = pass1::warning_switches[size_t(i)].enabled != 0;
+    for (const std::string& f : opts.pass1_flags)
+        if (f.size() > 2 && f[0] == '-' && (f[1] == 'w' || f[1] == 'W')) apply_warning_flag(sel, f);
+    return sel;
+}
+
+bool shown(const rule_selection& sel, const message_rule& rule) {
+    if (rule.cls != nerak_rules::rule_class::style || sel.style) return true;
+    // The finding's own switch: of message 147, say, the one of its statement.
+    std::vector<int> sws;
+    if (!rule.switch_name.empty()) {
+        for (int i = 0; i < pass1::warning_switch_count; i++)
+            if (rule.switch_name == pass1::warning_switches[size_t(i)].name) sws.push_back(i);
+    } else if (rule.id.compare(0, 3, "P1-") == 0) {
+        sws = switches_of(std::atoi(rule.id.c_str() + 3));
+    }
+    for (int sw : sws)
+        if (sel.named_on[size_t(sw)]) return true;
+    return false;
+}
+
+bool rule_on(const rule_selection& sel, int pass, int number) {
+    message_rule rule;
+    const nerak_rules::rule_info* info = rule_info(pass, number);
+    if (!info) return false;
+    rule.cls = info->cls;
+    char id[16];
+    std::snprintf(id, sizeof id, pass == 1 ? "P1-%03d" : "P2-%d", number);
+    rule.id = id;
+    if (!shown(sel, rule)) return false;
+    if (pass == 2) return number != pass2::msg_should_be_static + 1 || sel.static_check;
+    if (sel.pass1_silent) return false;
+    std::vector<int> sws = switches_of(number);
+    if (sws.empty()) return true;
+    for (int sw : sws)
+        if (sel.switch_on[size_t(sw)]) return true;
+    return false;
+}
+
+}  // namespace nerak
