@@ -149,6 +149,12 @@ command_options parse_command_line(int argc, char** argv) {
         } else if (long_option(c, arg, "--config", &value)) {
             opts.config = value;
             opts.config_given = true;
+        } else if (long_option(c, arg, "--disable", &value)) {
+            opts.disable.push_back(value);
+        } else if (long_option(c, arg, "--suppress", &value)) {
+            opts.suppress.push_back(value);
+        } else if (long_option(c, arg, "--baseline", &value)) {
+            opts.baseline = value;
         } else if (long_option(c, arg, "--compile-commands", &value)) {
             opts.inputs.push_back({true, value});
         } else if (starts_with(arg, "--")) {

@@ -33,6 +33,10 @@ struct command_options {
     bool static_check = true;                  // pass2 -T, off with --no-static-check
     bool list_checks = false;                  // --list-checks
     colour_mode colour = colour_mode::automatic;
+    // Findings left out: --disable=RULE[,RULE...], --suppress=RULE:GLOB
+    // (each as given, in order), --baseline=OLD.sarif.
+    std::vector<std::string> disable, suppress;
+    std::string baseline;
 };
 
 // Reads argv; --help and --version print and end the run with 0, a usage

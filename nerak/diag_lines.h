@@ -18,6 +18,9 @@ struct diag_line {
     std::string file;           // empty when the line names none
     int line = 0;               // 0 when the line gives none
     std::string message;
+    // An in-source suppression covers it: the structured channel's
+    // "suppressed" (the text lines never say so).
+    bool suppressed_in_source = false;
 };
 
 // pass1's lines: "  Warning file(12): text", "Error file: text",

@@ -40,6 +40,13 @@ const entry options[] = {
                           "directory of the inputs)"},
     {"--config FILE", "configuration file (default nerak.cfg, searched as the passes search it)"},
     {"--no-pass2", "check the files one by one only"},
+    {"--disable=RULE[,RULE...]", "leave out every finding of RULE: a rule id (P1-189, P2-6), a "
+                                 "pass1 warning switch (nus), a message name (code_has_no_effect, "
+                                 "should_be_static) or *"},
+    {"--suppress=RULE:GLOB", "leave out RULE's findings in the files GLOB matches (* and ? within a "
+                             "directory, ** across); both also as lines of the configuration file"},
+    {"--baseline=OLD.sarif", "report only findings that are not in an earlier SARIF log of nerak "
+                             "(matched by rule, file and the text of the source line)"},
     {"--no-dos-keywords", "near, far, interrupt and the other DOS compiler words outside C89 are "
                           "ordinary names (pass1's -B), for portable code that uses them as names"},
     {"--version, --help", "the version, this text"},

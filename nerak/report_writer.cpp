@@ -140,17 +140,17 @@ std::string report_writer::coloured_text_line(const std::string& line, const dia
            line.substr(start, end - start) + plain + line.substr(end);
 }
 
-report_writer::verdict report_writer::judge(const channel_finding& f, const std::string& file) {
-    if (f.pass == 1 && f.msg == 130 && f.header_guarded && !keep_guarded_) return verdict::dropped;
+report_writer::channel_verdict report_writer::judge(const channel_finding& f, const std::string& file) {
+    if (f.pass == 1 && f.msg == 130 && f.header_guarded && !keep_guarded_) return channel_verdict::dropped;
     // A run's fatal or internal error is about that run: never a repeat.
     bool about_the_run = f.kind == "fatal" || f.kind == "internal";
     if (!per_unit_ && !about_the_run) {
         std::string key = std::to_string(f.pass) + '\n' + std::to_string(f.msg) + '\n' + file + '\n' +
                           std::to_string(f.line) + '\n' + f.message();
         auto [at, fresh] = seen_.emplace(key, unit_number_);
-        if (!fresh && at->second != unit_number_) return verdict::dropped;
+        if (!fresh && at->second != unit_number_) return channel_verdict::dropped;
     }
-    return f.suppressed ? verdict::suppressed : verdict::show;
+    return f.suppressed ? channel_verdict::in_source : channel_verdict::show;
 }
 
 // The text lines of a unit, each diagnostic matched to the channel's
@@ -172,13 +172,15 @@ void report_writer::text_from_channel(const source_unit& unit, const std::vector
                 taken->flags[k] = true;
                 match = &f;
             }
-            if (match) {
-                std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
-                if (judge(*match, file) != verdict::show) continue;
-                if (!shows(d, pass1_rule_of(match->msg, match->switch_name, d.internal))) continue;
-            } else if (!shows(d, pass1_rule(d.message, d.internal))) {
-                continue;
-            }
+            std::string path = path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file));
+            std::string file = shown_path(path);
+            message_rule rule = match ? pass1_rule_of(match->msg, match->switch_name, d.internal)
+                                      : pass1_rule(d.message, d.internal);
+            if (match && judge(*match, file) != channel_verdict::show) continue;
+            if (!shows(d, rule)) continue;
+            // Left out of the text when disabled, suppressed or in the baseline.
+            std::string fingerprint;
+            if (judged(rule, file, path, d.line, &fingerprint) != verdict::report) continue;
         }
         count(d);
         *to += coloured_text_line(escape_controls(relative_names(named_from(unit, d))), d) + line_end();
@@ -190,17 +192,49 @@ void report_writer::findings_from_channel(const source_unit& unit, const channel
                                           std::string* text) {
     for (const channel_finding& f : channel.findings) {
         if (!f.printed) continue;
-        std::string file = shown_path(path_from(unit.dir, slashed(f.file.empty() ? unit.path : f.file)));
-        verdict v = judge(f, file);
-        if (v == verdict::dropped || (v == verdict::suppressed && format_ != output_format::sarif)) continue;
+        std::string path = path_from(unit.dir, slashed(f.file.empty() ? unit.path : f.file));
+        std::string file = shown_path(path);
+        channel_verdict cv = judge(f, file);
+        if (cv == channel_verdict::dropped) continue;
         diag_line d = as_diag_line(f);
         message_rule rule = pass1_rule_of(f.msg, f.switch_name, d.internal);
         if (!shows(d, rule)) continue;
-        if (v == verdict::show) count(d);
-        if (format_ == output_format::gnu)
+        std::string fingerprint;
+        verdict v = judged(rule, file, path, f.line, &fingerprint);
+        if (v == verdict::report && cv == channel_verdict::in_source) v = verdict::suppressed_in_source;
+        if (!reported_somewhere(v)) continue;
+        if (v == verdict::report) count(d);
+        if (format_ == output_format::gnu) {
             *text += gnu_line(file, f.line, d, off_option_of(rule), f.col);
-        else
-            sarif_.add({rule, d.level, d.message, file, f.line, "", 0, f.col, v == verdict::suppressed});
+            continue;
+        }
+        sarif_result r{rule, d.level, d.message, file, f.line, "", 0, f.col, fingerprint, "", ""};
+        mark_suppression(v, &r);
+        sarif_.add(std::move(r));
+    }
+}
+
+verdict report_writer::judged(const message_rule& rule, const std::string& file, const std::string& path, int line,
+                              std::string* fingerprint) {
+    if (format_ == output_format::sarif || filter_.has_baseline())
+        *fingerprint = line_fingerprint(rule.id, file, sources_.line(path, line));
+    return filter_.judge(rule, file, *fingerprint);
+}
+
+// Whether a finding with this verdict appears in the output: in the text
+// and gnu formats only one that is reported; in SARIF also one suppressed
+// by --suppress or in the source, as a suppressed result.
+bool report_writer::reported_somewhere(verdict v) const {
+    if (v == verdict::report) return true;
+    return format_ == output_format::sarif && (v == verdict::suppressed || v == verdict::suppressed_in_source);
+}
+
+void report_writer::mark_suppression(verdict v, sarif_result* r) const {
+    if (v == verdict::suppressed) {
+        r->suppression_kind = "external";
+        r->suppression_justification = filter_.suppressed_by();
+    } else if (v == verdict::suppressed_in_source) {
+        r->suppression_kind = "inSource";
     }
 }
 
@@ -267,7 +301,18 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
         message_rule rule;
         if (d.type == line_type::diagnostic) rule = pass1_rule(d.message, d.internal);
         if (!shows(d, rule)) return;
-        count(d);
+        std::string path, file, fingerprint;
+        verdict v = verdict::report;
+        if (d.type == line_type::diagnostic) {
+            path = path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file));
+            file = shown_path(path);
+            v = judged(rule, file, path, d.line, &fingerprint);
+            if (v == verdict::report && d.suppressed_in_source) v = verdict::suppressed_in_source;
+            if (v == verdict::disabled || v == verdict::in_baseline) return;
+            if ((v == verdict::suppressed || v == verdict::suppressed_in_source) && format_ != output_format::sarif)
+                return;
+        }
+        if (v == verdict::report) count(d);
         if (format_ == output_format::text) {
             (from_err ? errors : text) +=
                 coloured_text_line(escape_controls(relative_names(named_from(unit, d))), d) + line_end();
@@ -278,11 +323,13 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
             if (!d.text.empty()) errors += escape_controls(d.text) + "\n";
             return;
         }
-        std::string file = shown_path(path_from(unit.dir, slashed(d.file.empty() ? unit.path : d.file)));
-        if (format_ == output_format::gnu)
+        if (format_ == output_format::gnu) {
             text += gnu_line(file, d.line, d, off_option_of(rule));
-        else
-            sarif_.add({rule, d.level, d.message, file, d.line, "", 0});
+            return;
+        }
+        sarif_result r{rule, d.level, d.message, file, d.line, "", 0, 0, fingerprint, "", ""};
+        mark_suppression(v, &r);
+        sarif_.add(std::move(r));
     };
     for (auto& d : read_pass1_lines(out)) take(d, false);
     for (auto& d : read_pass1_lines(err)) take(d, true);
@@ -333,15 +380,22 @@ void report_writer::pass2_output(const std::string& out, const std::string& err,
             d.message = relative_names(f.text);
             message_rule rule = pass2_rule_of(f.msg);
             if (!shows(d, rule)) continue;
-            count(d);
+            std::string file = f.file.empty() ? "" : pass2_file(f.file);
+            std::string fingerprint;
+            verdict v = judged(rule, file, file, f.line, &fingerprint);
+            if (!reported_somewhere(v)) continue;
+            if (v == verdict::report) count(d);
             // The related place is the text's other one (a duplicate's first definition).
             pass2_finding places = pass2_rule(f.text);
-            std::string file = f.file.empty() ? "" : pass2_file(f.file);
-            if (format_ == output_format::gnu)
+            if (format_ == output_format::gnu) {
                 text += gnu_line(file.empty() ? "pass2" : file, f.line, d, pass2_off_option(rule));
-            else
-                sarif_.add({rule, d.level, d.message, file, f.line,
-                            places.related_file.empty() ? "" : pass2_file(places.related_file), places.related_line});
+                continue;
+            }
+            sarif_result r{rule, d.level, d.message, file, f.line,
+                           places.related_file.empty() ? "" : pass2_file(places.related_file), places.related_line,
+                           0, fingerprint, "", ""};
+            mark_suppression(v, &r);
+            sarif_.add(std::move(r));
         }
         if (!text.empty()) bar_.before_output(false), write_out(text);
         if (!errors.empty()) bar_.before_output(true), write_err(errors);
@@ -356,7 +410,15 @@ void report_writer::pass2_output(const std::string& out, const std::string& err,
         pass2_finding f;
         if (d.type == line_type::diagnostic) f = pass2_rule(d.message);
         if (!shows(d, f.rule)) continue;
-        count(d);
+        verdict v = verdict::report;
+        std::string file, fingerprint;
+        if (d.type == line_type::diagnostic) {
+            file = f.file.empty() ? "" : pass2_file(f.file);
+            v = judged(f.rule, file, file, f.line, &fingerprint);
+            if (v == verdict::disabled || v == verdict::in_baseline) continue;
+            if (v == verdict::suppressed && format_ != output_format::sarif) continue;
+        }
+        if (v == verdict::report) count(d);
         if (format_ == output_format::text) {
             std::string line = relative_names(d.text);
             if (d.type == line_type::diagnostic) line = with_header_paths(line, d.message);
@@ -367,12 +429,14 @@ void report_writer::pass2_output(const std::string& out, const std::string& err,
             if (!d.text.empty()) errors += escape_controls(d.text) + "\n";
             continue;
         }
-        std::string file = f.file.empty() ? "" : pass2_file(f.file);
-        if (format_ == output_format::gnu)
+        if (format_ == output_format::gnu) {
             text += gnu_line(file.empty() ? "pass2" : file, f.line, d, pass2_off_option(f.rule));
-        else
-            sarif_.add({f.rule, d.level, d.message, file, f.line,
-                        f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line});
+            continue;
+        }
+        sarif_result r{f.rule, d.level, d.message, file, f.line,
+                       f.related_file.empty() ? "" : pass2_file(f.related_file), f.related_line, 0, fingerprint, "", ""};
+        mark_suppression(v, &r);
+        sarif_.add(std::move(r));
     }
     if (!text.empty()) bar_.before_output(false), write_out(text);
     if (!errors.empty()) bar_.before_output(true), write_err(errors);

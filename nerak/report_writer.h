@@ -16,6 +16,8 @@
 
 #include "nerak/command_line.h"
 #include "nerak/diag_lines.h"
+#include "nerak/finding_filter.h"
+#include "nerak/fingerprints.h"
 #include "nerak/progress.h"
 #include "nerak/rule_selection.h"
 #include "nerak/sarif_log.h"
@@ -52,14 +54,17 @@ public:
     // exit_failed after a failure.
     int status() const;
 
+    // What is left out (filled before the first unit's output).
+    finding_filter& filter() { return filter_; }
+
 private:
-    enum class verdict { show, suppressed, dropped };
+    enum class channel_verdict { show, in_source, dropped };
     // Whether a finding of the channel is reported: a "multiply included"
     // of a header inside its defined guard is not (unless -winc was asked
     // for), nor a finding an earlier unit reported (unless --per-unit),
     // (a fatal or internal error excepted), and one silenced in the source
     // goes only to the SARIF log.
-    verdict judge(const channel_finding& f, const std::string& file);
+    channel_verdict judge(const channel_finding& f, const std::string& file);
     // The channel's findings that text lines were matched to.
     struct matched_findings {
         std::vector<bool> flags;
@@ -68,6 +73,12 @@ private:
     void text_from_channel(const source_unit& unit, const std::vector<diag_line>& lines,
                            const channel_record& channel, std::string* to, matched_findings* taken);
     void findings_from_channel(const source_unit& unit, const channel_record& channel, std::string* text);
+    // The filter's verdict on a finding of rule at line of file (the name
+    // nerak shows; path is where nerak reads it), and its fingerprint.
+    verdict judged(const message_rule& rule, const std::string& file, const std::string& path, int line,
+                   std::string* fingerprint);
+    bool reported_somewhere(verdict v) const;
+    void mark_suppression(verdict v, sarif_result* r) const;
     std::string line_end() const { return crlf_ ? "\r\n" : "\n"; }
     void pass_errors(const std::string& err);
     void count(const diag_line& d);
@@ -83,6 +94,8 @@ private:
     bool crlf_;
     progress& bar_;
     sarif_log sarif_;
+    finding_filter filter_;
+    source_lines sources_;
     rule_selection selection_;
     bool colour_;
     int warnings_ = 0, errors_ = 0, hidden_ = 0;

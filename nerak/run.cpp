@@ -325,6 +325,11 @@ int run_nerak(int argc, char** argv) {
     checking_run run(opts, list.units, pass1, pass2, config, tmp);
     run.writer().header_dirs(bundled_include_dirs(bundled));
     run.writer().default_source_root(common_directory(list.units));
+    finding_filter& filter = run.writer().filter();
+    if (!user_config.empty()) filter.read_config(user_config);
+    for (const std::string& d : opts.disable) filter.disable(d, "--disable");
+    for (const std::string& s : opts.suppress) filter.suppress(s, "--suppress");
+    if (!opts.baseline.empty()) filter.read_baseline(opts.baseline);
     for (auto& p : list.problems) run.writer().failure(p);
     return run.run();
 }

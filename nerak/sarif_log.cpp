@@ -13,6 +13,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "nerak/fingerprints.h"
 #include "nerak/version.h"
 
 using ojson = nlohmann::ordered_json;
@@ -136,12 +137,19 @@ std::string sarif_log::text() const {
         }
         int occurrence = occurrences[r.rule.id + '\n' + uri + '\n' + r.message]++;
         res["partialFingerprints"] = {{"nerakFinding/v1", fingerprint(r, uri, occurrence)}};
-        if (r.suppressed) res["suppressions"] = ojson::array({{{"kind", "inSource"}}});
+        // The fingerprint of the finding's source line, which --baseline
+        // matches a later run's findings by.
+        if (!r.fingerprint.empty()) res["partialFingerprints"][line_fingerprint_key] = r.fingerprint;
         if (!r.related_file.empty()) {
             ojson rel = location(r.related_file, r.related_line, 0, root);
             rel["id"] = 0;
             rel["message"] = {{"text", "first seen here"}};
             res["relatedLocations"] = ojson::array({rel});
+        }
+        if (!r.suppression_kind.empty()) {
+            ojson suppression = {{"kind", r.suppression_kind}};
+            if (!r.suppression_justification.empty()) suppression["justification"] = r.suppression_justification;
+            res["suppressions"] = ojson::array({suppression});
         }
         results.push_back(res);
     }

@@ -20,7 +20,10 @@ struct sarif_result {
     std::string related_file;
     int related_line = 0;
     int col = 0;              // 0: not known
-    bool suppressed = false;  // silenced in the source
+    std::string fingerprint;  // partialFingerprints[line_fingerprint_key]
+    // A result silenced but kept in the log: "external" (--suppress, with
+    // the option as justification) or "inSource"; empty when it is not.
+    std::string suppression_kind, suppression_justification;
 };
 
 class sarif_log {

@@ -26,6 +26,7 @@
 #include "pass1/report/option_values.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
+#include "pass1/report/suppressions.h"
 
 namespace pass1 {
 
@@ -199,6 +200,8 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         if (!*rest) process_exit(169);
         if (channel_open()) close_if_file(int16_t(channel_handle()));
         channel_use(open_output(rest, true, prog));
+        // In-source suppressions are honoured only for the channel.
+        start_suppression_recording();
         return 1;
     }
     case 's': {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/char_classes.h"
 #include "common/pools.h"
@@ -22,6 +23,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
+#include "pass1/report/suppressions.h"
 
 namespace pass1 {
 
@@ -85,6 +87,14 @@ struct argument_stop_table {
 };
 constexpr argument_stop_table argument_stops;
 
+// An ignore comment opening at offset i of a directive line covers that
+// line (an #include that is not found, say).
+void note_directive_comment(line_buffer* b, int32_t i) {
+    std::vector<suppress_target> targets;
+    if (read_ignore_comment(b->base + i + 2, b->end, &targets))
+        note_ignore_comment(src.line_count, src.line_count, false, std::move(targets));
+}
+
 }  // namespace
 
 char* prepare_argument(line_buffer* b, bool raw) {
@@ -112,10 +122,12 @@ char* prepare_argument(line_buffer* b, bool raw) {
                 }
                 i = j + 1;
             } else if (c == '/' && base[i + 1] == '/') {
+                if (suppression_recording()) note_directive_comment(b, i);
                 base[i] = ' ';
                 b->end = base + i + 1;
                 break;
             } else if (c == '/' && base[i + 1] == '*') {
+                if (suppression_recording()) note_directive_comment(b, i);
                 if (!cut_comment(b, i)) break;
                 i++;
             } else {
@@ -230,6 +242,7 @@ int16_t pragma_directive(char* argument) {
     if (conds.skipping) return directive_removed;
     if (std::strcmp(argument, "argsused") == 0) pragmas.argsused_pending = 1;
     else if (std::strcmp(argument, "notreached") == 0) pragmas.reachable = 255;
+    else if (suppression_recording()) note_pragma(src.line_count, argument);
     return directive_kept;
 }
 

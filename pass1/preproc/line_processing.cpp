@@ -23,6 +23,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
+#include "pass1/report/suppressions.h"
 
 namespace pass1 {
 
@@ -157,6 +158,41 @@ comment_cut cut_comment(line_buffer* b, int32_t at, int32_t* name) {
 // A comment in the text: on one line it becomes a blank; over several, the
 // CR LF pairs it leaves stay where it was.  The offset to go on scanning at.
 int32_t replace_comment(line_buffer* b, int32_t w) { return cut_comment(b, w, nullptr).next; }
+
+// Only blanks and tabs between the last line break before offset at and
+// at: a comment there is alone on its line when nothing follows it either.
+bool blank_before(const char* base, int32_t begin, int32_t at) {
+    for (int32_t k = at; k-- > begin && base[k] != '\n';)
+        if (base[k] != ' ' && base[k] != '\t') return false;
+    return true;
+}
+
+bool blank_after(const char* from, const char* end) {
+    for (const char* q = from; q < end; q++)
+        if (*q != ' ' && *q != '\t' && *q != '\r' && *q != '\n') return false;
+    return true;
+}
+
+// A `//` comment at offset at, read for an ignore comment before the rest
+// of the line goes.
+void note_line_comment(line_buffer* b, int32_t begin, int32_t at) {
+    std::vector<suppress_target> targets;
+    if (!read_ignore_comment(b->base + at + 2, b->end, &targets)) return;
+    note_ignore_comment(src.line_count, src.line_count, blank_before(b->base, begin, at), std::move(targets));
+}
+
+// replace_comment for a run that records ignore comments: the comment's
+// first line is read for one before it is cut.
+int32_t replace_noted_comment(line_buffer* b, int32_t begin, int32_t at) {
+    std::vector<suppress_target> targets;
+    if (!read_ignore_comment(b->base + at + 2, b->end, &targets)) return replace_comment(b, at);
+    int32_t first_line = src.line_count;
+    bool alone = blank_before(b->base, begin, at);
+    int32_t next = replace_comment(b, at);
+    alone = alone && blank_after(b->base + next, b->end);
+    note_ignore_comment(first_line, src.line_count, alone, std::move(targets));
+    return next;
+}
 
 // Steps over the literal opening at offset i; a literal left open at the
 // end of the line is reported and closed.  Offset behind it.
@@ -300,11 +336,13 @@ void scan_text(line_buffer* b, int32_t i) {
             break;
         case sc_slash:
             if (p[1] == '/') {
+                if (suppression_recording()) note_line_comment(b, begin, i);
                 *p = ' ';
                 end_text_at(b, i + 1);
                 return;
             }
-            i = p[1] == '*' ? replace_comment(b, i) : i + 1;
+            if (p[1] != '*') i++;
+            else i = suppression_recording() ? replace_noted_comment(b, begin, i) : replace_comment(b, i);
             break;
         case sc_quote:
             i = step_over_literal(b, i);

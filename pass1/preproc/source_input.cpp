@@ -29,6 +29,7 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/finding_channel.h"
+#include "pass1/report/suppressions.h"
 
 namespace pass1 {
 
@@ -273,6 +274,7 @@ void push_file(int handle, const std::string* text, name_entry* entry, int kind)
     src.file_kind = int16_t(kind);
     src.line_count = 0;
     conds.active_cond = nullptr;
+    if (suppression_recording()) note_file_entered();
     if (!read_block(sf)) {
         // An empty file: back to the including one at once.  An empty main
         // source file is a unit with nothing in it: the input ends here.
@@ -340,6 +342,7 @@ int16_t pop_source() {
     src.file_kind = sf->kind;
     conds.active_cond = sf->conditionals;
     src.resync_pending = 1;  // -E: a marker for the including file's next line
+    if (suppression_recording()) note_file_resumed(src.line_count);
     return 1;
 }
 

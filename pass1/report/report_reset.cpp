@@ -5,6 +5,7 @@
 #include "pass1/report/finding_channel.h"
 #include "pass1/report/output_handles.h"
 #include "pass1/report/settings.h"
+#include "pass1/report/suppressions.h"
 #include "pass1/report/warning_switches.h"
 
 namespace pass1 {
@@ -15,6 +16,7 @@ void reset_report_layer() {
     reset_warning_switches();
     reset_output_handles();
     reset_finding_channel();
+    reset_suppressions();
 }
 
 }  // namespace pass1

@@ -1,4 +1,4 @@
-// The 30 warning switches and the -w option that sets them.  Each switch is a
+// The warning switches and the -w option that sets them.  Each switch is a
 // three-letter name with an enabled flag; the report functions test the
 // switch a guarded warning names in the catalogue.  -w also sets the warning
 // limit (-w<digits>), all switches at once (-wall, -w-all) and a few extras
@@ -24,6 +24,13 @@ constexpr warning_switch_table default_switches = {{
     {"tyb", 0}, {"typ", 1}, {"tyg", 1}, {"unr", 1}, {"stv", 1}, {"elb", 1},
     {"con", 1}, {"mxp", 1}, {"hdr", 1}, {"shd", 0}, {"prn", 1}, {"cil", 1},
     {"enu", 1}, {"nus", 1}, {"sig", 1}, {"pro", 1}, {"ret", 1}, {"lib", 0},
+    // Warnings that had no switch of their own: ambiguous operators,
+    // possible use before definition, evaluation order, code without
+    // effect, non-portable and suspicious pointer conversions, unsigned
+    // comparisons, runtime division by zero, unused labels, the address of
+    // an automatic returned, unreachable and negative cases.
+    {"amb", 1}, {"def", 1}, {"ord", 1}, {"eff", 1}, {"rpt", 1}, {"sus", 1},
+    {"ucm", 1}, {"zdi", 1}, {"lbl", 1}, {"adr", 1}, {"cas", 1},
     {"", 0},
 }};
 
@@ -64,7 +71,7 @@ void warning_option(const char* text, const char* prog) {
         return;
     }
     if (strcasecmp(text, "all") == 0) {
-        for (int i = 0; i < warning_switch_count; i++) warning_switches[i].enabled = on;
+        for (int i = 0; i < classic_switch_count; i++) warning_switches[i].enabled = on;
         if (!on) settings.report_mode = 1;
         return;
     }

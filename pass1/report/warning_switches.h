@@ -1,6 +1,9 @@
-// The 30 warning switches and the -w option that sets them.  A guarded
+// The warning switches and the -w option that sets them.  A guarded
 // warning names its switch in the catalogue (or, for the few shared by
-// several switches, at the call), and the report functions test it.
+// several switches, at the call), and the report functions test it.  The
+// first 30 are the classic set; the ones after lib give a switch to
+// warnings that had none, on by default, so that each can be turned off
+// on its own.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -12,7 +15,12 @@ enum warning_switch_index {
     sw_fbr, sw_ebr, sw_wbr, sw_ibr, sw_iag, sw_spc, sw_tri, sw_com, sw_inc, sw_lfb,
     sw_tye, sw_tys, sw_tyb, sw_typ, sw_tyg, sw_unr, sw_stv, sw_elb, sw_con, sw_mxp,
     sw_hdr, sw_shd, sw_prn, sw_cil, sw_enu, sw_nus, sw_sig, sw_pro, sw_ret, sw_lib,
+    sw_amb, sw_def, sw_ord, sw_eff, sw_rpt, sw_sus, sw_ucm, sw_zdi, sw_lbl, sw_adr,
+    sw_cas,
     warning_switch_count,
+    // -wall and -w-all set the classic 30 only: the warnings behind the
+    // later switches are counted under -w-all as they always were.
+    classic_switch_count = sw_lib + 1,
     sw_none = -1, sw_by_caller = -2
 };
 

@@ -99,6 +99,7 @@ RUNS = {
     "a header's finding once also with --per-unit": ["col.c", "col2.c", "-wall", "--per-unit"],
     "pass2 findings": ["a.c", "b.c"],
     "nothing found": ["-w-all", "w.c", "--no-pass2"],
+    "findings silenced by file": ["w.c", "--no-pass2", "--suppress=com:inc/*", "--disable=P1-117"],
     "a failed pass": ["crash.c", "a.c"],
 }
 

@@ -317,12 +317,17 @@ TEST(WarningOption, LimitAndAll) {
     EXPECT_EQ(settings.warning_limit, 25);
     warning_option("-0", "pass1");  // the sign has no effect on the limit
     EXPECT_EQ(settings.warning_limit, 0);
+    warning_option("-amb", "pass1");
     warning_option("ALL", "pass1");
-    for (int i = 0; i < warning_switch_count; i++) EXPECT_TRUE(warn_on(i));
+    for (int i = 0; i < classic_switch_count; i++) EXPECT_TRUE(warn_on(i));
     EXPECT_EQ(settings.report_mode, 0);
     warning_option("-all", "pass1");
-    for (int i = 0; i < warning_switch_count; i++) EXPECT_FALSE(warn_on(i));
+    for (int i = 0; i < classic_switch_count; i++) EXPECT_FALSE(warn_on(i));
     EXPECT_EQ(settings.report_mode, 1);
+    // The later switches are left as they are: under -w-all their warnings
+    // are still counted for the summary lines, as before they had a switch.
+    EXPECT_FALSE(warn_on(sw_amb));
+    for (int i = sw_def; i < warning_switch_count; i++) EXPECT_TRUE(warn_on(i));
 }
 
 TEST(WarningOption, UnknownNameExits169) {
@@ -338,8 +343,9 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
         names += warning_switches[i].name;
         on += warning_switches[i].enabled ? '1' : '0';
     }
-    EXPECT_EQ(names, "fbrebrwbribriagspctricominclfbtyetystybtyptygunrstvelbconmxphdrshdprncilenunussigproretlib");
-    EXPECT_EQ(on, "0000" "1" "0" "111" "0" "11" "0" "11111111" "0" "1111111" "0");
+    EXPECT_EQ(names, "fbrebrwbribriagspctricominclfbtyetystybtyptygunrstvelbconmxphdrshdprncilenunussigproretlib"
+                     "ambdefordeffrptsusucmzdilbladrcas");
+    EXPECT_EQ(on, "0000" "1" "0" "111" "0" "11" "0" "11111111" "0" "1111111" "0" "11111111111");
     EXPECT_EQ(warning_switches[warning_switch_count].name[0], 0);
 }
 
