@@ -1,8 +1,9 @@
-// The 30 warning switches and the -w option that sets them.  Each switch is a
+// The warning switches and the -w option that sets them.  Each switch is a
 // three-letter name with an enabled flag; the report functions test the
 // switch a guarded warning names in the catalogue.  -w also sets the warning
-// limit (-w<digits>), all switches at once (-wall, -w-all) and a few extras
-// carried behind a switch name (sig+, lfb<n>, tys<c>).
+// limit (-w<digits>), the 30 classic switches at once (-wall, -w-all), the
+// extended checks at once (-wext, -w-ext) and a few extras carried behind a
+// switch name (sig+, lfb<n>, tys<c>).
 #include "pass1/report/warning_switches.h"
 
 #include <strings.h>
@@ -24,6 +25,8 @@ constexpr warning_switch_table default_switches = {{
     {"tyb", 0}, {"typ", 1}, {"tyg", 1}, {"unr", 1}, {"stv", 1}, {"elb", 1},
     {"con", 1}, {"mxp", 1}, {"hdr", 1}, {"shd", 0}, {"prn", 1}, {"cil", 1},
     {"enu", 1}, {"nus", 1}, {"sig", 1}, {"pro", 1}, {"ret", 1}, {"lib", 0},
+    // The extended checks, off by default.
+    {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0},
     {"", 0},
 }};
 
@@ -64,8 +67,12 @@ void warning_option(const char* text, const char* prog) {
         return;
     }
     if (strcasecmp(text, "all") == 0) {
-        for (int i = 0; i < warning_switch_count; i++) warning_switches[i].enabled = on;
+        for (int i = 0; i < classic_switch_count; i++) warning_switches[i].enabled = on;
         if (!on) settings.report_mode = 1;
+        return;
+    }
+    if (strcasecmp(text, "ext") == 0) {
+        for (int i = sw_asc; i < extended_switch_end; i++) warning_switches[i].enabled = on;
         return;
     }
     int sw = find_switch(text);

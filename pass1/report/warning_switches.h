@@ -1,6 +1,8 @@
-// The 30 warning switches and the -w option that sets them.  A guarded
+// The warning switches and the -w option that sets them.  A guarded
 // warning names its switch in the catalogue (or, for the few shared by
-// several switches, at the call), and the report functions test it.
+// several switches, at the call), and the report functions test it.  The
+// first 30 are the classic set that -wall and -w-all set; the extended
+// checks after them are off unless named or turned on by -wext.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -12,7 +14,11 @@ enum warning_switch_index {
     sw_fbr, sw_ebr, sw_wbr, sw_ibr, sw_iag, sw_spc, sw_tri, sw_com, sw_inc, sw_lfb,
     sw_tye, sw_tys, sw_tyb, sw_typ, sw_tyg, sw_unr, sw_stv, sw_elb, sw_con, sw_mxp,
     sw_hdr, sw_shd, sw_prn, sw_cil, sw_enu, sw_nus, sw_sig, sw_pro, sw_ret, sw_lib,
-    warning_switch_count,
+    classic_switch_count,
+    // The extended checks (-wext): the first of them, then the rest in order.
+    sw_asc = classic_switch_count, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad,
+    extended_switch_end,
+    warning_switch_count = extended_switch_end,
     sw_none = -1, sw_by_caller = -2
 };
 
@@ -25,9 +31,12 @@ struct warning_switch {
 using warning_switch_table = std::array<warning_switch, warning_switch_count + 1>;
 extern warning_switch_table warning_switches;
 inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
+// The switches -wext and -w-ext set: sw_asc up to extended_switch_end.
+inline bool is_extended_switch(int sw) { return sw >= sw_asc && sw < extended_switch_end; }
 
 // The -w option text after its letter; prog is used in the message for an
-// unknown switch name (exit 169).
+// unknown switch name (exit 169).  `all` sets the classic switches, `ext`
+// the extended ones.
 void warning_option(const char* text, const char* prog);
 
 void reset_warning_switches();  // the switch defaults
