@@ -243,6 +243,8 @@ const message_entry message_catalogue[message_count] = {
     /* 231 */ {"integer overflow in constant expression", msg_warning, sw_ovf},
     /* 232 */ {"constant %ld does not fit in '%s'", msg_warning, sw_nar},
     /* 233 */ {"address of function '%s' is never 0", msg_warning, sw_fad},
+    /* 234 */ {"%s: constant argument out of domain", msg_warning, sw_pow},
+    /* 235 */ {"%s: constant arguments overflow 'double'", msg_warning, sw_pow},
 };
 
 const message_entry& message_entry_of(msg m) {

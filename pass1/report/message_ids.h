@@ -243,6 +243,8 @@ enum class msg : int16_t {
     constant_overflow = 231,                        // integer overflow in constant expression
     constant_does_not_fit = 232,                    // constant %ld does not fit in '%s'
     function_address_never_zero = 233,              // address of function '%s' is never 0
+    math_domain = 234,                              // %s: constant argument out of domain
+    math_overflow = 235,                            // %s: constant arguments overflow 'double'
 };
 
 }  // namespace pass1
