@@ -251,18 +251,21 @@ void shift_count_check(const node* n, const node* count) {
 }
 
 // A signed int or long sum, difference or product of constants that the
-// type does not hold (unsigned arithmetic wraps by definition).
+// type does not hold (unsigned arithmetic wraps by definition).  An operand
+// outside the type's signed range is a hex or octal constant such as
+// 0x8000, which the target reads as unsigned: that arithmetic wraps too.
 void overflow_check(const node* n, int32_t a, int32_t b) {
     if (!warn_on(sw_ovf) || !checks_constants() || is_unsigned(n->type)) return;
+    bool wide = is_wide(n->type);
+    int64_t low = wide ? INT32_MIN : -32768, high = wide ? INT32_MAX : 32767;
     int64_t x = a, y = b, v;
+    if (x < low || x > high || y < low || y > high) return;
     switch (n->op) {
     case op_add: v = x + y; break;
     case op_sub: v = x - y; break;
     case op_mul: v = x * y; break;
     default: return;
     }
-    bool wide = is_wide(n->type);
-    int64_t low = wide ? INT32_MIN : -32768, high = wide ? INT32_MAX : 32767;
     if (v < low || v > high) report(msg::constant_overflow);
 }
 

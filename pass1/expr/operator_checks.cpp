@@ -353,12 +353,14 @@ bool is_truth_value(const node* n) {
 bool both_constant(const node* n) { return is_int_constant(n->Ntr1.tn) && is_int_constant(n->Ntr2.tn); }
 
 // x & y == z, a << b + c, !x == y: the operator written first binds less
-// tightly than it looks.  A comparison of two constants folds, and in a
-// condition the constant-condition warning reports it already.
+// tightly than it looks.  `a < b & c < d` combines two truth values as
+// meant.  A comparison of two constants folds, and in a condition the
+// constant-condition warning reports it already.
 void precedence_checks(int op, const node* l, const node* r) {
     if (op == op_and || op == op_or || op == op_xor) {
         const node* inner = bare_comparison(r) ? r : bare_comparison(l) ? l : nullptr;
-        if (inner && !both_constant(inner))
+        const node* other = inner == r ? l : r;
+        if (inner && !both_constant(inner) && !is_truth_value(other))
             report(msg::precedence_trap, op_spelling(inner->op), op_spelling(op));
     } else if (op == op_shl || op == op_shr) {
         const node* inner = is_additive(r) ? r : is_additive(l) ? l : nullptr;
@@ -376,7 +378,8 @@ bool same_tree(const node* a, const node* b, int depth) {
     if (type_word(a->type) != type_word(b->type) || (a->type.bytes[0] & tq_volatile)) return false;
     switch (a->op) {
     case op_name: case op_reg_name: return a->Ntr1.sym == b->Ntr1.sym;
-    case op_icon: case op_lcon: return a->Ntr1.ival == b->Ntr1.ival;
+    case op_icon: case op_lcon:  // Ntr3: the member a member offset stands for
+        return a->Ntr1.ival == b->Ntr1.ival && a->Ntr3.text == b->Ntr3.text;
     case op_call: case op_pre_inc: case op_pre_dec: case op_post_inc: case op_post_dec:
         return false;
     case op_bit_extract:
