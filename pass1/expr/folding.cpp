@@ -255,6 +255,7 @@ void shift_count_check(const node* n, const node* count) {
 // outside the type's signed range is a hex or octal constant such as
 // 0x8000, which the target reads as unsigned: that arithmetic wraps too.
 void overflow_check(const node* n, int32_t a, int32_t b) {
+    if (n->op != op_add && n->op != op_sub && n->op != op_mul) return;
     if (!warn_on(sw_ovf) || !checks_constants() || is_unsigned(n->type)) return;
     bool wide = is_wide(n->type);
     int64_t low = wide ? INT32_MIN : -32768, high = wide ? INT32_MAX : 32767;

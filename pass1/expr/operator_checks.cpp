@@ -405,6 +405,7 @@ bool reads_object(const node* n, int depth) {
 // x = x, x - x, x == x, a[i] = a[i], c ? y : y.  A floating x != x is the
 // test for a NaN and stays silent.
 void identical_operand_check(int op, const node* l, const node* r) {
+    if (l->op != r->op) return;
     switch (op) {
     case op_sub: case op_div: case op_mod: case op_and: case op_or: case op_xor:
     case op_andand: case op_oror: case op_assign: case op_colon:
