@@ -70,8 +70,25 @@ void enumerator_against(const node* constant, const struct strct* enum_strct, in
     }
 }
 
+// With the enum warnings off, the extended check of `e = 7;`: a constant
+// that is the value of none of the enum's enumerators.  (With them on,
+// every plain constant assigned to an enum is reported already.)
+void enum_value_check(int op, const node* l, const node* r, const type_desc& lt) {
+    if (op != op_assign || !warn_on(sw_enr) || !is_enum(lt) || !l->strct || !l->strct->members) return;
+    bool negated = r->op == op_neg;
+    const node* c = negated ? r->Ntr1.tn : r;
+    if (!is_int_constant(c) || c->strct) return;
+    int64_t v = negated ? -int64_t(c->Ntr1.ival) : c->Ntr1.ival;
+    for (symbol** m = l->strct->members; *m; m++)
+        if (*m != gap_marker && (*m)->value == v) return;
+    report(msg::constant_not_enumerator, long(v), tag_name(l->strct));
+}
+
 void enum_checks(int op, const node* l, const node* r, const type_desc& lt, const type_desc& rt) {
-    if (!warn_on(sw_enu)) return;
+    if (!warn_on(sw_enu)) {
+        enum_value_check(op, l, r, lt);
+        return;
+    }
     if (op != op_assign && !is_comparison(op) && op != op_colon) return;
     bool le = is_enum(lt), re = is_enum(rt);
     if (le && re) {

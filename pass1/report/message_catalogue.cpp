@@ -245,6 +245,7 @@ const message_entry message_catalogue[message_count] = {
     /* 233 */ {"address of function '%s' is never 0", msg_warning, sw_fad},
     /* 234 */ {"%s: constant argument out of domain", msg_warning, sw_pow},
     /* 235 */ {"%s: constant arguments overflow 'double'", msg_warning, sw_pow},
+    /* 236 */ {"constant %ld is not a value of 'enum %s'", msg_warning, sw_enr},
 };
 
 const message_entry& message_entry_of(msg m) {

@@ -245,6 +245,7 @@ enum class msg : int16_t {
     function_address_never_zero = 233,              // address of function '%s' is never 0
     math_domain = 234,                              // %s: constant argument out of domain
     math_overflow = 235,                            // %s: constant arguments overflow 'double'
+    constant_not_enumerator = 236,                  // constant %ld is not a value of 'enum %s'
 };
 
 }  // namespace pass1

@@ -26,7 +26,7 @@ constexpr warning_switch_table default_switches = {{
     {"con", 1}, {"mxp", 1}, {"hdr", 1}, {"shd", 0}, {"prn", 1}, {"cil", 1},
     {"enu", 1}, {"nus", 1}, {"sig", 1}, {"pro", 1}, {"ret", 1}, {"lib", 0},
     // The extended checks, off by default.
-    {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0}, {"pow", 0},
+    {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0}, {"pow", 0}, {"enr", 0},
     {"", 0},
 }};
 

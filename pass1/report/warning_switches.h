@@ -16,7 +16,7 @@ enum warning_switch_index {
     sw_hdr, sw_shd, sw_prn, sw_cil, sw_enu, sw_nus, sw_sig, sw_pro, sw_ret, sw_lib,
     classic_switch_count,
     // The extended checks (-wext): the first of them, then the rest in order.
-    sw_asc = classic_switch_count, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad, sw_pow,
+    sw_asc = classic_switch_count, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad, sw_pow, sw_enr,
     extended_switch_end,
     warning_switch_count = extended_switch_end,
     sw_none = -1, sw_by_caller = -2

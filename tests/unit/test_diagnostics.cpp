@@ -379,7 +379,7 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
         names += warning_switches[i].name;
         EXPECT_FALSE(warn_on(i)) << warning_switches[i].name;
     }
-    EXPECT_EQ(names, "ascprcidnshcovfnarfadpow");
+    EXPECT_EQ(names, "ascprcidnshcovfnarfadpowenr");
 }
 
 TEST(Catalogue, KindsAndTexts) {
@@ -398,7 +398,7 @@ TEST(Catalogue, KindsAndTexts) {
     EXPECT_EQ(std::string(message_catalogue[225].text), "can't open file \"%s\": %s");
     EXPECT_EQ(message_catalogue[225].kind, msg_error);
     // The extended checks' messages are warnings, each behind an extended switch.
-    for (int i = int(msg::assignment_as_condition); i <= int(msg::math_overflow); i++) {
+    for (int i = int(msg::assignment_as_condition); i <= int(msg::constant_not_enumerator); i++) {
         EXPECT_EQ(message_catalogue[i].kind, msg_warning) << i;
         EXPECT_TRUE(is_extended_switch(message_catalogue[i].guard)) << i;
     }
