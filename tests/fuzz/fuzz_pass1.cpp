@@ -16,8 +16,8 @@
 //   byte & 3   preprocessing run        byte & 4   both runs
 //   0          -E                       set        -X
 //   1          -E -M
-//   2          -M
-//   3          -E -M1
+//   2          -M                       byte & 8   checking run
+//   3          -E -M1                   set        -wext (the extended checks)
 //
 // A run ends by returning from pass1_main or through process_exit, whose
 // run_end is caught here.  What counts as a bug (abort(), so libFuzzer keeps the
@@ -115,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         preprocess.push_back("-X");
         check.push_back("-X");
     }
+    if (pick & 8) check.push_back("-wext");
     run_pass1(preprocess);
     run_pass1(check);
 
