@@ -203,7 +203,7 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
             spoken = true;
         }
     }
-    if (!spoken && !plan.convert_left) narrowing_constant_check(op, l, r, r->type);
+    if (!spoken && op == op_assign && !plan.convert_left) narrowing_constant_check(op, l, r, r->type);
     if (plan.convert_left)
         l = make_conv(l, plan.result, plan.code, element_size(r));
     else

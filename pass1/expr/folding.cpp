@@ -255,8 +255,8 @@ void shift_count_check(const node* n, const node* count) {
 // outside the type's signed range is a hex or octal constant such as
 // 0x8000, which the target reads as unsigned: that arithmetic wraps too.
 void overflow_check(const node* n, int32_t a, int32_t b) {
-    if (n->op != op_add && n->op != op_sub && n->op != op_mul) return;
-    if (!warn_on(sw_ovf) || !checks_constants() || is_unsigned(n->type)) return;
+    if (!warn_on(sw_ovf) || (n->op != op_add && n->op != op_sub && n->op != op_mul)) return;
+    if (!checks_constants() || is_unsigned(n->type)) return;
     bool wide = is_wide(n->type);
     int64_t low = wide ? INT32_MIN : -32768, high = wide ? INT32_MAX : 32767;
     int64_t x = a, y = b, v;
@@ -413,8 +413,8 @@ int cantab_row(const node* n) {
 int bin_fold_node(node* n, node* l, node* r, int cost) {
     if (!l || !r) return 0;
     bool lc = const_class(l) >= 0, rc = const_class(r) >= 0;
-    if (rc && is_int_constant(r) && (n->op == op_shl || n->op == op_shr || n->op == op_shl_assign ||
-                                     n->op == op_shr_assign))
+    if (warn_on(sw_shc) && rc && is_int_constant(r) &&
+        (n->op == op_shl || n->op == op_shr || n->op == op_shl_assign || n->op == op_shr_assign))
         shift_count_check(n, r);
     if (lc != rc) return apply_one_constant(n, l, r, cost);
     if (!lc) return 0;

@@ -466,10 +466,11 @@ void function_address_check(int op, const node* l, const node* r) {
 // The extended checks of one operator and its operands, as the parser
 // built them (before conversions).
 void extended_checks(int op, const node* l, const node* r) {
-    if (if_eval.if_mode) return;
-    if (r && warn_on(sw_prc)) precedence_checks(op, l, r);
-    if (r && warn_on(sw_idn)) identical_operand_check(op, l, r);
-    if (warn_on(sw_fad)) function_address_check(op, l, r);
+    bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad);
+    if (!(prc | idn | fad) || if_eval.if_mode) return;
+    if (r && prc) precedence_checks(op, l, r);
+    if (r && idn) identical_operand_check(op, l, r);
+    if (fad) function_address_check(op, l, r);
 }
 
 }  // namespace
