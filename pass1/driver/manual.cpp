@@ -22,7 +22,9 @@ const entry options[] = {
     {"-Dname[=value]", "define a macro, as #define name value (value 1 when none is given)"},
     {"-Uname", "undefine a macro"},
     {"-Idir", "search dir for #include files (-I- in the configuration file forgets its own)"},
-    {"-w[-]sw", "turn warning switch sw on or off; -wall and -w-all the 30 classic ones; -wN the warning limit"},
+    {"-w[-]sw", "turn warning switch sw on or off; -wall and -w-all the 30 classic ones; -wext and "
+                "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr, off by default); "
+                "-wN the warning limit"},
     {"-eN", "stop after N errors (0: no limit; default 15)"},
     {"-E", "preprocess only, the text on standard output"},
     {"-M, -M1", "write the make dependency list only (-M1: with the headers found by an absolute path too)"},

@@ -139,6 +139,7 @@ void build_member(int op, node* left, node* right) {
     left->deriv = member->deriv;
     left->strct = member_strct;
     node* offset = make_icon(uint16_t(member->value), bt_unsigned);
+    offset->Ntr3.text = member->name;  // u.a and u.b of a union differ though their offsets do not
     node* sum = make_node(op_add, pointer, member->deriv, member_strct, left, offset);
     node_release(right);
     build_indirection(sum);

@@ -17,6 +17,7 @@
 // of arguments cost no stack.
 #include "pass1/expr/call_checks.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "common/heap.h"
@@ -227,6 +228,57 @@ void special_function_checks(const char* name, node* const* argv, int nargs) {
 
 }  // namespace
 
+namespace {
+
+// The value of a constant argument as the call passes it: a floating or
+// integer constant, negated or converted.
+bool constant_argument(const node* n, double* v) {
+    bool negated = false;
+    for (int depth = 0; n && depth < 8; depth++) {
+        if (n->op == op_neg) {
+            negated = !negated;
+            n = n->Ntr1.tn;
+        } else if (n->op >= op_conv_first && n->op <= op_conv_last) {
+            n = n->Ntr1.tn;
+        } else {
+            break;
+        }
+    }
+    if (!n) return false;
+    if (n->op == op_fcon) *v = n->Ntr1.fval;
+    else if (n->op == op_icon || n->op == op_lcon) *v = n->Ntr1.ival;
+    else return false;
+    if (negated) *v = -*v;
+    return true;
+}
+
+// sqrt(-1.0), log(0), acos(2), pow(0, -1), exp(1000), pow(10, 400): the
+// math functions of one double argument (two for pow) called with
+// constants out of their domain or whose result overflows a double.  Only
+// a function whose prototype takes a double is taken for the library's.
+void math_argument_check(const char* name, node** argv, int nargs, const param_list* params) {
+    if (!params || params->count < 1 || type_class(params->entries[0].type) != tc_double) return;
+    double x = 0, y = 0;
+    bool pow_call = std::strcmp(name, "pow") == 0;
+    if (nargs != (pow_call ? 2 : 1) || !constant_argument(argv[0], &x)) return;
+    if (pow_call && !constant_argument(argv[1], &y)) return;
+    bool domain = false, overflow = false;
+    if (std::strcmp(name, "sqrt") == 0) domain = x < 0;
+    else if (std::strcmp(name, "log") == 0 || std::strcmp(name, "log10") == 0) domain = x <= 0;
+    else if (std::strcmp(name, "acos") == 0 || std::strcmp(name, "asin") == 0) domain = x < -1 || x > 1;
+    else if (std::strcmp(name, "exp") == 0) overflow = x > 709.78;
+    else if (pow_call) {
+        domain = (x == 0 && y <= 0) || (x < 0 && y != std::floor(y));
+        overflow = !domain && x != 0 && y * std::log10(std::fabs(x)) > 308.25;
+    } else {
+        return;
+    }
+    if (domain) report(msg::math_domain, name);
+    else if (overflow) report(msg::math_overflow, name);
+}
+
+}  // namespace
+
 void check_call(node* callee, node* args, param_list* params, bool callee_is_function) {
     const char* name = callee_name(callee);
     const char* message_name = callee_is_function ? name : nullptr;
@@ -242,6 +294,7 @@ void check_call(node* callee, node* args, param_list* params, bool callee_is_fun
         report(msg::call_of_function_no_prototype);
     }
     if (name) special_function_checks(name, argv, nargs);
+    if (message_name && warn_on(sw_pow)) math_argument_check(message_name, argv, nargs, params);
     if (argv != local) heap_free_if(argv);
 }
 

@@ -57,6 +57,33 @@ bool constant_fits(const node* n, int cop) {
     return to_char ? v >= -128 && v <= 255 : v >= -32768 && v <= 65535;
 }
 
+// The value of an integer constant or a negated one, for the check below.
+bool constant_value(const node* n, int64_t* v) {
+    bool negated = n && n->op == op_neg;
+    if (negated) n = n->Ntr1.tn;
+    if (!is_int_constant(n)) return false;
+    *v = negated ? -int64_t(n->Ntr1.ival) : n->Ntr1.ival;
+    return true;
+}
+
+// `unsigned char c = 300;`: an integer constant assigned to a char, short
+// or int object that holds it neither as a signed nor as an unsigned
+// value.  Where the lost-digits warning spoke it says it all.
+void narrowing_constant_check(int op, const node* target, const node* value, const type_desc& from) {
+    if (op != op_assign || !warn_on(sw_nar) || is_floating_class(type_class(from))) return;
+    if (target->op == op_bit_extract) return;
+    int to = type_class(target->type);
+    if (to != tc_char && to != tc_short && to != tc_int) return;
+    int64_t v;
+    if (!constant_value(value, &v)) return;
+    bool fits = to == tc_char ? v >= -128 && v <= 255 : v >= -32768 && v <= 65535;
+    if (fits) return;
+    static const char* const names[] = {"char", "unsigned char", "short", "unsigned short",
+                                        "int", "unsigned"};
+    int index = (to == tc_char ? 0 : to == tc_short ? 2 : 4) + (is_unsigned(target->type) ? 1 : 0);
+    report(msg::constant_does_not_fit, long(v), names[index]);
+}
+
 }  // namespace
 
 const uint16_t conv_table[8][8] = {
@@ -164,15 +191,19 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
     // A shift's count is converted to the left operand's type, but no
     // count loses anything there.
     bool shift = op == op_shl || op == op_shr || op == op_shl_assign || op == op_shr_assign;
+    bool spoken = false;
     if (op != op_cast && !shift && warn_on(sw_sig)) {
         int cop = conv_op(plan.code);
         bool lossy = cop == 138 || cop == 139 || cop == 140;
         bool lossy_plus = cop == 126 || cop == 132 || cop == 133 || cop == 154 || cop == 160 ||
                           cop == 161;
         const node* converted = plan.convert_left ? l : r;
-        if ((lossy || (lossy_plus && settings.sig_plus)) && !constant_fits(converted, cop))
+        if ((lossy || (lossy_plus && settings.sig_plus)) && !constant_fits(converted, cop)) {
             report_switched(sw_sig, msg::conversion_loses_digits);
+            spoken = true;
+        }
     }
+    if (!spoken && op == op_assign && !plan.convert_left) narrowing_constant_check(op, l, r, r->type);
     if (plan.convert_left)
         l = make_conv(l, plan.result, plan.code, element_size(r));
     else

@@ -201,6 +201,12 @@ enum reduce_result { reduced, reduced_read_next, finished };
     case tk_lparen:
         if (!closes(token, tk_rparen)) report(msg::missing_paren);
         p.parenthesised = true;
+        // The conditions and precedence checks count parentheses; unless
+        // one of them is on nothing reads the count.
+        if ((warn_on(sw_asc) || warn_on(sw_prc)) && operand_count() > 0) {
+            node* group = expr.operand_stack[expr.operand_sp - 1];
+            if (group && group->parens < 2) group->parens++;
+        }
         p.last_operand = true;  // the group is an operand
         return reduced_read_next;
     case op_call:

@@ -14,6 +14,7 @@
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/expr_state.h"
 #include "pass1/expr/node.h"
+#include "pass1/preproc/if_conditions.h"
 
 namespace pass1 {
 
@@ -230,8 +231,48 @@ int fold_floating(node* n, node* l, node* r, int cost) {
     }
 }
 
+// The extended checks of constants (-wext), where the code is evaluated:
+// not in #if, not in the alternative a constant condition skips.
+bool checks_constants() { return expr.unevaluated_depth == 0 && !if_eval.if_mode; }
+
+// A constant shift count outside 0 .. width - 1 of the promoted left
+// operand (16 bits for int and what promotes to it, 32 for long).
+void shift_count_check(const node* n, const node* count) {
+    if (!warn_on(sw_shc) || !checks_constants()) return;
+    int32_t c = count->Ntr1.ival;
+    if (c < 0 && !is_unsigned(count->type)) {
+        report(msg::shift_negative, long(c));
+        return;
+    }
+    bool wide = is_wide(n->type);
+    uint32_t width = wide ? 32 : 16;
+    uint32_t value = is_wide(count->type) ? u(c) : unsigned_value(c, false);
+    if (value >= width) report(msg::shift_too_wide, long(value), wide ? "long" : "int");
+}
+
+// A signed int or long sum, difference or product of constants that the
+// type does not hold (unsigned arithmetic wraps by definition).  An operand
+// outside the type's signed range is a hex or octal constant such as
+// 0x8000, which the target reads as unsigned: that arithmetic wraps too.
+void overflow_check(const node* n, int32_t a, int32_t b) {
+    if (!warn_on(sw_ovf) || (n->op != op_add && n->op != op_sub && n->op != op_mul)) return;
+    if (!checks_constants() || is_unsigned(n->type)) return;
+    bool wide = is_wide(n->type);
+    int64_t low = wide ? INT32_MIN : -32768, high = wide ? INT32_MAX : 32767;
+    int64_t x = a, y = b, v;
+    if (x < low || x > high || y < low || y > high) return;
+    switch (n->op) {
+    case op_add: v = x + y; break;
+    case op_sub: v = x - y; break;
+    case op_mul: v = x * y; break;
+    default: return;
+    }
+    if (v < low || v > high) report(msg::constant_overflow);
+}
+
 int fold_integers(node* n, node* l, node* r, int cost) {
     int32_t a = l->Ntr1.ival, b = r->Ntr1.ival;
+    overflow_check(n, a, b);
     bool uns = is_unsigned(n->type);
     bool wide = is_wide(n->type);
     int count = int(u(b) & 0xFF);
@@ -372,6 +413,9 @@ int cantab_row(const node* n) {
 int bin_fold_node(node* n, node* l, node* r, int cost) {
     if (!l || !r) return 0;
     bool lc = const_class(l) >= 0, rc = const_class(r) >= 0;
+    if (warn_on(sw_shc) && rc && is_int_constant(r) &&
+        (n->op == op_shl || n->op == op_shr || n->op == op_shl_assign || n->op == op_shr_assign))
+        shift_count_check(n, r);
     if (lc != rc) return apply_one_constant(n, l, r, cost);
     if (!lc) return 0;
     if (is_floating_class(type_class(l->type)) || l->op == op_fcon || r->op == op_fcon)

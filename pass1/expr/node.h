@@ -60,6 +60,7 @@ struct node {
     node_operand Ntr3;
     node* next;        // next statement of a list
     uint8_t freed;     // 1 while on the free list
+    uint8_t parens;    // how often the parser saw it in parentheses (up to 2)
 };
 
 // The depth of a tree that simplify has not walked yet, counted as the

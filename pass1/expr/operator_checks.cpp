@@ -70,8 +70,25 @@ void enumerator_against(const node* constant, const struct strct* enum_strct, in
     }
 }
 
+// With the enum warnings off, the extended check of `e = 7;`: a constant
+// that is the value of none of the enum's enumerators.  (With them on,
+// every plain constant assigned to an enum is reported already.)
+void enum_value_check(int op, const node* l, const node* r, const type_desc& lt) {
+    if (op != op_assign || !warn_on(sw_enr) || !is_enum(lt) || !l->strct || !l->strct->members) return;
+    bool negated = r->op == op_neg;
+    const node* c = negated ? r->Ntr1.tn : r;
+    if (!is_int_constant(c) || c->strct) return;
+    int64_t v = negated ? -int64_t(c->Ntr1.ival) : c->Ntr1.ival;
+    for (symbol** m = l->strct->members; *m; m++)
+        if (*m != gap_marker && (*m)->value == v) return;
+    report(msg::constant_not_enumerator, long(v), tag_name(l->strct));
+}
+
 void enum_checks(int op, const node* l, const node* r, const type_desc& lt, const type_desc& rt) {
-    if (!warn_on(sw_enu)) return;
+    if (!warn_on(sw_enu)) {
+        enum_value_check(op, l, r, lt);
+        return;
+    }
     if (op != op_assign && !is_comparison(op) && op != op_colon) return;
     bool le = is_enum(lt), re = is_enum(rt);
     if (le && re) {
@@ -312,7 +329,160 @@ void build_arg_separator(node* l, node* r) {
     push_operand(make_node(op_arg, int_type(), nullptr, nullptr, l, r));
 }
 
+// The extended operator checks (-wext), each behind its own switch.
+
+// The spelling of an operator in the precedence and identical-operand
+// messages.
+const char* op_spelling(int op) {
+    switch (op) {
+    case op_add: return "+";
+    case op_sub: return "-";
+    case op_div: return "/";
+    case op_mod: return "%";
+    case op_shl: return "<<";
+    case op_shr: return ">>";
+    case op_and: return "&";
+    case op_or: return "|";
+    case op_xor: return "^";
+    case op_andand: return "&&";
+    case op_oror: return "||";
+    case op_eq: return "==";
+    case op_ne: return "!=";
+    case op_lt: return "<";
+    case op_le: return "<=";
+    case op_gt: return ">";
+    case op_ge: return ">=";
+    case op_not: return "!";
+    case op_assign: return "=";
+    case op_colon: return "?:";
+    default: return "";
+    }
+}
+
+bool bare(const node* n) { return n && n->parens == 0; }
+bool bare_comparison(const node* n) { return bare(n) && n->op >= op_eq && n->op <= op_ugt; }
+bool is_additive(const node* n) { return bare(n) && (n->op == op_add || n->op == op_sub); }
+// Truth values: what `!x == y` may fairly compare with.
+bool is_truth_value(const node* n) {
+    if (is_int_constant(n)) return n->Ntr1.ival == 0 || n->Ntr1.ival == 1;
+    return n->op == op_not || n->op == op_andand || n->op == op_oror || (n->op >= op_eq && n->op <= op_ugt);
+}
+bool both_constant(const node* n) { return is_int_constant(n->Ntr1.tn) && is_int_constant(n->Ntr2.tn); }
+
+// x & y == z, a << b + c, !x == y: the operator written first binds less
+// tightly than it looks.  `a < b & c < d` combines two truth values as
+// meant.  A comparison of two constants folds, and in a condition the
+// constant-condition warning reports it already.
+void precedence_checks(int op, const node* l, const node* r) {
+    if (op == op_and || op == op_or || op == op_xor) {
+        const node* inner = bare_comparison(r) ? r : bare_comparison(l) ? l : nullptr;
+        const node* other = inner == r ? l : r;
+        if (inner && !both_constant(inner) && !is_truth_value(other))
+            report(msg::precedence_trap, op_spelling(inner->op), op_spelling(op));
+    } else if (op == op_shl || op == op_shr) {
+        const node* inner = is_additive(r) ? r : is_additive(l) ? l : nullptr;
+        if (inner) report(msg::precedence_trap, op_spelling(inner->op), op_spelling(op));
+    } else if (op >= op_eq && op <= op_gt) {
+        if (bare(l) && l->op == op_not && !is_truth_value(r))
+            report(msg::precedence_trap, "!", op_spelling(op));
+    }
+}
+
+// Two operand trees that compute the same value with no side effect.
+bool same_tree(const node* a, const node* b, int depth) {
+    if (!a || !b) return a == b;
+    if (a->op != b->op || depth > 64 || a->op >= op_attr_count) return false;
+    if (type_word(a->type) != type_word(b->type) || (a->type.bytes[0] & tq_volatile)) return false;
+    switch (a->op) {
+    case op_name: case op_reg_name: return a->Ntr1.sym == b->Ntr1.sym;
+    case op_icon: case op_lcon:  // Ntr3: the member a member offset stands for
+        return a->Ntr1.ival == b->Ntr1.ival && a->Ntr3.text == b->Ntr3.text;
+    case op_call: case op_pre_inc: case op_pre_dec: case op_post_inc: case op_post_dec:
+        return false;
+    case op_bit_extract:
+        return a->Ntr2.ival == b->Ntr2.ival && same_tree(a->Ntr1.tn, b->Ntr1.tn, depth + 1);
+    default: break;
+    }
+    int attr = op_attr[a->op];
+    if ((attr & oa_leaf) || (attr & oa_assign)) return false;
+    if (!same_tree(a->Ntr1.tn, b->Ntr1.tn, depth + 1)) return false;
+    return !(attr & oa_binary) || same_tree(a->Ntr2.tn, b->Ntr2.tn, depth + 1);
+}
+
+// Whether a tree reads an object: `4 - 4` out of a macro is no slip.
+bool reads_object(const node* n, int depth) {
+    if (!n || depth > 64 || n->op >= op_attr_count) return false;
+    if (n->op == op_name || n->op == op_reg_name) return true;
+    int attr = op_attr[n->op];
+    if (attr & oa_leaf) return false;
+    if (reads_object(n->Ntr1.tn, depth + 1)) return true;
+    return (attr & oa_binary) && n->op != op_bit_extract && reads_object(n->Ntr2.tn, depth + 1);
+}
+
+// x = x, x - x, x == x, a[i] = a[i], c ? y : y.  A floating x != x is the
+// test for a NaN and stays silent.
+void identical_operand_check(int op, const node* l, const node* r) {
+    if (l->op != r->op) return;
+    switch (op) {
+    case op_sub: case op_div: case op_mod: case op_and: case op_or: case op_xor:
+    case op_andand: case op_oror: case op_assign: case op_colon:
+        break;
+    case op_eq: case op_ne: case op_lt: case op_le: case op_gt: case op_ge:
+        if (is_floating_class(type_class(l->type))) return;
+        break;
+    default:
+        return;
+    }
+    if (same_tree(l, r, 0) && reads_object(l, 0)) report(msg::identical_operands, op_spelling(op));
+}
+
+// The function a decayed or bare function designator names, or null.
+const symbol* function_named(const node* n) {
+    if (n && n->op == op_address) n = n->Ntr1.tn;
+    if (!n || n->op != op_name || !n->Ntr1.sym) return nullptr;
+    return (type_word(n->type) & tw_deriv) == tw_function ? n->Ntr1.sym : nullptr;
+}
+bool null_constant(const node* n) { return is_int_constant(n) && n->Ntr1.ival == 0; }
+
+void report_function_address(const symbol* f) {
+    report(msg::function_address_never_zero, f->name ? f->name : "");
+}
+
+// f == 0, f != NULL, !f, f && x, f ? a : b: a function's address is never 0.
+void function_address_check(int op, const node* l, const node* r) {
+    const symbol* f = nullptr;
+    if (op == op_eq || op == op_ne) {
+        if (null_constant(r)) f = function_named(l);
+        else if (null_constant(l)) f = function_named(r);
+    } else if (op == op_not || op == op_question) {
+        f = function_named(l);
+    } else if (op == op_andand || op == op_oror) {
+        f = function_named(l);
+        if (!f) f = function_named(r);
+    }
+    if (f) report_function_address(f);
+}
+
+// The extended checks of one operator and its operands, as the parser
+// built them (before conversions).
+void extended_checks(int op, const node* l, const node* r) {
+    bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad);
+    if (!(prc | idn | fad) || if_eval.if_mode) return;
+    if (r && prc) precedence_checks(op, l, r);
+    if (r && idn) identical_operand_check(op, l, r);
+    if (fad) function_address_check(op, l, r);
+}
+
 }  // namespace
+
+void condition_checks(const node* cond, int own_parens) {
+    if (!cond) return;
+    if (warn_on(sw_asc) && cond->op == op_assign && cond->parens <= own_parens)
+        report(msg::assignment_as_condition);
+    if (warn_on(sw_fad)) {
+        if (const symbol* f = function_named(cond)) report_function_address(f);
+    }
+}
 
 void build_op(int op) {
     if (op == op_subscript) {
@@ -338,6 +508,7 @@ void build_op(int op) {
         if (op != op_address && op != op_sizeof) l = decay_array(l);
         if (op != op_address && op != op_call && op != op_sizeof) l = decay_function(l);
     }
+    extended_checks(op, l, r);
     type_desc lt = l->type;
     type_desc rt = r ? r->type : type_desc{};
     switch (op) {

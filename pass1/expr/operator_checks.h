@@ -21,6 +21,12 @@ void build_address(node* operand);
 void build_indirection(node* operand);
 void build_member(int op, node* left, node* right);
 
+// The extended checks of a statement's condition as parsed: an assignment
+// not put in parentheses again (own_parens: those the statement's syntax
+// wraps the condition in, as the parser counted them) and a function
+// designator, whose address is never 0.
+void condition_checks(const node* cond, int own_parens);
+
 // Plain struct or union (no derivation, qualifiers ignored).
 bool is_plain_struct(const node* n);
 

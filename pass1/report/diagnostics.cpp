@@ -352,7 +352,9 @@ void diag_internal(const char* format, ...) {
 namespace {
 
 // One catalogue entry as the given kind; a warning under a switch that is
-// off reports nothing.
+// off reports nothing.  The extended checks say nothing once the run has
+// reported an error: what the parser rebuilt after it (an operator put in,
+// a name of unknown type) is no code anyone wrote.
 void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) {
     diag.attempts++;
     diag.finding_msg = int16_t(m);
@@ -363,6 +365,7 @@ void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) 
         return;
     }
     if (sw >= 0 && !warn_on(sw)) return;
+    if (is_extended_switch(sw) && diag.error_count > 0) return;
     warning_va(line_number, text, args);
 }
 

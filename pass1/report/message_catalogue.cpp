@@ -234,6 +234,18 @@ const message_entry message_catalogue[message_count] = {
     /* 223 */ {"include file '%s' is an output file of this run", msg_error, sw_none},
     /* 224 */ {"include file '%s' is not a regular file", msg_error, sw_none},
     /* 225 */ {"can't open file \"%s\": %s", msg_error, sw_none},
+    // The extended checks.
+    /* 226 */ {"assignment used as a condition", msg_warning, sw_asc},
+    /* 227 */ {"'%s' is evaluated before '%s': add parentheses", msg_warning, sw_prc},
+    /* 228 */ {"identical operands of '%s'", msg_warning, sw_idn},
+    /* 229 */ {"shift by %ld is not less than the width of '%s'", msg_warning, sw_shc},
+    /* 230 */ {"shift by negative count %ld", msg_warning, sw_shc},
+    /* 231 */ {"integer overflow in constant expression", msg_warning, sw_ovf},
+    /* 232 */ {"constant %ld does not fit in '%s'", msg_warning, sw_nar},
+    /* 233 */ {"address of function '%s' is never 0", msg_warning, sw_fad},
+    /* 234 */ {"%s: constant argument out of domain", msg_warning, sw_pow},
+    /* 235 */ {"%s: constant arguments overflow 'double'", msg_warning, sw_pow},
+    /* 236 */ {"constant %ld is not a value of 'enum %s'", msg_warning, sw_enr},
 };
 
 const message_entry& message_entry_of(msg m) {

@@ -234,6 +234,18 @@ enum class msg : int16_t {
     include_is_output = 223,                        // include file '%s' is an output file of this run
     include_not_regular = 224,                      // include file '%s' is not a regular file
     cant_open_file = 225,                           // can't open file \"%s\": %s
+    // The extended checks.
+    assignment_as_condition = 226,                  // assignment used as a condition
+    precedence_trap = 227,                          // '%s' is evaluated before '%s': add parentheses
+    identical_operands = 228,                       // identical operands of '%s'
+    shift_too_wide = 229,                           // shift by %ld is not less than the width of '%s'
+    shift_negative = 230,                           // shift by negative count %ld
+    constant_overflow = 231,                        // integer overflow in constant expression
+    constant_does_not_fit = 232,                    // constant %ld does not fit in '%s'
+    function_address_never_zero = 233,              // address of function '%s' is never 0
+    math_domain = 234,                              // %s: constant argument out of domain
+    math_overflow = 235,                            // %s: constant arguments overflow 'double'
+    constant_not_enumerator = 236,                  // constant %ld is not a value of 'enum %s'
 };
 
 }  // namespace pass1

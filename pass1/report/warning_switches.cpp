@@ -1,8 +1,9 @@
 // The warning switches and the -w option that sets them.  Each switch is a
 // three-letter name with an enabled flag; the report functions test the
 // switch a guarded warning names in the catalogue.  -w also sets the warning
-// limit (-w<digits>), all switches at once (-wall, -w-all) and a few extras
-// carried behind a switch name (sig+, lfb<n>, tys<c>).
+// limit (-w<digits>), the 30 classic switches at once (-wall, -w-all), the
+// extended checks at once (-wext, -w-ext) and a few extras carried behind a
+// switch name (sig+, lfb<n>, tys<c>).
 #include "pass1/report/warning_switches.h"
 
 #include <strings.h>
@@ -31,6 +32,8 @@ constexpr warning_switch_table default_switches = {{
     // an automatic returned, unreachable and negative cases.
     {"amb", 1}, {"def", 1}, {"ord", 1}, {"eff", 1}, {"rpt", 1}, {"sus", 1},
     {"ucm", 1}, {"zdi", 1}, {"lbl", 1}, {"adr", 1}, {"cas", 1},
+    // The extended checks, off by default.
+    {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0}, {"pow", 0}, {"enr", 0},
     {"", 0},
 }};
 
@@ -73,6 +76,10 @@ void warning_option(const char* text, const char* prog) {
     if (strcasecmp(text, "all") == 0) {
         for (int i = 0; i < classic_switch_count; i++) warning_switches[i].enabled = on;
         if (!on) settings.report_mode = 1;
+        return;
+    }
+    if (strcasecmp(text, "ext") == 0) {
+        for (int i = sw_asc; i < extended_switch_end; i++) warning_switches[i].enabled = on;
         return;
     }
     int sw = find_switch(text);

@@ -1,9 +1,10 @@
 // The warning switches and the -w option that sets them.  A guarded
 // warning names its switch in the catalogue (or, for the few shared by
 // several switches, at the call), and the report functions test it.  The
-// first 30 are the classic set; the ones after lib give a switch to
-// warnings that had none, on by default, so that each can be turned off
-// on its own.
+// first 30 are the classic set that -wall and -w-all set; the ones after
+// lib give a switch to warnings that had none, on by default, so that each
+// can be turned off on its own; the extended checks after those are off
+// unless named or turned on by -wext.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,7 +18,10 @@ enum warning_switch_index {
     sw_hdr, sw_shd, sw_prn, sw_cil, sw_enu, sw_nus, sw_sig, sw_pro, sw_ret, sw_lib,
     sw_amb, sw_def, sw_ord, sw_eff, sw_rpt, sw_sus, sw_ucm, sw_zdi, sw_lbl, sw_adr,
     sw_cas,
-    warning_switch_count,
+    // The extended checks (-wext): the first of them, then the rest in order.
+    sw_asc, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad, sw_pow, sw_enr,
+    extended_switch_end,
+    warning_switch_count = extended_switch_end,
     // -wall and -w-all set the classic 30 only: the warnings behind the
     // later switches are counted under -w-all as they always were.
     classic_switch_count = sw_lib + 1,
@@ -33,9 +37,12 @@ struct warning_switch {
 using warning_switch_table = std::array<warning_switch, warning_switch_count + 1>;
 extern warning_switch_table warning_switches;
 inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
+// The switches -wext and -w-ext set: sw_asc up to extended_switch_end.
+inline bool is_extended_switch(int sw) { return sw >= sw_asc && sw < extended_switch_end; }
 
 // The -w option text after its letter; prog is used in the message for an
-// unknown switch name (exit 169).
+// unknown switch name (exit 169).  `all` sets the classic switches, `ext`
+// the extended ones.
 void warning_option(const char* text, const char* prog);
 
 void reset_warning_switches();  // the switch defaults

@@ -10,6 +10,7 @@
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
+#include "pass1/expr/operator_checks.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/simplify.h"
 #include "pass1/decl/external_defs.h"
@@ -89,6 +90,7 @@ node* parse_cond(bool promote, const char* word) {
         lexer.pushback = int16_t(t);
     }
     node* e = parse_expr(expr_statement);
+    if (!promote) condition_checks(e, 0);  // a switch expression is no condition
     if (e && promote && !(op_attr[e->op] & oa_leaf) && type_class(e->type) == tc_char &&
         (op_attr[e->op] & oa_arith_result))
         set_type_word(e->type, is_unsigned(e->type) ? bt_unsigned : bt_int);
@@ -181,6 +183,7 @@ node* do_statement() {
     // one statement: only a 0 written in the source is reported.
     bool while_from_macro = in_macro_expansion(src.main_buffer.cursor - 1);
     node* cond = parse_expr(expr_statement);
+    condition_checks(cond, 1);
     if (cond) simplify(cond, 1);
     int c = condition_class(cond);
     if (constant_loop(c) && !(c == 1 && while_from_macro)) report(msg::constant_condition, "do");
@@ -214,6 +217,7 @@ node* for_statement() {
             break;
         }
         part[i] = parse_expr(expr_statement);
+        if (i == 1) condition_checks(part[i], 0);
         if (part[i]) simplify(part[i], 1);
         t = get_token();
         if (t == ends[i]) continue;

@@ -18,6 +18,8 @@
 //   1          -E -M
 //   2          -M                       byte & 8   checking run
 //   3          -E -M1                   set        -J<dir>/ch.jsonl
+//                                       byte & 16  checking run
+//                                       set        -wext (the extended checks)
 //
 // The finding channel file is removed after each input.
 // A run ends by returning from pass1_main or through process_exit, whose
@@ -120,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check.push_back("-X");
     }
     if (pick & 8) check.push_back("-J" + channel_path);
+    if (pick & 16) check.push_back("-wext");
     run_pass1(preprocess);
     run_pass1(check);
     unlink(channel_path.c_str());

@@ -327,7 +327,41 @@ TEST(WarningOption, LimitAndAll) {
     // The later switches are left as they are: under -w-all their warnings
     // are still counted for the summary lines, as before they had a switch.
     EXPECT_FALSE(warn_on(sw_amb));
-    for (int i = sw_def; i < warning_switch_count; i++) EXPECT_TRUE(warn_on(i));
+    for (int i = sw_def; i < sw_asc; i++) EXPECT_TRUE(warn_on(i));
+}
+
+// The extended checks: off by default, set together by ext and one by one
+// by name; all and -all leave them as they are, and ext leaves the classic
+// switches.
+TEST(WarningOption, ExtendedSwitches) {
+    reset_report_state();
+    auto extended = [] {
+        std::string on;
+        for (int i = sw_asc; i < extended_switch_end; i++) on += warn_on(i) ? '1' : '0';
+        return on;
+    };
+    std::string none(extended_switch_end - sw_asc, '0');
+    std::string every(none.size(), '1');
+    EXPECT_EQ(extended(), none);
+    warning_option("all", "pass1");
+    EXPECT_EQ(extended(), none);
+    warning_option("EXT", "pass1");
+    EXPECT_EQ(extended(), every);
+    warning_option("-all", "pass1");
+    EXPECT_EQ(extended(), every);
+    EXPECT_FALSE(warn_on(sw_nus));
+    warning_option("-ext", "pass1");
+    EXPECT_EQ(extended(), none);
+    EXPECT_FALSE(warn_on(sw_nus));
+    warning_option("all", "pass1");
+    warning_option("-ext", "pass1");
+    EXPECT_TRUE(warn_on(sw_nus));
+    warning_option("idn", "pass1");
+    EXPECT_TRUE(warn_on(sw_idn));
+    EXPECT_FALSE(warn_on(sw_asc));
+    for (int i = sw_asc; i < extended_switch_end; i++) EXPECT_TRUE(is_extended_switch(i));
+    EXPECT_FALSE(is_extended_switch(sw_lib));
+    EXPECT_FALSE(is_extended_switch(sw_cas));
 }
 
 TEST(WarningOption, UnknownNameExits169) {
@@ -339,7 +373,7 @@ TEST(WarningOption, UnknownNameExits169) {
 TEST(WarningSwitches, DefaultsInTableOrder) {
     reset_warning_switches();
     std::string on, names;
-    for (int i = 0; i < warning_switch_count; i++) {
+    for (int i = 0; i < sw_asc; i++) {
         names += warning_switches[i].name;
         on += warning_switches[i].enabled ? '1' : '0';
     }
@@ -347,6 +381,12 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
                      "ambdefordeffrptsusucmzdilbladrcas");
     EXPECT_EQ(on, "0000" "1" "0" "111" "0" "11" "0" "11111111" "0" "1111111" "0" "11111111111");
     EXPECT_EQ(warning_switches[warning_switch_count].name[0], 0);
+    names.clear();
+    for (int i = sw_asc; i < warning_switch_count; i++) {
+        names += warning_switches[i].name;
+        EXPECT_FALSE(warn_on(i)) << warning_switches[i].name;
+    }
+    EXPECT_EQ(names, "ascprcidnshcovfnarfadpowenr");
 }
 
 TEST(Catalogue, KindsAndTexts) {
@@ -364,6 +404,11 @@ TEST(Catalogue, KindsAndTexts) {
     EXPECT_EQ(message_catalogue[224].kind, msg_error);
     EXPECT_EQ(std::string(message_catalogue[225].text), "can't open file \"%s\": %s");
     EXPECT_EQ(message_catalogue[225].kind, msg_error);
+    // The extended checks' messages are warnings, each behind an extended switch.
+    for (int i = int(msg::assignment_as_condition); i <= int(msg::constant_not_enumerator); i++) {
+        EXPECT_EQ(message_catalogue[i].kind, msg_warning) << i;
+        EXPECT_TRUE(is_extended_switch(message_catalogue[i].guard)) << i;
+    }
     for (int i = 1; i < message_count; i++) EXPECT_NE(message_catalogue[i].text, nullptr) << i;
 }
 
