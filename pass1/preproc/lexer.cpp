@@ -265,8 +265,7 @@ int next_token() {
             }
         }
         char* start = src.main_buffer.cursor;
-        lexer.token_column = source_column(start);
-        lexer.token_column_line = lexer.token_line;
+        lexer.token_offset = int32_t(start - src.main_buffer.base);
         int c = static_cast<unsigned char>(*src.main_buffer.cursor++);
         int cls = class_of(c);
         switch (cls) {

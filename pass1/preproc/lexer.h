@@ -30,8 +30,10 @@ struct lexer_state {
     int16_t pushback = -1;                // one-token push-back slot, -1 when empty
     char* lexer_text;                     // 2048-byte text buffer, allocated by the driver
     int32_t token_line;                   // line reported by diagnostics at the current token
-    int32_t token_column;                 // its column in the source line, 0 when not known
-    int32_t token_column_line;            // the token_line that column belongs to
+    // Where the current token starts in the line buffer (an offset: the
+    // buffer may move as it grows); its column is worked out only when a
+    // finding asks for it.
+    int32_t token_offset;
     bool unit_ended;                      // next_token has returned end of input
     int64_t tokens_scanned;               // tokens next_token returned, end of input not counted
 };

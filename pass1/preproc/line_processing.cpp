@@ -459,6 +459,8 @@ int source_column(const char* p) {
 
 void next_line() {
     line_buffer* b = &src.main_buffer;
+    // The token last cut lay in the text that is now replaced.
+    lexer.token_offset = -1;
     for (;;) {
         if (src.end_of_input) {
             b->line_start = b->mark = b->cursor = b->end = b->base;

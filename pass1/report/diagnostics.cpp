@@ -298,10 +298,11 @@ namespace {
 void text_finding(bool at_token) {
     diag.finding_msg = 0;
     diag.finding_sw = sw_none;
-    diag.finding_col = at_token ? report_hooks().token_column() : 0;
+    diag.finding_col = at_token && channel_open() ? report_hooks().token_column() : 0;
 }
 
-void at_token() { diag.finding_col = report_hooks().token_column(); }
+// Only the finding channel carries columns: without it none is worked out.
+void at_token() { diag.finding_col = channel_open() ? report_hooks().token_column() : 0; }
 void at_line() { diag.finding_col = 0; }
 
 }  // namespace
