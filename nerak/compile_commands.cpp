@@ -50,7 +50,7 @@ struct syntax_check : nlohmann::json_sax<json> {
 // Compiler flags whose operand is the next argument when not attached, and
 // which say nothing to the checker.
 bool takes_operand(const std::string& a) {
-    static const char* const flags[] = {"-o", "-include", "-imacros", "-x", "-MF", "-MT", "-MQ", "-arch",
+    static const char* const flags[] = {"-o", "-imacros", "-x", "-MF", "-MT", "-MQ", "-arch",
                                         "-target", "-Xclang", "-isysroot", "--sysroot", "-iprefix"};
     for (const char* f : flags)
         if (a == f) return true;
@@ -59,9 +59,10 @@ bool takes_operand(const std::string& a) {
 
 // The spellings of the flags that matter to the checker, and the pass1 flag
 // each becomes: an include directory (searched after those of -I for
-// -idirafter), a macro defined or undefined.  A spelling is followed by its
+// -idirafter), a macro defined or undefined, a file read before the source
+// (-include, pass1's -H).  A spelling is followed by its
 // operand, attached, after '=' (long options) or as the next argument.
-enum class flag_use { include_dir, late_include_dir, define, undefine };
+enum class flag_use { include_dir, late_include_dir, define, undefine, forced_include };
 
 const struct {
     const char* spelling;
@@ -78,6 +79,9 @@ const struct {
     {"--define-macro", flag_use::define, false},
     {"-U", flag_use::undefine, false},
     {"--undefine-macro", flag_use::undefine, false},
+    {"-include", flag_use::forced_include, false},
+    {"--include", flag_use::forced_include, false},
+    {"/FI", flag_use::forced_include, true},
     {"/I", flag_use::include_dir, true},
     {"/D", flag_use::define, true},
     {"/U", flag_use::undefine, true},
@@ -127,6 +131,7 @@ std::vector<std::string> checker_flags(const std::vector<std::string>& args) {
             case flag_use::late_include_dir: late.push_back("-I" + value); break;
             case flag_use::define: flags.push_back("-D" + value); break;
             case flag_use::undefine: flags.push_back("-U" + value); break;
+            case flag_use::forced_include: flags.push_back("-H" + value); break;
             }
             break;
         }

@@ -22,6 +22,8 @@ const entry options[] = {
     {"-Dname[=value]", "define a macro, as #define name value (value 1 when none is given)"},
     {"-Uname", "undefine a macro"},
     {"-Idir", "search dir for #include files (-I- in the configuration file forgets its own)"},
+    {"-Hfile", "read file before the source, as an #include \"file\" in front of its first line (a "
+               "compiler's -include); several are read in the order given"},
     {"-w[-]sw", "turn warning switch sw on or off; -wall and -w-all the 30 classic ones; -wext and "
                 "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr, off by default); "
                 "-wN the warning limit"},

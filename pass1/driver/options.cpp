@@ -30,7 +30,7 @@
 
 namespace pass1 {
 
-const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFfBJ";
+const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFfBJH";
 const char config_option_letters[] = "YIiDdUuWwNnRrSeFfB";
 option_reading_state opts;
 
@@ -179,6 +179,11 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         return 1;
     case 'B':
         forget_dos_keywords();
+        return 1;
+    case 'H':
+        // -H<file>: the file is read first, as an #include "file" in front
+        // of the source's first line would read it (a compiler's -include).
+        if (*rest) add_name(&src.forced_includes, rest);
         return 1;
     case 'o': case 'a': {
         int used = 1;

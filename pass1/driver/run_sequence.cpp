@@ -36,6 +36,7 @@
 #include "pass1/driver/options.h"
 #include "pass1/driver/state_reset.h"
 #include "pass1/driver/symbol_records.h"
+#include "pass1/preproc/include_files.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/lexer_tables.h"
 #include "pass1/preproc/line_processing.h"
@@ -155,6 +156,17 @@ void end_of_run() {
     exit_if_interrupted();
 }
 
+// The -H files, on top of the source in the include stack so that they are
+// read first and in the order given: the last is pushed first.
+void include_forced_files() {
+    std::vector<const char*> names;
+    for (name_entry* e = src.forced_includes; e; e = e->next_entry) names.push_back(e->text);
+    for (size_t i = names.size(); i-- > 0;) {
+        std::string quoted = std::string("\"") + names[i] + "\"";
+        include_directive(quoted.data());
+    }
+}
+
 int run_pass1(int argc, char** argv) {
     reset_pass1_state();
     on_write_error(end_after_write_error);
@@ -208,6 +220,7 @@ int run_pass1(int argc, char** argv) {
     } else if (outputs.records) {
         write_header_record(source);
     }
+    include_forced_files();
     next_line();
     if (preprocessing) preprocess_only();
     else check_unit();

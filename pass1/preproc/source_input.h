@@ -103,6 +103,7 @@ struct source_state {
     bool file_renamed;
     name_entry* include_dirs;             // -I on the command line
     name_entry* config_include_dirs;      // -I from the configuration file
+    name_entry* forced_includes;          // -H: read before the source's first line
     std::string path_buffer;              // the path an #include file was opened under
     std::string main_source_name;         // the source path as the driver gave it
     bump_block macro_block;               // macro_strings: the block being cut
