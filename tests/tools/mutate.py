@@ -2,7 +2,8 @@
 """Mutation check of the test suite: how many realistic bugs the tests catch.
 
   tests/tools/mutate.py [--count N] [--seed S] [--build DIR] [--jobs J]
-                        [--timeout SECONDS] [--list] FOLDER_OR_FILE...
+                        [--timeout SECONDS] [--list] [--exclude FILE:LINE]...
+                        [--equivalent LIST] FOLDER_OR_FILE...
 
 Makes N random single-point mutants of the C++ sources under the given
 folders (or files), one at a time: a comparison or logical operator turned
@@ -13,6 +14,14 @@ with tests on when it does not exist) and runs ctest there; a mutant is
 killed when the build still works and some test fails, and survives when
 every test passes.  Mutants that do not compile are replaced by others.
 The source file is restored after each mutant, also on Ctrl-C.
+
+Mutants known to change no behaviour (a cache that only saves time, a
+bound that another limit always reaches first) are left out, so that the
+score measures the tests: --exclude FILE:LINE leaves out every mutant of
+one line, and the list tests/tools/mutate_equivalent.txt (--equivalent
+LIST for another, --equivalent '' for none) names known ones by file,
+mutation and the text of the line, so that an entry holds while the line
+moves.  --list prints how many were left out.
 
 Prints the score (killed / compiled mutants) and every survivor with its
 file, line and change, so that a developer can write the test that would
@@ -87,6 +96,31 @@ def candidates(path):
     return out
 
 
+def read_equivalent(path):
+    """(file, mutation, stripped line text) triples; '*' as mutation matches all."""
+    entries = set()
+    if not path:
+        return entries
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            parts = line.split(" | ", 2)
+            if len(parts) != 3:
+                sys.exit("%s: expected 'FILE | MUTATION | LINE TEXT': %s" % (path, line))
+            entries.add((parts[0].strip(), parts[1].strip(), parts[2].strip()))
+    return entries
+
+
+def left_out(c, excluded_lines, equivalent, texts):
+    rel = os.path.relpath(c[0], ROOT)
+    if (rel, c[1] + 1) in excluded_lines:
+        return True
+    text = texts[c[0]][c[1]].strip()
+    return (rel, c[5], text) in equivalent or (rel, "*", text) in equivalent
+
+
 def sources(targets):
     files = []
     for t in targets:
@@ -130,20 +164,39 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--timeout", type=int, default=600)
     ap.add_argument("--list", action="store_true", help="print the candidate count per file and stop")
+    ap.add_argument("--exclude", action="append", default=[], metavar="FILE:LINE",
+                    help="leave out the mutants of this line (repeatable)")
+    ap.add_argument("--equivalent", default=os.path.join(ROOT, "tests", "tools", "mutate_equivalent.txt"),
+                    metavar="LIST", help="the list of known equivalent mutants ('' for none)")
     args = ap.parse_args()
 
+    excluded_lines = set()
+    for e in args.exclude:
+        f, _, n = e.rpartition(":")
+        if not f or not n.isdigit():
+            sys.exit("--exclude wants FILE:LINE, not " + e)
+        excluded_lines.add((os.path.relpath(os.path.join(ROOT, f), ROOT), int(n)))
+    equivalent = read_equivalent(args.equivalent)
     files = sources(args.targets)
-    pool = [c for f in files for c in candidates(f)]
+    texts = {}
+    for f in files:
+        with open(f, encoding="utf-8") as fh:
+            texts[f] = fh.read().splitlines()
+    every = [c for f in files for c in candidates(f)]
+    pool = [c for c in every if not left_out(c, excluded_lines, equivalent, texts)]
     if args.list:
         for f in files:
             print("%6d %s" % (sum(1 for c in pool if c[0] == f), os.path.relpath(f, ROOT)))
-        print("%6d candidates" % len(pool))
+        print("%6d candidates (%d left out as equivalent)" % (len(pool), len(every) - len(pool)))
         return 0
     if not pool:
         print("no mutation sites in", args.targets)
         return 1
+    # Shuffled before the known equivalent ones are left out, so that a seed
+    # draws the same mutants whatever the list holds.
     rng = random.Random(args.seed)
-    rng.shuffle(pool)
+    rng.shuffle(every)
+    pool = [c for c in every if not left_out(c, excluded_lines, equivalent, texts)]
 
     if not os.path.exists(os.path.join(args.build, "CMakeCache.txt")):
         if run(["cmake", "-S", ROOT, "-B", args.build, "-DNERAK_TESTS=ON"], args.timeout) != 0:
@@ -178,6 +231,8 @@ def main():
             killed += 1
             status = "killed"
         print("%3d %-8s %s (%s)" % (tried, status, where, mutant[5]), flush=True)
+        if rc == 0:
+            print("    - %s\n    + %s" % (before.strip(), after.strip()), flush=True)
     run(build, args.timeout)  # leave the build matching the restored sources
 
     print("\nscore: %d of %d mutants killed (%.0f%%) in %.0f s" %
