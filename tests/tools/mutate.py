@@ -14,6 +14,9 @@ with tests on when it does not exist) and runs ctest there; a mutant is
 killed when the build still works and some test fails, and survives when
 every test passes.  Mutants that do not compile are replaced by others.
 The source file is restored after each mutant, also on Ctrl-C.
+Lines with a string literal, comments, preprocessor lines and lines that
+only call the sanitizer build's poisoning macros or a prefetch hint are
+never mutated.
 
 Mutants known to change no behaviour (a cache that only saves time, a
 bound that another limit always reaches first) are left out, so that the
@@ -64,6 +67,12 @@ MUTATIONS = [
 ]
 
 
+# Calls that compile to nothing in the build the tests run (the poisoning
+# of the sanitizer build) or that only hint the processor: a mutant of a
+# line that makes one cannot change what the tests see.
+NO_BEHAVIOUR = re.compile(r"\b(HEAP_POISON|HEAP_UNPOISON|RECORD_POISON|RECORD_UNPOISON|__builtin_prefetch)\s*\(")
+
+
 def code_part(line):
     """The line without a // comment and outside string literals roughly."""
     i = line.find("//")
@@ -87,6 +96,8 @@ def candidates(path):
         if not s or s.startswith("#") or s.startswith("//") or s.startswith("*") or '"' in s:
             continue
         if "static_assert" in s or "template" in s or "#include" in s:
+            continue
+        if NO_BEHAVIOUR.search(s):
             continue
         code = code_part(line)
         for name, pat, rep in MUTATIONS:
