@@ -2,7 +2,8 @@
 """Mutation check of the test suite: how many realistic bugs the tests catch.
 
   tests/tools/mutate.py [--count N] [--seed S] [--build DIR] [--jobs J]
-                        [--timeout SECONDS] [--list] [--exclude FILE:LINE]...
+                        [--timeout SECONDS] [--test-timeout SECONDS] [--list]
+                        [--exclude FILE:LINE]...
                         [--equivalent LIST] FOLDER_OR_FILE...
 
 Makes N random single-point mutants of the C++ sources under the given
@@ -174,6 +175,9 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build-mutate"))
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--timeout", type=int, default=600)
+    # The suite runs in seconds; a mutant that makes a test hang is killed
+    # by this limit rather than by a wait of minutes.
+    ap.add_argument("--test-timeout", type=int, default=60, help="seconds one test may take")
     ap.add_argument("--list", action="store_true", help="print the candidate count per file and stop")
     ap.add_argument("--exclude", action="append", default=[], metavar="FILE:LINE",
                     help="leave out the mutants of this line (repeatable)")
@@ -215,7 +219,7 @@ def main():
             return 1
     build = ["cmake", "--build", args.build, "-j", str(args.jobs)]
     test = ["ctest", "--test-dir", args.build, "-j", str(args.jobs), "--stop-on-failure",
-            "--timeout", "300"]
+            "--timeout", str(args.test_timeout)]
     if run(build, args.timeout) != 0 or run(test, args.timeout) != 0:
         print("the unmutated tree does not build or pass its tests in", args.build)
         return 1
