@@ -3,8 +3,9 @@
 
   tests/tools/mutate.py [--count N] [--seed S] [--build DIR] [--jobs J]
                         [--timeout SECONDS] [--test-timeout SECONDS] [--list]
-                        [--exclude FILE:LINE]...
-                        [--equivalent LIST] FOLDER_OR_FILE...
+                        [--exclude FILE:LINE]... [--equivalent LIST]
+                        FOLDER_OR_FILE...
+  tests/tools/mutate.py --recheck LOG [--build DIR] [--jobs J] ...
 
 Makes N random single-point mutants of the C++ sources under the given
 folders (or files), one at a time: a comparison or logical operator turned
@@ -26,6 +27,12 @@ one line, and the list tests/tools/mutate_equivalent.txt (--equivalent
 LIST for another, --equivalent '' for none) names known ones by file,
 mutation and the text of the line, so that an entry holds while the line
 moves.  --list prints how many were left out.
+
+--recheck LOG runs again the survivors that an earlier run printed to LOG
+(a "FILE:LINE (mutation)" line followed by its "- before" and "+ after"
+lines), each on the line that now reads as before, so that the tests
+written for them are seen to kill them; listed equivalent ones are left
+out.
 
 Prints the score (killed / compiled mutants) and every survivor with its
 file, line and change, so that a developer can write the test that would
@@ -167,9 +174,101 @@ def run(cmd, timeout):
         return "timeout"
 
 
+def logged_survivors(path):
+    """(file, line, mutation, before, after) of each survivor a run printed."""
+    found, seen = [], set()
+    with open(path, encoding="utf-8") as f:
+        lines = [l.rstrip("\n") for l in f]
+    for i, line in enumerate(lines[:-2]):
+        m = re.search(r"(\S+):(\d+) \((.+)\)$", line)
+        b, a = lines[i + 1].strip(), lines[i + 2].strip()
+        if not m or not b.startswith("- ") or not (a.startswith("+ ") or a == "+"):
+            continue
+        entry = (m.group(1), int(m.group(2)), m.group(3), b[2:].strip(), a[1:].strip())
+        if entry[:3] not in seen:
+            seen.add(entry[:3])
+            found.append(entry)
+    return found
+
+
+def locate(entry):
+    """The index of the line that reads as the survivor's before text, the
+    one nearest its old place; None when no line does."""
+    rel, line, _, before, _ = entry
+    path = os.path.join(ROOT, rel)
+    if not os.path.isfile(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        texts = f.read().splitlines()
+    hits = [i for i, t in enumerate(texts) if t.strip() == before]
+    return min(hits, key=lambda i: abs(i + 1 - line)) if hits else None
+
+
+def apply_text(path, index, after):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    lines = text.splitlines(keepends=True)
+    old = lines[index]
+    indent = old[:len(old) - len(old.lstrip())]
+    lines[index] = indent + after + ("\n" if old.endswith("\n") else "")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("".join(lines))
+    return text
+
+
+def recheck(args):
+    equivalent = read_equivalent(args.equivalent)
+    build, test = commands(args)
+    if build is None:
+        return 1
+    killed = tried = 0
+    for entry in logged_survivors(args.recheck):
+        rel, line, name, before, after = entry
+        where = "%s:%d (%s)" % (rel, line, name)
+        if (rel, name, before) in equivalent or (rel, "*", before) in equivalent:
+            print("equivalent  %s" % where, flush=True)
+            continue
+        index = locate(entry)
+        if index is None:
+            print("gone        %s: no line reads %r" % (where, before), flush=True)
+            continue
+        path = os.path.join(ROOT, rel)
+        original = apply_text(path, index, after)
+        try:
+            if run(build, args.timeout) != 0:
+                print("no build    %s" % where, flush=True)
+                continue
+            tried += 1
+            rc = run(test, args.timeout)
+        finally:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+        killed += rc != 0
+        print("%-11s %s, now line %d\n    - %s\n    + %s" %
+              ("killed" if rc != 0 else "SURVIVED", where, index + 1, before, after), flush=True)
+    run(build, args.timeout)
+    print("\nrecheck: %d of %d survivors now killed" % (killed, tried))
+    return 0
+
+
+def commands(args):
+    """The build and test commands, after checking the unmutated tree passes."""
+    if not os.path.exists(os.path.join(args.build, "CMakeCache.txt")):
+        if run(["cmake", "-S", ROOT, "-B", args.build, "-DNERAK_TESTS=ON"], args.timeout) != 0:
+            print("cannot configure", args.build)
+            return None, None
+    build = ["cmake", "--build", args.build, "-j", str(args.jobs)]
+    test = ["ctest", "--test-dir", args.build, "-j", str(args.jobs), "--stop-on-failure",
+            "--timeout", str(args.test_timeout)]
+    if run(build, args.timeout) != 0 or run(test, args.timeout) != 0:
+        print("the unmutated tree does not build or pass its tests in", args.build)
+        return None, None
+    return build, test
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("targets", nargs="+")
+    ap.add_argument("targets", nargs="*")
     ap.add_argument("--count", type=int, default=100)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--build", default=os.path.join(ROOT, "build-mutate"))
@@ -183,7 +282,10 @@ def main():
                     help="leave out the mutants of this line (repeatable)")
     ap.add_argument("--equivalent", default=os.path.join(ROOT, "tests", "tools", "mutate_equivalent.txt"),
                     metavar="LIST", help="the list of known equivalent mutants ('' for none)")
+    ap.add_argument("--recheck", metavar="LOG", help="run again the survivors printed to LOG")
     args = ap.parse_args()
+    if args.recheck:
+        return recheck(args)
 
     excluded_lines = set()
     for e in args.exclude:
@@ -192,6 +294,8 @@ def main():
             sys.exit("--exclude wants FILE:LINE, not " + e)
         excluded_lines.add((os.path.relpath(os.path.join(ROOT, f), ROOT), int(n)))
     equivalent = read_equivalent(args.equivalent)
+    if not args.targets:
+        ap.error("name the folders or files to mutate")
     files = sources(args.targets)
     texts = {}
     for f in files:
@@ -213,15 +317,8 @@ def main():
     rng.shuffle(every)
     pool = [c for c in every if not left_out(c, excluded_lines, equivalent, texts)]
 
-    if not os.path.exists(os.path.join(args.build, "CMakeCache.txt")):
-        if run(["cmake", "-S", ROOT, "-B", args.build, "-DNERAK_TESTS=ON"], args.timeout) != 0:
-            print("cannot configure", args.build)
-            return 1
-    build = ["cmake", "--build", args.build, "-j", str(args.jobs)]
-    test = ["ctest", "--test-dir", args.build, "-j", str(args.jobs), "--stop-on-failure",
-            "--timeout", str(args.test_timeout)]
-    if run(build, args.timeout) != 0 or run(test, args.timeout) != 0:
-        print("the unmutated tree does not build or pass its tests in", args.build)
+    build, test = commands(args)
+    if build is None:
         return 1
 
     killed, survivors, tried = 0, [], 0
