@@ -35,4 +35,30 @@ TEST(Manual, RoffPage) {
               ".SH FILES\n");
 }
 
+// The terms stand in a column of 20 and their texts from column 22: a
+// term that leaves no two blanks before it puts its text on the next line.
+TEST(Manual, UsageTextColumns) {
+    const entry terms[] = {
+        {"-a", "short term"},
+        {"-b123456789abcdefg", "a term of 18 characters still fits"},
+        {"-c123456789abcdefgh", "one of 19 does not"},
+        {nullptr, nullptr},
+    };
+    const section usage_sections[] = {
+        {"OPTIONS", nullptr, terms, true},
+        {"FILES", "Not in the usage.", nullptr, false},
+        {nullptr, nullptr, nullptr, false},
+    };
+    const page p = {"tool", "a tool", "tool [-a] FILE", "Described.", usage_sections};
+    EXPECT_EQ(nerak_manual::usage_text(p),
+              "usage: tool [-a] FILE\n"
+              "a tool\n"
+              "\n"
+              "options:\n"
+              "  -a                  short term\n"
+              "  -b123456789abcdefg  a term of 18 characters still fits\n"
+              "  -c123456789abcdefgh\n"
+              "                      one of 19 does not\n");
+}
+
 }  // namespace
