@@ -25,8 +25,8 @@ bound that another limit always reaches first) are left out, so that the
 score measures the tests: --exclude FILE:LINE leaves out every mutant of
 one line, and the list tests/tools/mutate_equivalent.txt (--equivalent
 LIST for another, --equivalent '' for none) names known ones by file,
-mutation and the text of the line, so that an entry holds while the line
-moves.  --list prints how many were left out.
+mutation and the text of the line (and of the line above it, where the
+text alone is not unique), so that an entry holds while the line moves.  --list prints how many were left out.
 
 --recheck LOG runs again the survivors that an earlier run printed to LOG
 (a "FILE:LINE (mutation)" line followed by its "- before" and "+ after"
@@ -125,19 +125,31 @@ def read_equivalent(path):
             line = raw.rstrip("\n")
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
-            parts = line.split(" | ", 2)
-            if len(parts) != 3:
-                sys.exit("%s: expected 'FILE | MUTATION | LINE TEXT': %s" % (path, line))
-            entries.add((parts[0].strip(), parts[1].strip(), parts[2].strip()))
+            parts = line.split(" | ", 3)
+            if len(parts) < 3:
+                sys.exit("%s: expected 'FILE | MUTATION | LINE TEXT [| PREVIOUS LINE]': %s" % (path, line))
+            entries.add(tuple(p.strip() for p in parts) + (("",) if len(parts) == 3 else ()))
     return entries
+
+
+def is_equivalent(equivalent, rel, name, text, previous):
+    return any((rel, n, text, p) in equivalent for n in (name, "*") for p in (previous, ""))
+
+
+def previous_line(texts, index):
+    """The stripped text of the nearest non-blank line above index."""
+    for i in range(index - 1, -1, -1):
+        if texts[i].strip():
+            return texts[i].strip()
+    return ""
 
 
 def left_out(c, excluded_lines, equivalent, texts):
     rel = os.path.relpath(c[0], ROOT)
     if (rel, c[1] + 1) in excluded_lines:
         return True
-    text = texts[c[0]][c[1]].strip()
-    return (rel, c[5], text) in equivalent or (rel, "*", text) in equivalent
+    lines = texts[c[0]]
+    return is_equivalent(equivalent, rel, c[5], lines[c[1]].strip(), previous_line(lines, c[1]))
 
 
 def sources(targets):
@@ -225,14 +237,16 @@ def recheck(args):
     for entry in logged_survivors(args.recheck):
         rel, line, name, before, after = entry
         where = "%s:%d (%s)" % (rel, line, name)
-        if (rel, name, before) in equivalent or (rel, "*", before) in equivalent:
-            print("equivalent  %s" % where, flush=True)
-            continue
         index = locate(entry)
         if index is None:
             print("gone        %s: no line reads %r" % (where, before), flush=True)
             continue
         path = os.path.join(ROOT, rel)
+        with open(path, encoding="utf-8") as f:
+            texts = f.read().splitlines()
+        if is_equivalent(equivalent, rel, name, before, previous_line(texts, index)):
+            print("equivalent  %s" % where, flush=True)
+            continue
         original = apply_text(path, index, after)
         try:
             if run(build, args.timeout) != 0:
