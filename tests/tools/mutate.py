@@ -4,7 +4,7 @@
   tests/tools/mutate.py [--count N] [--seed S] [--build DIR] [--jobs J]
                         [--timeout SECONDS] [--test-timeout SECONDS] [--list]
                         [--exclude FILE:LINE]... [--equivalent LIST]
-                        FOLDER_OR_FILE...
+                        [--sanitized DIR] FOLDER_OR_FILE...
   tests/tools/mutate.py --recheck LOG [--build DIR] [--jobs J] ...
 
 Makes N random single-point mutants of the C++ sources under the given
@@ -33,6 +33,11 @@ text alone is not unique), so that an entry holds while the line moves.  --list 
 lines), each on the line that now reads as before, so that the tests
 written for them are seen to kill them; listed equivalent ones are left
 out.
+
+With --sanitized DIR a mutant that every test of the normal build passes
+is tried again in that sanitizer build (made with NERAK_SANITIZE when it
+does not exist), whose reports CI counts as failures: an overrun the
+normal build runs through is caught there.
 
 Prints the score (killed / compiled mutants) and every survivor with its
 file, line and change, so that a developer can write the test that would
@@ -178,12 +183,48 @@ def apply(mutant):
     return text, line.rstrip("\n"), lines[n].rstrip("\n")
 
 
-def run(cmd, timeout):
+def run(cmd, timeout, env=None):
     try:
         return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              timeout=timeout).returncode
+                              timeout=timeout, env=env).returncode
     except subprocess.TimeoutExpired:
         return "timeout"
+
+
+# The sanitizer options CI runs the sanitizer build with.
+SANITIZER_ENV = {"ASAN_OPTIONS": "detect_leaks=0:abort_on_error=0:exitcode=99",
+                 "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=99"}
+
+
+def sanitized_commands(args):
+    """Build and test commands of the sanitizer build (--sanitized), or None."""
+    if not args.sanitized:
+        return None
+    if not os.path.exists(os.path.join(args.sanitized, "CMakeCache.txt")):
+        if run(["cmake", "-S", ROOT, "-B", args.sanitized, "-DCMAKE_BUILD_TYPE=Debug",
+                "-DNERAK_SANITIZE=ON", "-DNERAK_TESTS=ON"], args.timeout) != 0:
+            sys.exit("cannot configure " + args.sanitized)
+    build = ["cmake", "--build", args.sanitized, "-j", str(args.jobs)]
+    test = ["ctest", "--test-dir", args.sanitized, "-j", str(args.jobs), "--stop-on-failure",
+            "--timeout", str(args.test_timeout * 3)]
+    return build, test
+
+
+def test_mutant(args, build, test, sanitized):
+    """0 when every test passed (the mutant survived), else the failing code;
+    None when the mutant does not build.  A mutant that the normal build's
+    tests miss is tried in the sanitizer build too, where one is given, as CI
+    runs both: an overrun the normal build survives is caught there."""
+    if run(build, args.timeout) != 0:
+        return None
+    rc = run(test, args.timeout)
+    if rc == 0 and sanitized:
+        if run(sanitized[0], args.timeout * 2) != 0:
+            return 0
+        rc = run(sanitized[1], args.timeout * 2, dict(os.environ, **SANITIZER_ENV))
+        if rc != 0:
+            rc = "sanitizer"
+    return rc
 
 
 def logged_survivors(path):
@@ -233,6 +274,7 @@ def recheck(args):
     build, test = commands(args)
     if build is None:
         return 1
+    sanitized = sanitized_commands(args)
     killed = tried = 0
     for entry in logged_survivors(args.recheck):
         rel, line, name, before, after = entry
@@ -249,18 +291,21 @@ def recheck(args):
             continue
         original = apply_text(path, index, after)
         try:
-            if run(build, args.timeout) != 0:
+            rc = test_mutant(args, build, test, sanitized)
+            if rc is None:
                 print("no build    %s" % where, flush=True)
                 continue
             tried += 1
-            rc = run(test, args.timeout)
         finally:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
         killed += rc != 0
+        status = "SURVIVED" if rc == 0 else "killed" if rc != "sanitizer" else "killed (san)"
         print("%-11s %s, now line %d\n    - %s\n    + %s" %
-              ("killed" if rc != 0 else "SURVIVED", where, index + 1, before, after), flush=True)
+              (status, where, index + 1, before, after), flush=True)
     run(build, args.timeout)
+    if sanitized:
+        run(sanitized[0], args.timeout * 2)
     print("\nrecheck: %d of %d survivors now killed" % (killed, tried))
     return 0
 
@@ -297,6 +342,8 @@ def main():
     ap.add_argument("--equivalent", default=os.path.join(ROOT, "tests", "tools", "mutate_equivalent.txt"),
                     metavar="LIST", help="the list of known equivalent mutants ('' for none)")
     ap.add_argument("--recheck", metavar="LOG", help="run again the survivors printed to LOG")
+    ap.add_argument("--sanitized", metavar="DIR",
+                    help="also try each survivor in this sanitizer build (configured when new)")
     args = ap.parse_args()
     if args.recheck:
         return recheck(args)
@@ -334,6 +381,7 @@ def main():
     build, test = commands(args)
     if build is None:
         return 1
+    sanitized = sanitized_commands(args)
 
     killed, survivors, tried = 0, [], 0
     start = time.time()
@@ -342,10 +390,10 @@ def main():
             break
         original, before, after = apply(mutant)
         try:
-            if run(build, args.timeout) != 0:
+            rc = test_mutant(args, build, test, sanitized)
+            if rc is None:
                 continue
             tried += 1
-            rc = run(test, args.timeout)
         finally:
             with open(mutant[0], "w", encoding="utf-8") as f:
                 f.write(original)
@@ -355,11 +403,13 @@ def main():
             status = "SURVIVED"
         else:
             killed += 1
-            status = "killed"
+            status = "killed" if rc != "sanitizer" else "killed (sanitizer build)"
         print("%3d %-8s %s (%s)" % (tried, status, where, mutant[5]), flush=True)
         if rc == 0:
             print("    - %s\n    + %s" % (before.strip(), after.strip()), flush=True)
-    run(build, args.timeout)  # leave the build matching the restored sources
+    run(build, args.timeout)  # leave the builds matching the restored sources
+    if sanitized:
+        run(sanitized[0], args.timeout * 2)
 
     print("\nscore: %d of %d mutants killed (%.0f%%) in %.0f s" %
           (killed, tried, 100.0 * killed / max(tried, 1), time.time() - start))
