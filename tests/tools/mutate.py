@@ -25,8 +25,10 @@ bound that another limit always reaches first) are left out, so that the
 score measures the tests: --exclude FILE:LINE leaves out every mutant of
 one line, and the list tests/tools/mutate_equivalent.txt (--equivalent
 LIST for another, --equivalent '' for none) names known ones by file,
-mutation and the text of the line (and of the line above it, where the
-text alone is not unique), so that an entry holds while the line moves.  --list prints how many were left out.
+mutation (or the text it gives the line, where a line has several sites
+of one mutation) and the text of the line (and of the line above it,
+where the text alone is not unique), so that an entry holds while the
+line moves.  --list prints how many were left out.
 
 --recheck LOG runs again the survivors that an earlier run printed to LOG
 (a "FILE:LINE (mutation)" line followed by its "- before" and "+ after"
@@ -137,8 +139,11 @@ def read_equivalent(path):
     return entries
 
 
-def is_equivalent(equivalent, rel, name, text, previous):
-    return any((rel, n, text, p) in equivalent for n in (name, "*") for p in (previous, ""))
+def is_equivalent(equivalent, rel, name, text, previous, after):
+    """Whether a list entry names this mutant: by its mutation's name, '*'
+    for any, or '-> TEXT' for the one that makes the line read TEXT."""
+    names = (name, "*", "-> " + after)
+    return any((rel, n, text, p) in equivalent for n in names for p in (previous, ""))
 
 
 def previous_line(texts, index):
@@ -154,7 +159,9 @@ def left_out(c, excluded_lines, equivalent, texts):
     if (rel, c[1] + 1) in excluded_lines:
         return True
     lines = texts[c[0]]
-    return is_equivalent(equivalent, rel, c[5], lines[c[1]].strip(), previous_line(lines, c[1]))
+    line = lines[c[1]]
+    after = (line[:c[2]] + c[4] + line[c[3]:]).strip()
+    return is_equivalent(equivalent, rel, c[5], line.strip(), previous_line(lines, c[1]), after)
 
 
 def sources(targets):
@@ -286,7 +293,7 @@ def recheck(args):
         path = os.path.join(ROOT, rel)
         with open(path, encoding="utf-8") as f:
             texts = f.read().splitlines()
-        if is_equivalent(equivalent, rel, name, before, previous_line(texts, index)):
+        if is_equivalent(equivalent, rel, name, before, previous_line(texts, index), after):
             print("equivalent  %s" % where, flush=True)
             continue
         original = apply_text(path, index, after)
