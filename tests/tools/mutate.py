@@ -222,7 +222,10 @@ def test_mutant(args, build, test, sanitized):
     None when the mutant does not build.  A mutant that the normal build's
     tests miss is tried in the sanitizer build too, where one is given, as CI
     runs both: an overrun the normal build survives is caught there."""
-    if run(build, args.timeout) != 0:
+    built = run(build, args.timeout)
+    if built == "timeout":
+        return built  # the build runs pass1 over the bundled library: a hang there is caught
+    if built != 0:
         return None
     rc = run(test, args.timeout)
     if rc == 0 and sanitized:
