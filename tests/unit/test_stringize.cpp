@@ -30,6 +30,9 @@ TEST(Stringize, Forms) {
         {"", "\"\""},
         {"  \t ", "\"\""},
         {"x\r\n  y", "\"x y\""},
+        {"x\n\t y", "\"x y\""},          // any mix of blanks and LF is one space
+        {"x \t\n\n\ty\t", "\"x y\""},
+        {"\n\tx", "\"x\""},
         {"'\"'", "\"'\\\"'\""},
         {"a\\b", "\"a\\b\""},              // outside a literal a backslash stays single
         {"\"a\\\\b\"", "\"\\\"a\\\\\\\\b\\\"\""},

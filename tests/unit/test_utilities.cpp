@@ -374,3 +374,27 @@ TEST(DosOpen, RemembersListingsUntilForgotten) {
     }
     forget_open_lookups();
 }
+
+TEST(DosOpen, KnownTellsOpenedMissingAndUntried) {
+    scratch_dir dir;
+    mkdir((dir.path + "/inc").c_str(), 0755);
+    dir.file("inc/a.h", "a");
+    forget_open_lookups();
+    std::string opened = "unchanged";
+    EXPECT_EQ(dos_open_known((dir.path + "/inc/a.h").c_str(), &opened), -1);
+    EXPECT_EQ(opened, "unchanged");
+    int fd = dos_open((dir.path + "\\INC\\A.H").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(dos_open((dir.path + "/inc/b.h").c_str(), O_RDONLY), -1);
+    EXPECT_EQ(dos_open_known((dir.path + "\\INC\\A.H").c_str(), &opened), 1);
+    EXPECT_EQ(opened, dir.path + "/inc/a.h");
+    EXPECT_EQ(dos_open_known((dir.path + "/inc/b.h").c_str(), &opened), 0);
+    EXPECT_EQ(dos_open_known((dir.path + "/inc/c.h").c_str(), &opened), -1);
+    fd = dos_open((dir.path + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(dos_open_known((dir.path + "\\INC\\A.H").c_str(), &opened), -1);
+    EXPECT_EQ(dos_open_known((dir.path + "/inc/b.h").c_str(), &opened), -1);
+    forget_open_lookups();
+}
