@@ -203,7 +203,7 @@ void keep_lines_in_step(const line_buffer* b, const line_buffer* t, int lines_re
 // goes at either end where it would join the text around it (and in its
 // place when it is empty and the text on both sides would join).
 void keep_apart(const line_buffer* b, int32_t mark, line_buffer* t) {
-    char before = mark > 0 ? b->base[mark - 1] : 0;
+    char before = buffer_byte_before(b, mark);
     char after = *b->cursor;
     if (t->end == t->base) {
         if (before && tokens_would_join(before, after)) buffer_replace(t, 0, 0, " ", 1);
@@ -239,7 +239,8 @@ void expand_macro(macro* m, line_buffer* b) {
         expansion.arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
         heap_extra_bytes += int32_t(arg_stack_size * sizeof(arg_entry));
     }
-    int32_t mark = int32_t(b->mark - b->base);
+    // The text in front of the call is finished: the expansion goes behind it.
+    buffer_gap_to(b, int32_t(b->mark - b->base));
     line_buffer t;
     if (m->macro_kind == macro_user) {
         expand_user_macro(m, b, &t);
@@ -249,8 +250,12 @@ void expand_macro(macro* m, line_buffer* b) {
         buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
     }
     if (outermost) keep_lines_in_step(b, &t, src.line_count - first_line);
+    // Reading the arguments may have closed the gap, which moves the call.
+    int32_t mark = int32_t(b->mark - b->base);
     keep_apart(b, mark, &t);
-    int32_t behind = buffer_replace(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
+    int32_t length = int32_t(t.end - t.base);
+    int32_t behind = buffer_emit(b, mark, int32_t(b->cursor - b->base), t.base, length);
+    b->mark = b->base + b->gap_start - length;
     b->cursor = b->base + behind;
     buffer_close(&t);
 }
