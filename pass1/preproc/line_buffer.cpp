@@ -71,7 +71,6 @@ void buffer_close(line_buffer* b) {
     heap_free_if(b->base);
     b->base = b->line_start = b->mark = b->cursor = b->end = nullptr;
     b->capacity = 0;
-    b->gap_start = b->gap_length = 0;
 }
 
 int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length) {
@@ -105,6 +104,7 @@ int32_t buffer_emit_at_gap(line_buffer* b, int32_t from, int32_t to, const char*
         b->end = b->base + to + tail;
     }
     if (length) std::memcpy(b->base + b->gap_start, text, size_t(length));
+    if (b->mark == b->base + from) b->mark = b->base + b->gap_start;
     b->gap_start += length;
     b->gap_length = to - b->gap_start;
     return to;

@@ -77,7 +77,8 @@ inline void buffer_gap_to(line_buffer* b, int32_t at) {
 // front of it), which then ends behind it.  Returns the offset at which
 // the text behind `to` now begins: the rest of the text moves up when the
 // gap is too small.  Without a gap, a short rest moves less than a gap
-// would cost, and the replacement is made in place.
+// would cost, and the replacement is made in place.  b->mark, when it is
+// on `from`, stays on the first byte of the text written.
 constexpr int32_t in_place_tail = 256;  // the longest rest moved so
 int32_t buffer_emit_at_gap(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length);
 inline bool buffer_replaces_in_place(const line_buffer* b, int32_t to) {
@@ -96,11 +97,10 @@ int32_t buffer_move_rest_down(line_buffer* b);
 inline int32_t buffer_close_gap(line_buffer* b) { return b->gap_length ? buffer_move_rest_down(b) : 0; }
 // The offset that offset `at` (behind the gap) has once the gap is closed.
 inline int32_t buffer_text_offset(const line_buffer* b, int32_t at) { return at - b->gap_length; }
-// The byte in front of the text at offset `at` (behind the gap), or 0 at
-// the start of the allocation.
-inline char buffer_byte_before(const line_buffer* b, int32_t at) {
-    int32_t before = b->gap_length ? b->gap_start : at;
-    return before > 0 ? b->base[before - 1] : 0;
+// The last byte of the finished text, once buffer_gap_to has made the gap
+// end at the text that follows it (or 0 at the start of the allocation).
+inline char buffer_last_finished(const line_buffer* b) {
+    return b->gap_start > 0 ? b->base[b->gap_start - 1] : 0;
 }
 
 }  // namespace pass1
