@@ -95,6 +95,9 @@ symbol* scope_list_without_loop(symbol* head) {
 }
 
 void scope_unlink(symbol* s) {
+    // A list that closed into a ring (a record listed twice) is cut first,
+    // or the search for a record not on it would never end.
+    syms.scope_list = scope_list_without_loop(syms.scope_list);
     for (symbol** link = &syms.scope_list; *link; link = &(*link)->scope_next) {
         if (*link == s) {
             *link = s->scope_next;

@@ -6,6 +6,7 @@
 // a line or an expansion may pass the 64 KB of an ordinary block.
 #include "pass1/preproc/line_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/heap.h"
@@ -29,9 +30,8 @@ int32_t grown_capacity(int32_t capacity, int32_t needed) {
     return capacity;
 }
 
-}  // namespace
-
-void buffer_grow(line_buffer* b, int32_t needed) {
+// Grows b to the capacity for `needed` bytes of text.
+void grow_to(line_buffer* b, int32_t needed) {
     int32_t capacity = grown_capacity(b->capacity, needed);
     char* old = b->base;
     char* fresh = static_cast<char*>(heap_realloc_large(old, uint32_t(capacity)));
@@ -43,11 +43,21 @@ void buffer_grow(line_buffer* b, int32_t needed) {
     b->capacity = capacity;
 }
 
+}  // namespace
+
+void buffer_grow(line_buffer* b, int32_t at, int32_t more) {
+    int32_t needed = at + more;
+    if (b->gap_length && at >= b->gap_start + b->gap_length) needed -= b->gap_length;
+    if (needed >= b->capacity - 4) grow_to(b, needed);
+    if (at + more >= b->capacity - 4) buffer_close_gap(b);
+}
+
 void buffer_open(line_buffer* b, int32_t capacity) {
     b->base = static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
     std::memset(b->base, 0, size_t(capacity));
     b->capacity = capacity;
     b->line_start = b->mark = b->cursor = b->end = b->base;
+    b->gap_start = b->gap_length = 0;
 }
 
 void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity) {
@@ -66,12 +76,57 @@ void buffer_close(line_buffer* b) {
 int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length) {
     int32_t tail = int32_t(b->end - b->base) - to;  // bytes behind the replaced span
     int32_t growth = length - (to - from);
-    if (growth > 0) buffer_reserve(b, growth);
+    if (growth > 0) buffer_reserve_at(b, int32_t(b->end - b->base), growth);
     char* base = b->base;
     std::memmove(base + from + length, base + to, size_t(tail) + 1);  // with the NUL
     if (length) std::memcpy(base + from, text, size_t(length));
     b->end = base + from + length + tail;
     return from + length;
+}
+
+void buffer_move_gap(line_buffer* b, int32_t at) {
+    int32_t rest = b->gap_start + b->gap_length;
+    if (at > rest) std::memmove(b->base + b->gap_start, b->base + rest, size_t(at - rest));
+    b->gap_start += at - rest;
+}
+
+int32_t buffer_emit_at_gap(line_buffer* b, int32_t from, int32_t to, const char* text, int32_t length) {
+    int32_t tail = int32_t(b->end - b->base) - to;  // bytes behind the replaced span
+    buffer_gap_to(b, from);
+    if (length > to - b->gap_start) {
+        // The gap is too small: the text behind moves up, as far as the
+        // allocation goes, so that the next expansions fit in front of it.
+        int32_t needed = b->gap_start + length + tail;
+        if (needed >= b->capacity - 4) grow_to(b, needed);
+        int32_t moved = std::max(b->gap_start + length, b->capacity - 5 - tail);
+        std::memmove(b->base + moved, b->base + to, size_t(tail) + 1);  // with the NUL
+        to = moved;
+        b->end = b->base + to + tail;
+    }
+    if (length) std::memcpy(b->base + b->gap_start, text, size_t(length));
+    if (b->mark == b->base + from) b->mark = b->base + b->gap_start;
+    b->gap_start += length;
+    b->gap_length = to - b->gap_start;
+    return to;
+}
+
+int32_t buffer_take_back(line_buffer* b, int32_t from) {
+    int32_t n = b->gap_start - from;
+    int32_t rest = b->gap_start + b->gap_length;
+    if (b->gap_length) std::memmove(b->base + rest - n, b->base + from, size_t(n));
+    b->gap_start = from;
+    return rest - n;
+}
+
+int32_t buffer_move_rest_down(line_buffer* b) {
+    int32_t gap = b->gap_length;
+    char* rest = b->base + b->gap_start + gap;
+    std::memmove(b->base + b->gap_start, rest, size_t(b->end - rest) + 1);  // with the NUL
+    if (b->mark >= rest) b->mark -= gap;
+    if (b->cursor >= rest) b->cursor -= gap;
+    b->end -= gap;
+    b->gap_length = 0;
+    return gap;
 }
 
 }  // namespace pass1

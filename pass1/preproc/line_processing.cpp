@@ -99,7 +99,7 @@ int32_t find_comment_end(line_buffer* b, int32_t s, int32_t start_line) {
     return close ? int32_t(close - b->base) : -1;
 }
 
-// Replaces [from, to) by one blank; the text behind moves down.
+// Replaces [from, to) by one blank in place; the text behind moves down.
 void replace_by_blank(line_buffer* b, int32_t from, int32_t to) {
     char* base = b->base;
     base[from] = ' ';
@@ -121,6 +121,9 @@ struct comment_cut {
 // lines, each further physical line is read over the rest of the comment,
 // and the line break it leaves goes in as a CR LF pair, at the comment or,
 // with a name, in front of that name (whose offset moves behind the pair).
+// Without a name the blank goes to the finished text (the scan is past
+// it) unless the rest is short enough to move; with one it stays in place,
+// as the name in front is not yet done.
 comment_cut cut_comment(line_buffer* b, int32_t at, int32_t* name) {
     if (b == &src.main_buffer) line_scan.first_altered = std::min(line_scan.first_altered, at);
     int32_t start_line = src.line_count;
@@ -128,6 +131,7 @@ comment_cut cut_comment(line_buffer* b, int32_t at, int32_t* name) {
     for (;;) {
         int32_t close = find_comment_end(b, s, start_line);
         if (close >= 0) {
+            if (!name && !buffer_replaces_in_place(b, close + 2)) return {buffer_emit_at_gap(b, at, close + 2, " ", 1), true};
             replace_by_blank(b, at, close + 2);
             return {at + 1, true};
         }
@@ -137,6 +141,10 @@ comment_cut cut_comment(line_buffer* b, int32_t at, int32_t* name) {
             end_text_at(b, at + 1);
             return {at + 1, false};
         }
+        // The next line is read at the end of the text, which must be whole.
+        int32_t moved = buffer_close_gap(b);
+        at -= moved;
+        if (name) *name -= moved;
         if (name) {
             read_line(b, b->base + at);
             buffer_replace(b, *name, *name, "\r\n", 2);
@@ -207,8 +215,10 @@ int32_t step_over_literal(line_buffer* b, int32_t i) {
     }
     if (q < end) return int32_t(q + 1 - base);
     report_at(src.line_count, msg::newline_in, message_text(quote == '"' ? msg::word_string : msg::word_character_constant));
-    int32_t at = int32_t(q - base);
+    // q is at the end; the closing quote goes behind it (the room made may
+    // close a gap, which moves the end).
     buffer_reserve(b, 1);
+    int32_t at = int32_t(b->end - b->base);
     b->base[at] = quote;
     end_text_at(b, at + 1);
     return at + 1;
@@ -229,7 +239,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end,
             b->cursor = base + j;
             expand_macro(m, b);
             *expanded = true;
-            note_expansion(b, name, int32_t(b->cursor - b->base));
+            note_expansion(b, int32_t(b->mark - b->base), b->gap_start);
             return int32_t(b->cursor - b->base);
         }
         if (base[j] != '/') return j;
@@ -300,21 +310,27 @@ bool trailing_name(const char* base, int32_t from, int32_t to, int32_t* start, i
     return true;
 }
 
-// After an expansion inserted at [b->mark, *i): a name of a function-like
-// macro at its end is scanned again with the text behind, unless it is
-// painted (then *painted_end records where it ends).
+// After an expansion written at [b->mark, gap_start): a name of a
+// function-like macro at its end goes back in front of the text behind, to
+// be scanned again with it, unless it is painted (then *painted_end records
+// where it ends).
 void rescan_tail(line_buffer* b, int32_t* i, int32_t* painted_end) {
     int32_t s, e;
-    if (!trailing_name(b->base, int32_t(b->mark - b->base), *i, &s, &e)) return;
+    if (!trailing_name(b->base, int32_t(b->mark - b->base), b->gap_start, &s, &e)) return;
     if (expansion.tail_painted) {
         *painted_end = e;
         return;
     }
     macro* m = macro_lookup(b->base + s, int(e - s), false);
-    if (m && m->param_count >= 0 && expandable(m)) *i = s;
+    if (m && m->param_count >= 0 && expandable(m)) *i = buffer_take_back(b, s);
 }
 
+// The end of the scan: the gap closes, so the text is whole again.
+void end_scan(line_buffer* b) { buffer_close_gap(b); }
+
 // The one scan of a logical line: from offset i to the end of b's text.
+// Offsets i and those of the helpers are in the text behind the gap;
+// begin and painted_end count as in the text once the gap is closed.
 void scan_text(line_buffer* b, int32_t i) {
     int32_t begin = i;
     int32_t painted_end = -1;  // end of the last name that may never expand
@@ -326,6 +342,8 @@ void scan_text(line_buffer* b, int32_t i) {
         switch (scan.table[static_cast<unsigned char>(*p)]) {
         case sc_nul:
             if (p >= b->end) {
+                end_scan(b);
+                i = int32_t(b->end - b->base);
                 // Only a painted name can make the tail painted.
                 int32_t s, e;
                 line_scan.tail_painted = painted_end >= 0 &&
@@ -339,6 +357,7 @@ void scan_text(line_buffer* b, int32_t i) {
                 if (suppression_recording()) note_line_comment(b, begin, i);
                 *p = ' ';
                 end_text_at(b, i + 1);
+                end_scan(b);
                 return;
             }
             if (p[1] != '*') i++;
@@ -357,13 +376,13 @@ void scan_text(line_buffer* b, int32_t i) {
                            ? nullptr
                            : macro_find(p, int(q - p), macro_name_hash(p, int(q - p)));
             if (!m || !expandable(m)) {
-                if (m && m->macro_kind == macro_disabled) painted_end = name_end;
+                if (m && m->macro_kind == macro_disabled) painted_end = buffer_text_offset(b, name_end);
                 i = name_end;
             } else if (m->param_count < 0) {
                 b->mark = p;
                 b->cursor = q;
                 expand_macro(m, b);
-                note_expansion(b, int32_t(p - base), int32_t(b->cursor - b->base));
+                note_expansion(b, int32_t(b->mark - b->base), b->gap_start);
                 i = int32_t(b->cursor - b->base);
                 rescan_tail(b, &i, &painted_end);
             } else {

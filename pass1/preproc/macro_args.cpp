@@ -70,6 +70,8 @@ void put_line_break(line_buffer* a) {
 // does not run on past the end of an included file either.
 char* next_physical_line(line_buffer* b, char* p) {
     if (src.end_of_input || file_ends_here()) return nullptr;
+    // The line goes at the end of the text, which must be whole for it.
+    p -= buffer_close_gap(b);
     int16_t ended = read_line(b, p);
     if (ended && b->cursor == b->end) return nullptr;
     return b->cursor;

@@ -9,6 +9,7 @@
 // end of the input inside an argument list (error 128).
 #include "pass1/preproc/macro_expand.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -117,9 +118,11 @@ void put_pasted(line_buffer* t, const arg_entry& e, bool cut_leading, bool cut_t
     else put_apart(t, p, int32_t(end - p));
 }
 
-// Fills the body of m with the arguments into t.
+// Fills the body of m with the arguments into t.  The bound on its length
+// is counted in 64 bits: a thousand uses of an argument of megabytes pass
+// 2^31, and the text then ends at the buffer bound as it grows.
 void substitute(const macro* m, arg_entry* args, line_buffer* t) {
-    int32_t limit = m->body_length;
+    int64_t limit = m->body_length;
     for (const body_piece* p = m->pieces; p; p = p->next_piece) {
         arg_entry& e = args[p->param_index];
         limit += 2;  // the blanks that may keep an argument apart
@@ -127,7 +130,7 @@ void substitute(const macro* m, arg_entry* args, line_buffer* t) {
         else if (p->paste_before || p->paste_after) limit += e.raw_length;
         else limit += e.expanded_length;
     }
-    buffer_open(t, capacity_for(limit + 100));
+    buffer_open(t, capacity_for(int32_t(std::min<int64_t>(limit + 100, buffer_size_limit))));
     const char* body = m->body;
     // An expanded argument is kept apart from the body text on both sides.
     bool after_argument = false;
@@ -203,11 +206,12 @@ void keep_lines_in_step(const line_buffer* b, const line_buffer* t, int lines_re
     if (breaks != lines_read) src.resync_pending = 1;
 }
 
-// The expansion t is to replace b's text from mark to b->cursor: a blank
-// goes at either end where it would join the text around it (and in its
-// place when it is empty and the text on both sides would join).
-void keep_apart(const line_buffer* b, int32_t mark, line_buffer* t) {
-    char before = mark > 0 ? b->base[mark - 1] : 0;
+// The expansion t is to replace b's text from mark to b->cursor, which
+// the finished text ends in front of: a blank goes at either end where it
+// would join the text around it (and in its place when it is empty and the
+// text on both sides would join).
+void keep_apart(const line_buffer* b, line_buffer* t) {
+    char before = buffer_last_finished(b);
     char after = *b->cursor;
     if (t->end == t->base) {
         if (before && tokens_would_join(before, after)) buffer_replace(t, 0, 0, " ", 1);
@@ -246,7 +250,8 @@ void expand_macro(macro* m, line_buffer* b) {
         expansion.arg_stack = static_cast<arg_entry*>(heap_calloc(arg_stack_size, sizeof(arg_entry)));
         heap_extra_bytes += int32_t(arg_stack_size * sizeof(arg_entry));
     }
-    int32_t mark = int32_t(b->mark - b->base);
+    // The text in front of the call is finished: the expansion goes behind it.
+    buffer_gap_to(b, int32_t(b->mark - b->base));
     line_buffer t;
     if (m->macro_kind == macro_user) {
         expand_user_macro(m, b, &t);
@@ -256,9 +261,11 @@ void expand_macro(macro* m, line_buffer* b) {
         buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
     }
     if (outermost) keep_lines_in_step(b, &t, src.line_count - first_line);
-    keep_apart(b, mark, &t);
-    int32_t behind = buffer_replace(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
-    b->cursor = b->base + behind;
+    // Reading the arguments may have closed the gap, which moves the call.
+    int32_t mark = int32_t(b->mark - b->base);
+    keep_apart(b, &t);
+    int32_t behind = buffer_emit(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
+    b->cursor = b->base + behind;  // the buffer may have moved
     buffer_close(&t);
 }
 

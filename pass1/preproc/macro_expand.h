@@ -40,8 +40,10 @@ extern expansion_state expansion;
 
 // Expands m in b.  b->mark is on the first character of the name; b->cursor
 // is behind the name (macros without parameter list and the special macros)
-// or on the '(' (macros with parameters).  On return the call is replaced,
-// b->end moved and b->cursor stands behind the inserted text.  For a macro
+// or on the '(' (macros with parameters).  On return the call is replaced:
+// its expansion ends the finished text of b (b->mark on its first byte,
+// b->gap_start behind it), b->end moved and b->cursor stands on the text
+// that followed the call, behind the gap (see line_buffer).  For a macro
 // with parameters process_line calls it only when a '(' follows the name;
 // line breaks of a comment between the two go ahead of the name (the name
 // moves behind them), so that a name without '(' stays intact.

@@ -1,6 +1,7 @@
 // The growable line buffers and the macro_strings pool of source input:
 // growth by doubling with every pointer moved, the bound on growth, in-place
 // replacement, and the block accounting of macro_strings.
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -45,6 +46,55 @@ TEST(LineBuffer, ReplaceGrowsAndShrinksTheText) {
     EXPECT_STREQ(b.base, "y + 1");
     EXPECT_EQ(*b.end, 0);
     buffer_close(&b);
+}
+
+// The gap: a scan that writes each replacement at the gap must leave the
+// same text, grown at the same moments to the same capacities, as
+// replacing each span in place; reserving behind the gap counts the text
+// without it.  Replacements of every size in a pseudo-random order, with
+// names taken back in front of the rest as a scan does.
+TEST(LineBuffer, GapGivesTheTextAndCapacitiesOfReplacingInPlace) {
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        uint32_t r = seed;
+        auto next = [&r](uint32_t n) { r = r * 1103515245u + 12345u; return (r >> 8) % n; };
+        std::string start(40 + next(200), 'x');
+        line_buffer gap, flat;
+        buffer_open_text(&gap, start.data(), int32_t(start.size()), 64);
+        buffer_open_text(&flat, start.data(), int32_t(start.size()), 64);
+        int32_t at = 0, flat_at = 0;  // scan positions
+        while (at < gap.end - gap.base) {
+            int32_t rest = int32_t(gap.end - gap.base) - at;
+            int32_t from = at + int32_t(next(uint32_t(std::min(rest, 5)))), to = from + 1 + int32_t(next(3));
+            if (to > at + rest) to = at + rest;
+            std::string text(next(4) == 0 ? 0 : next(3) == 0 ? 300 + next(3000) : next(12), char('a' + next(26)));
+            int32_t shift = from - at;
+            at = buffer_emit(&gap, from, to, text.data(), int32_t(text.size()));
+            flat_at = buffer_replace(&flat, flat_at + shift, flat_at + shift + (to - from), text.data(), int32_t(text.size()));
+            ASSERT_EQ(gap.capacity, flat.capacity) << "seed " << seed;
+            if (text.size() > 2 && next(3) == 0) {  // the last two bytes go back in front of the rest
+                at = buffer_take_back(&gap, gap.gap_start - 2);
+                flat_at -= 2;
+            }
+            if (next(50) == 0) {  // a byte appended at the end, as a literal left open
+                int32_t gap_before = gap.gap_length;
+                buffer_reserve(&gap, 1);  // may close the gap, moving the rest down
+                at -= gap_before - gap.gap_length;
+                *gap.end++ = ';';
+                *gap.end = 0;
+                buffer_reserve(&flat, 1);
+                *flat.end++ = ';';
+                *flat.end = 0;
+                ASSERT_EQ(gap.capacity, flat.capacity) << "seed " << seed;
+                ASSERT_LT(gap.end - gap.base, gap.capacity - 4);
+            }
+            ASSERT_EQ(at - gap.gap_length, flat_at) << "seed " << seed;
+        }
+        buffer_close_gap(&gap);
+        EXPECT_EQ(std::string(gap.base, gap.end), std::string(flat.base, flat.end)) << "seed " << seed;
+        EXPECT_EQ(*gap.end, 0);
+        buffer_close(&gap);
+        buffer_close(&flat);
+    }
 }
 
 TEST(LineBuffer, OpenTextDoublesPastTheLength) {
