@@ -161,6 +161,27 @@ bool match_format(std::string_view format, std::string_view text, std::vector<st
     return true;
 }
 
+namespace {
+
+// The rule of pass1's catalogue entry number, without its switch; the
+// "other" rule for -1.
+message_rule catalogue_rule(int number) {
+    message_rule rule;
+    if (number < 0) {
+        rule.id = "P1-other";
+        rule.text = "other pass1 diagnostics";
+        rule.order = message_count;
+        return rule;
+    }
+    rule.id = pass1_id(number);
+    rule.text = message_catalogue[number].text;
+    rule.order = number;
+    if (const nerak_rules::rule_info* info = pass1::rule_info(number)) rule.cls = info->cls;
+    return rule;
+}
+
+}  // namespace
+
 message_rule pass1_rule(std::string_view message, bool internal) {
     message_rule rule;
     if (internal) {
@@ -182,16 +203,8 @@ message_rule pass1_rule(std::string_view message, bool internal) {
             }
         }
     }
-    if (best < 0) {
-        rule.id = "P1-other";
-        rule.text = "other pass1 diagnostics";
-        rule.order = message_count;
-        return rule;
-    }
-    rule.id = pass1_id(best);
-    rule.text = message_catalogue[best].text;
-    rule.order = best;
-    if (const nerak_rules::rule_info* info = pass1::rule_info(best)) rule.cls = info->cls;
+    rule = catalogue_rule(best);
+    if (best < 0) return rule;
     int sw = message_catalogue[best].guard;
     if (sw == sw_by_caller) sw = switch_by_caller(best, best_args);
     if (sw >= 0) {
@@ -250,19 +263,10 @@ const nerak_rules::rule_info* rule_info(int pass, int number) {
 }
 
 message_rule pass1_rule_of(int number, const std::string& switch_name, bool internal) {
-    message_rule rule;
     if (internal) return pass1_rule("", true);
     message_kind kind = number > 0 && number < message_count ? message_catalogue[number].kind : msg_unused;
-    if (kind == msg_word || kind == msg_unused) {
-        rule.id = "P1-other";
-        rule.text = "other pass1 diagnostics";
-        rule.order = message_count;
-        return rule;
-    }
-    rule.id = pass1_id(number);
-    rule.text = message_catalogue[number].text;
-    rule.order = number;
-    if (const nerak_rules::rule_info* info = pass1::rule_info(number)) rule.cls = info->cls;
+    message_rule rule = catalogue_rule(kind == msg_word || kind == msg_unused ? -1 : number);
+    if (rule.id == "P1-other") return rule;
     for (int i = 0; i < warning_switch_count && !switch_name.empty(); i++)
         if (switch_name == switch_table()[i].name) {
             rule.switch_name = switch_name;
