@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/config_location.h"
+
 namespace nerak {
 
 namespace {
@@ -23,11 +25,11 @@ bool executable_file(const std::string& path) {
 }  // namespace
 
 std::string own_directory(const char* argv0) {
+    std::string dir = executable_directory();
+    if (!dir.empty() || !argv0 || !std::strchr(argv0, '/')) return dir;
     std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec && argv0 && std::strchr(argv0, '/')) self = std::filesystem::absolute(argv0, ec);
-    if (ec || self.empty()) return "";
-    return self.parent_path().string();
+    std::filesystem::path self = std::filesystem::absolute(argv0, ec);
+    return ec ? "" : self.parent_path().string();
 }
 
 std::string find_pass(const std::string& name, const char* argv0) {
