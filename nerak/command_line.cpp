@@ -47,7 +47,8 @@ output_format format_named(const std::string& name) {
     if (name == "text") return output_format::text;
     if (name == "gnu") return output_format::gnu;
     if (name == "sarif") return output_format::sarif;
-    usage_error("unknown format '" + name + "'; the formats are text, gnu and sarif");
+    if (name == "html") return output_format::html;
+    usage_error("unknown format '" + name + "'; the formats are text, gnu, sarif and html");
 }
 
 colour_mode colour_named(const std::string& name) {
@@ -108,7 +109,7 @@ void check_pass1_letter(const std::string& arg) {
 command_options parse_command_line(int argc, char** argv) {
     command_options opts;
     arg_cursor c{argc, argv};
-    bool inputs_only = false;
+    bool inputs_only = false, output_given = false;
     for (; c.i < argc; c.i++) {
         std::string arg = argv[c.i];
         std::string value;
@@ -146,6 +147,9 @@ command_options parse_command_line(int argc, char** argv) {
             opts.jobs = job_count(value);
         } else if (long_option(c, arg, "--format", &value)) {
             opts.format = format_named(value);
+        } else if (long_option(c, arg, "--output", &value) || long_option(c, arg, "--html", &value)) {
+            opts.html_dir = value;
+            output_given |= arg.compare(0, 8, "--output") == 0;
         } else if (long_option(c, arg, "--config", &value)) {
             opts.config = value;
             opts.config_given = true;
@@ -178,6 +182,11 @@ command_options parse_command_line(int argc, char** argv) {
             usage_error("unknown option '" + arg + "'");
         }
     }
+    if (opts.format == output_format::html && opts.html_dir.empty())
+        usage_error("--format=html needs --output=DIR, the report's directory");
+    if (output_given && opts.format != output_format::html)
+        usage_error("--output names the directory of --format=html; beside another format, --html=DIR writes "
+                    "the report");
     return opts;
 }
 

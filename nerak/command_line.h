@@ -6,7 +6,7 @@
 
 namespace nerak {
 
-enum class output_format { text, gnu, sarif };
+enum class output_format { text, gnu, sarif, html };
 enum class colour_mode { automatic, always, never };
 
 // An input in command-line order: a file, directory or @listfile, or a
@@ -37,6 +37,9 @@ struct command_options {
     // (each as given, in order), --baseline=OLD.sarif.
     std::vector<std::string> disable, suppress;
     std::string baseline;
+    // The HTML report's directory: --output with --format=html, or --html
+    // beside another format; empty: none.
+    std::string html_dir;
 };
 
 // Reads argv; --help and --version print and end the run with 0, a usage

@@ -22,8 +22,12 @@ const entry inputs[] = {
 
 const entry options[] = {
     {"-j N, --jobs=N", "N pass1 runs at a time (default: processors)"},
-    {"--format=text|gnu|sarif", "text: the passes' lines (default); gnu: file:line: kind: message "
-                                "[switch]; sarif: SARIF 2.1.0"},
+    {"--format=text|gnu|sarif|html", "text: the passes' lines (default); gnu: file:line: kind: message "
+                                     "[switch]; sarif: SARIF 2.1.0; html: a report of pages in the "
+                                     "directory --output names"},
+    {"--output=DIR", "html: the report's directory (index.html, a page per file with findings, a page "
+                     "per rule found)"},
+    {"--html=DIR", "write the HTML report to DIR too, beside another format"},
     {"--crlf", "text: keep the passes' CR LF line ends"},
     {"--style", "show style findings too (naming, layout, unused code); bug and portability findings are "
                 "shown by default, and a switch turned on by name (-wfbr) shows its findings whatever "

@@ -117,7 +117,7 @@ diag_line as_diag_line(const channel_finding& f) {
 report_writer::report_writer(const command_options& opts, progress& bar)
     : format_(opts.format), crlf_(opts.crlf), bar_(bar), selection_(selection_of(opts)),
       colour_(colour_wanted(opts.colour)), per_unit_(opts.per_unit),
-      keep_guarded_(include_warnings_asked(opts)), root_given_(!opts.source_root.empty()) {
+      keep_guarded_(include_warnings_asked(opts)), root_given_(!opts.source_root.empty()), html_dir_(opts.html_dir) {
     sarif_.set_root(opts.source_root);
 }
 
@@ -181,6 +181,7 @@ void report_writer::text_from_channel(const source_unit& unit, const std::vector
             // Left out of the text when disabled, suppressed or in the baseline.
             std::string fingerprint;
             if (judged(rule, file, path, d.line, &fingerprint) != verdict::report) continue;
+            keep_for_html(1, rule, d, file, path, d.line, match ? match->col : 0);
         }
         count(d);
         *to += coloured_text_line(escape_controls(relative_names(named_from(unit, d))), d) + line_end();
@@ -203,7 +204,7 @@ void report_writer::findings_from_channel(const source_unit& unit, const channel
         verdict v = judged(rule, file, path, f.line, &fingerprint);
         if (v == verdict::report && cv == channel_verdict::in_source) v = verdict::suppressed_in_source;
         if (!reported_somewhere(v)) continue;
-        if (v == verdict::report) count(d);
+        if (v == verdict::report) count(d), keep_for_html(1, rule, d, file, path, f.line, f.col);
         if (format_ == output_format::gnu) {
             *text += gnu_line(file, f.line, d, off_option_of(rule), f.col);
             continue;
@@ -236,6 +237,20 @@ void report_writer::mark_suppression(verdict v, sarif_result* r) const {
     } else if (v == verdict::suppressed_in_source) {
         r->suppression_kind = "inSource";
     }
+}
+
+void report_writer::keep_for_html(int pass, const message_rule& rule, const diag_line& d, const std::string& file,
+                                  const std::string& path, int line, int col) {
+    if (html_dir_.empty()) return;
+    html_.add({pass, rule, d.level, d.message, file, path, line, col});
+}
+
+// The headers a unit read, for their pages' lists of the files that read them.
+void report_writer::keep_includes(const source_unit& unit, const channel_record& channel) {
+    if (html_dir_.empty()) return;
+    std::string main = shown_path(path_from(unit.dir, slashed(unit.path)));
+    for (const channel_file& f : channel.files)
+        if (!f.includer.empty()) html_.add_include(shown_path(path_from(unit.dir, slashed(f.file))), main);
 }
 
 void report_writer::count(const diag_line& d) {
@@ -279,6 +294,7 @@ void report_writer::pass_errors(const std::string& err) {
 void report_writer::unit_output(const source_unit& unit, const std::string& out, const std::string& err,
                                 const channel_record& channel) {
     unit_number_++;
+    keep_includes(unit, channel);
     std::string text, errors;
     if (channel.present) {
         std::vector<diag_line> out_lines = read_pass1_lines(out), err_lines = read_pass1_lines(err);
@@ -313,6 +329,7 @@ void report_writer::unit_output(const source_unit& unit, const std::string& out,
                 return;
         }
         if (v == verdict::report) count(d);
+        if (v == verdict::report && d.type == line_type::diagnostic) keep_for_html(1, rule, d, file, path, d.line, 0);
         if (format_ == output_format::text) {
             (from_err ? errors : text) +=
                 coloured_text_line(escape_controls(relative_names(named_from(unit, d))), d) + line_end();
@@ -384,7 +401,7 @@ void report_writer::pass2_output(const std::string& out, const std::string& err,
             std::string fingerprint;
             verdict v = judged(rule, file, file, f.line, &fingerprint);
             if (!reported_somewhere(v)) continue;
-            if (v == verdict::report) count(d);
+            if (v == verdict::report) count(d), keep_for_html(2, rule, d, file, file, f.line, 0);
             // The related place is the text's other one (a duplicate's first definition).
             pass2_finding places = pass2_rule(f.text);
             if (format_ == output_format::gnu) {
@@ -419,6 +436,7 @@ void report_writer::pass2_output(const std::string& out, const std::string& err,
             if (v == verdict::suppressed && format_ != output_format::sarif) continue;
         }
         if (v == verdict::report) count(d);
+        if (v == verdict::report && d.type == line_type::diagnostic) keep_for_html(2, f.rule, d, file, file, f.line, 0);
         if (format_ == output_format::text) {
             std::string line = relative_names(d.text);
             if (d.type == line_type::diagnostic) line = with_header_paths(line, d.message);
@@ -448,6 +466,7 @@ void report_writer::failure(const std::string& text) {
     bar_.clear();
     complain("%s", text.c_str());
     sarif_.add_failure(text);
+    html_.add_failure(text);
 }
 
 void report_writer::note(const std::string& text) {
@@ -458,6 +477,7 @@ void report_writer::note(const std::string& text) {
 void report_writer::finish(int files) {
     bar_.clear();
     if (format_ == output_format::sarif) write_out(sarif_.text());
+    if (!html_dir_.empty()) html_.write(html_dir_, command_line_, files);
     if (isatty(2) != 1) return;
     std::string line = counted(errors_, "error") + ", " + counted(warnings_, "warning") + " in " +
                        counted(files, "file");

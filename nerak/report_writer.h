@@ -7,6 +7,8 @@
 // (not with NO_COLOR or TERM=dumb), and a summary line ends the run on
 // standard error when that is a terminal.
 //   sarif  one SARIF 2.1.0 log, written when the run is over
+//   html   the pages of html_report.h, written when the run is over (also
+//          beside another format with --html)
 #pragma once
 #include <map>
 #include <string>
@@ -18,6 +20,7 @@
 #include "nerak/diag_lines.h"
 #include "nerak/finding_filter.h"
 #include "nerak/fingerprints.h"
+#include "nerak/html_report.h"
 #include "nerak/progress.h"
 #include "nerak/rule_selection.h"
 #include "nerak/sarif_log.h"
@@ -49,6 +52,9 @@ public:
     void default_source_root(const std::string& dir) {
         if (!root_given_) sarif_.set_root(dir);
     }
+
+    // The command line the HTML report shows.
+    void command_line(std::string text) { command_line_ = std::move(text); }
 
     // exit_clean, exit_warnings or exit_errors by what was reported, or
     // exit_failed after a failure.
@@ -82,6 +88,10 @@ private:
     std::string line_end() const { return crlf_ ? "\r\n" : "\n"; }
     void pass_errors(const std::string& err);
     void count(const diag_line& d);
+    // A finding reported, kept for the HTML report when there is one.
+    void keep_for_html(int pass, const message_rule& rule, const diag_line& d, const std::string& file,
+                       const std::string& path, int line, int col);
+    void keep_includes(const source_unit& unit, const channel_record& channel);
     bool shows(const diag_line& d, const message_rule& rule);
     std::string coloured_text_line(const std::string& line, const diag_line& d) const;
     // off_option: the option that turns the finding off, shown in brackets.
@@ -104,6 +114,8 @@ private:
     int unit_number_ = 0;                  // the unit whose output is read, from 1
     std::map<std::string, int> seen_;
     std::vector<std::string> header_dirs_;      // finding key: the unit that reported it first
+    std::string html_dir_, command_line_;
+    html_report html_;
 };
 
 }  // namespace nerak

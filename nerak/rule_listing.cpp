@@ -12,14 +12,6 @@
 
 namespace nerak {
 
-namespace {
-
-struct listed_rule {
-    int pass, number;
-    std::string id, message, switches;
-    const nerak_rules::rule_info* info;
-};
-
 std::vector<listed_rule> all_rules() {
     pass1::reset_warning_switches();
     std::vector<listed_rule> rules;
@@ -38,6 +30,8 @@ std::vector<listed_rule> all_rules() {
                          n == pass2::msg_should_be_static + 1 ? "-T" : "", rule_info(2, n)});
     return rules;
 }
+
+namespace {
 
 std::string padded(const std::string& s, size_t width) {
     return s.size() >= width ? s + " " : s + std::string(width - s.size(), ' ');
@@ -101,6 +95,12 @@ std::string list_checks(const rule_selection& sel) {
     return out;
 }
 
+std::string rule_status_text(const listed_rule& r) {
+    rule_selection defaults = selection_of(command_options{});
+    return std::string("Class: ") + nerak_rules::class_name(r.info->cls) + ". Switch: " + switch_text(r) + ". " +
+           default_text(r, defaults);
+}
+
 std::string checks_document() {
     rule_selection defaults = selection_of(command_options{});
     std::vector<listed_rule> rules = all_rules();
@@ -125,8 +125,7 @@ std::string checks_document() {
                "" + cell(r.info->description) + " |\n";
     for (const listed_rule& r : rules) {
         out += "\n## " + r.id + "\n\n`" + r.message + "`\n\n";
-        out += std::string("Class: ") + nerak_rules::class_name(r.info->cls) + ". Switch: " + switch_text(r) +
-               ". " + default_text(r, defaults) + "\n\n";
+        out += rule_status_text(r) + "\n\n";
         out += std::string(r.info->description) + "\n\n";
         if (*r.info->example) {
             out += "```c\n" + std::string(r.info->example) + "```\n\n";

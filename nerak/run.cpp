@@ -30,6 +30,7 @@
 #include "nerak/children.h"
 #include "nerak/command_line.h"
 #include "nerak/config_files.h"
+#include "nerak/html_report.h"
 #include "nerak/pass_programs.h"
 #include "nerak/progress.h"
 #include "nerak/output_sink.h"
@@ -324,6 +325,7 @@ int run_nerak(int argc, char** argv) {
     std::string config = passes_config(bundled, user_config, tmp);
     checking_run run(opts, list.units, pass1, pass2, config, tmp);
     run.writer().header_dirs(bundled_include_dirs(bundled));
+    run.writer().command_line(command_line_text(argc, argv));
     run.writer().default_source_root(common_directory(list.units));
     finding_filter& filter = run.writer().filter();
     if (!user_config.empty()) filter.read_config(user_config);
