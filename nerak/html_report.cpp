@@ -376,6 +376,18 @@ std::string file_page_text(const file_page& p, const report_data& d, const std::
 
 // ---- a rule's page ----
 
+// A text of several lines, each escaped.
+std::string html_lines(std::string_view text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        out += html_text(text.substr(at, end - at));
+        if (end < text.size()) out += '\n';
+        at = end + 1;
+    }
+    return out;
+}
+
 std::string rule_data_text(const message_rule& rule, const listed_rule* listed) {
     std::string out = "<p><code id=\"message\">" + html_text(rule.text) + "</code></p>\n";
     if (!listed) return out + "<p>Class: " + nerak_rules::class_name(rule.cls) + ".</p>\n";
@@ -383,7 +395,7 @@ std::string rule_data_text(const message_rule& rule, const listed_rule* listed) 
     out += "<p id=\"status\">" + html_with_code(rule_status_text(*listed)) + "</p>\n<p>" +
            html_with_code(info.description) + "</p>\n";
     if (*info.example) {
-        out += "<pre class=\"example\">" + html_text(info.example) + "</pre>\n";
+        out += "<pre class=\"example\">" + html_lines(info.example) + "</pre>\n";
         if (*info.options)
             out += std::string("<p>With ") + (listed->pass == 1 ? "pass1's" : "pass2's") + " <code>" +
                    html_text(info.options) + "</code>.</p>\n";

@@ -248,7 +248,11 @@ void report_writer::keep_for_html(int pass, const message_rule& rule, const diag
 // The headers a unit read, for their pages' lists of the files that read them.
 void report_writer::keep_includes(const source_unit& unit, const channel_record& channel) {
     if (html_dir_.empty()) return;
-    std::string main = shown_path(path_from(unit.dir, slashed(unit.path)));
+    // The main file by the channel's name, as the findings name it.
+    std::string main = unit.path;
+    for (const channel_file& f : channel.files)
+        if (f.includer.empty()) main = f.file;
+    main = shown_path(path_from(unit.dir, slashed(main)));
     for (const channel_file& f : channel.files)
         if (!f.includer.empty()) html_.add_include(shown_path(path_from(unit.dir, slashed(f.file))), main);
 }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what building and running every test needs, where it is missing:
-# the Debian packages (as root) and the SARIF Multitool's npm package, whose
+# the Debian packages (as root; chromium renders the HTML report) and the SARIF Multitool's npm package, whose
 # SARIF 2.1.0 schema the SARIF check validates against.  Run as a normal user,
 # it installs nothing and says in one line what to install, and fails.
 # It never runs CMake: the README's test command configures after it.
@@ -19,6 +19,7 @@ have_cmd python3 || want python3
 have_cmd vim || want vim
 have_cmd man || want man-db
 have_cmd npm || want npm
+have_cmd chromium || want chromium
 python3 -c 'import jsonschema' 2>/dev/null || want python3-jsonschema
 
 sarif_pkg=@microsoft/sarif-multitool
