@@ -117,7 +117,6 @@ bool same_finding(const html_finding* a, const html_finding* b) { return !findin
 
 struct file_page {
     std::string name, path;  // the name the findings give; where it is read
-    std::string shown;       // the name on the page
     int number = 0;  // files/N.html, from 1 in name order
     std::vector<const html_finding*> findings;
     size_t errors = 0, warnings = 0;
@@ -138,16 +137,6 @@ std::string latin1_bytes(const std::string& name) {
         }
     }
     return out;
-}
-
-// The file's name as it is on disk and on the page: the channel's name,
-// unless only its bytes made again name a file.
-void find_on_disk(file_page* p) {
-    std::error_code ec;
-    p->shown = p->name;
-    if (std::filesystem::exists(p->path, ec)) return;
-    std::string bytes = latin1_bytes(p->path);
-    if (bytes != p->path && std::filesystem::exists(bytes, ec)) p->path = bytes, p->shown = latin1_bytes(p->name);
 }
 
 struct rule_page {
@@ -181,7 +170,7 @@ report_data sorted_data(const std::vector<html_finding>& all) {
         (f->level == severity::warning ? p.warnings : p.errors)++;
     }
     int number = 0;
-    for (auto& [name, page] : d.files) page.number = ++number, find_on_disk(&page);
+    for (auto& [name, page] : d.files) page.number = ++number;
     for (auto& [key, page] : rules) d.rules.push_back(std::move(page));
     for (listed_rule& r : all_rules()) d.listed.emplace(r.id, std::move(r));
     return d;
@@ -199,7 +188,7 @@ std::string rule_href(const message_rule& r, const std::string& up) { return up 
 // A file's name on the page.
 std::string shown_name(const report_data& d, const std::string& file) {
     auto it = d.files.find(file);
-    return html_text(it == d.files.end() ? file : it->second.shown);
+    return html_text(it == d.files.end() ? file : it->second.name);
 }
 
 // "file(12)" linked to its line.
@@ -270,7 +259,7 @@ std::string files_table(const report_data& d) {
         std::string e = std::to_string(p.errors), w = std::to_string(p.warnings),
                     t = std::to_string(p.errors + p.warnings);
         out += "<tr data-name=\"" + std::to_string(p.number) + "\" data-errors=\"" + e + "\" data-warnings=\"" + w +
-               "\" data-total=\"" + t + "\"><td><a href=\"" + file_href(d, name, 0, "") + "\">" + html_text(p.shown) +
+               "\" data-total=\"" + t + "\"><td><a href=\"" + file_href(d, name, 0, "") + "\">" + html_text(p.name) +
                "</a></td><td class=\"c\">" + e + "</td><td class=\"c\">" + w + "</td><td class=\"c\">" + t +
                "</td></tr>\n";
     }
@@ -369,8 +358,8 @@ std::string includers_list(const std::set<std::string>* units, const report_data
 }
 
 std::string file_page_text(const file_page& p, const report_data& d, const std::set<std::string>* units) {
-    return page_head(html_text(p.shown) + " - Nerak report", false) + "<p><a href=\"../index.html\">Report</a></p>\n<h1>" +
-           html_text(p.shown) + "</h1>\n<p class=\"meta\" id=\"counts\">" + counted(p.errors, "error") + ", " +
+    return page_head(html_text(p.name) + " - Nerak report", false) + "<p><a href=\"../index.html\">Report</a></p>\n<h1>" +
+           html_text(p.name) + "</h1>\n<p class=\"meta\" id=\"counts\">" + counted(p.errors, "error") + ", " +
            counted(p.warnings, "warning") + "</p>\n" + includers_list(units, d) + source_listing(p) + page_end(false);
 }
 
@@ -444,6 +433,25 @@ std::string command_line_text(int argc, char** argv) {
         out += '\'';
     }
     return out;
+}
+
+void html_report::add(html_finding f) {
+    std::string path = on_disk(f.path);
+    if (path != f.path) f.path = path, f.file = latin1_bytes(f.file);
+    findings_.push_back(std::move(f));
+}
+
+void html_report::add_include(const std::string& header, const std::string& unit) {
+    includers_[on_disk(header)].insert(on_disk(unit));
+}
+
+std::string html_report::on_disk(const std::string& name) {
+    auto [at, fresh] = disk_names_.emplace(name, name);
+    if (!fresh) return at->second;
+    std::error_code ec;
+    std::string bytes = latin1_bytes(name);
+    if (bytes != name && !std::filesystem::exists(name, ec) && std::filesystem::exists(bytes, ec)) at->second = bytes;
+    return at->second;
 }
 
 void html_report::write(const std::string& dir, const std::string& command_line, int files_checked) const {

@@ -37,15 +37,20 @@ struct html_finding {
 
 class html_report {
 public:
-    void add(html_finding f) { findings_.push_back(std::move(f)); }
+    // The passes' finding channel carries a byte of a name that is not
+    // UTF-8 as its Latin-1 character; where only the name with those bytes
+    // is a file, the report names the file by it.
+    void add(html_finding f);
     // A header that a checked file read (both by the names nerak shows).
-    void add_include(const std::string& header, const std::string& unit) { includers_[header].insert(unit); }
+    void add_include(const std::string& header, const std::string& unit);
     void add_failure(const std::string& text) { failures_.push_back(text); }
     // Writes the pages into dir (made when missing); a write that fails
     // ends the run.
     void write(const std::string& dir, const std::string& command_line, int files_checked) const;
 
 private:
+    std::string on_disk(const std::string& name);
+    std::map<std::string, std::string> disk_names_;
     std::vector<html_finding> findings_;
     std::map<std::string, std::set<std::string>> includers_;
     std::vector<std::string> failures_;

@@ -181,7 +181,14 @@ void report_writer::text_from_channel(const source_unit& unit, const std::vector
             // Left out of the text when disabled, suppressed or in the baseline.
             std::string fingerprint;
             if (judged(rule, file, path, d.line, &fingerprint) != verdict::report) continue;
-            keep_for_html(1, rule, d, file, path, d.line, match ? match->col : 0);
+            // The channel's finding where there is one, as --format=html has it.
+            if (match) {
+                std::string channel_path = path_from(unit.dir, slashed(match->file.empty() ? unit.path : match->file));
+                keep_for_html(1, rule, as_diag_line(*match), shown_path(channel_path), channel_path, match->line,
+                              match->col);
+            } else {
+                keep_for_html(1, rule, d, file, path, d.line, 0);
+            }
         }
         count(d);
         *to += coloured_text_line(escape_controls(relative_names(named_from(unit, d))), d) + line_end();

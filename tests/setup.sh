@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what building and running every test needs, where it is missing:
-# the Debian packages (as root; chromium renders the HTML report) and the SARIF Multitool's npm package, whose
-# SARIF 2.1.0 schema the SARIF check validates against.  Run as a normal user,
+# the Debian packages (as root; chromium is the browser the HTML report is
+# opened in) and the SARIF Multitool's npm package, whose SARIF 2.1.0
+# schema the SARIF check validates against.  Run as a normal user,
 # it installs nothing and says in one line what to install, and fails.
 # It never runs CMake: the README's test command configures after it.
 set -eu
