@@ -178,6 +178,22 @@ def check_file_page(dom, findings, label):
         fail("%s: the lines are not numbered" % label)
 
 
+def check_rule_page(nerak, chromium, out, fdom, label):
+    """The first rule linked from the file page: its page has the
+    description that --list-checks gives the rule."""
+    m = re.search(r'<a class="r" href="\.\./(rules/([^"]+)\.html)">', fdom)
+    if not m:
+        fail("%s: the file page links no rule" % label)
+    listing = run_nerak(nerak, out, ["--list-checks"]).splitlines()
+    described = [line.split(None, 4)[4] for line in listing if line.split(None, 1)[0] == m.group(2)]
+    rdom = chromium.dom(os.path.join(out, m.group(1)))
+    text = html.unescape(re.sub(r"<[^>]*>", "", rdom))
+    if described and described[0].replace("`", "") not in text:
+        fail("%s: the page of %s lacks its description %r" % (label, m.group(2), described[0]))
+    if "<h1>%s</h1>" % m.group(2) not in rdom:
+        fail("%s: the page of %s is not about it" % (label, m.group(2)))
+
+
 def check_program(nerak, chromium, tree, args, out, label, shots):
     gnu = gnu_findings(run_nerak(nerak, tree, ["--format=gnu"] + args))
     run_nerak(nerak, tree, ["--format=html", "--output=" + out] + args)
@@ -196,6 +212,7 @@ def check_program(nerak, chromium, tree, args, out, label, shots):
     page = os.path.join(out, busiest[4])
     fdom = chromium.dom(page)
     check_file_page(fdom, [f for f in gnu if shown_name(f[0]) == busiest[5]], label + " " + busiest[5])
+    check_rule_page(nerak, chromium, out, fdom, label)
     if shots:
         chromium.screenshot(index, os.path.join(os.path.dirname(out), label + "-index.png"))
         chromium.screenshot(page, os.path.join(os.path.dirname(out), label + "-file.png"))
