@@ -108,20 +108,6 @@ void write_page(const std::filesystem::path& file, const std::string& text) {
 
 std::string counted(size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
-bool finding_before(const html_finding* a, const html_finding* b) {
-    return std::tie(a->file, a->line, a->pass, a->col, a->rule.order, a->rule.id, a->message) <
-           std::tie(b->file, b->line, b->pass, b->col, b->rule.order, b->rule.id, b->message);
-}
-
-bool same_finding(const html_finding* a, const html_finding* b) { return !finding_before(a, b) && !finding_before(b, a); }
-
-struct file_page {
-    std::string name, path;  // the name the findings give; where it is read
-    int number = 0;  // files/N.html, from 1 in name order
-    std::vector<const html_finding*> findings;
-    size_t errors = 0, warnings = 0;
-};
-
 // The passes' finding channel carries a byte of a name that is not UTF-8
 // as the code point of its Latin-1 value; the file has the byte.  Those
 // code points made bytes again.
@@ -138,6 +124,20 @@ std::string latin1_bytes(const std::string& name) {
     }
     return out;
 }
+
+bool finding_before(const html_finding* a, const html_finding* b) {
+    return std::tie(a->file, a->line, a->pass, a->col, a->rule.order, a->rule.id, a->message) <
+           std::tie(b->file, b->line, b->pass, b->col, b->rule.order, b->rule.id, b->message);
+}
+
+bool same_finding(const html_finding* a, const html_finding* b) { return !finding_before(a, b) && !finding_before(b, a); }
+
+struct file_page {
+    std::string name, path;  // the name the findings give; where it is read
+    int number = 0;  // files/N.html, from 1 in name order
+    std::vector<const html_finding*> findings;
+    size_t errors = 0, warnings = 0;
+};
 
 struct rule_page {
     message_rule rule;
@@ -185,16 +185,10 @@ std::string file_href(const report_data& d, const std::string& file, int line, c
 
 std::string rule_href(const message_rule& r, const std::string& up) { return up + "rules/" + html_text(r.id) + ".html"; }
 
-// A file's name on the page.
-std::string shown_name(const report_data& d, const std::string& file) {
-    auto it = d.files.find(file);
-    return html_text(it == d.files.end() ? file : it->second.name);
-}
-
 // "file(12)" linked to its line.
 std::string place_link(const report_data& d, const html_finding& f, const std::string& up) {
     if (f.file.empty()) return "";
-    std::string text = shown_name(d, f.file) + (f.line > 0 ? "(" + std::to_string(f.line) + ")" : "");
+    std::string text = html_text(f.file) + (f.line > 0 ? "(" + std::to_string(f.line) + ")" : "");
     std::string href = file_href(d, f.file, f.line, up);
     return href.empty() ? text : "<a href=\"" + href + "\">" + text + "</a>";
 }
@@ -351,7 +345,7 @@ std::string includers_list(const std::set<std::string>* units, const report_data
     std::string out = "<p class=\"meta\">Read by " + counted(units->size(), "file") + " checked:</p>\n<ul id=\"includers\">\n";
     for (const std::string& u : *units) {
         std::string href = file_href(d, u, 0, "../");
-        out += "<li>" + (href.empty() ? html_text(u) : "<a href=\"" + href + "\">" + shown_name(d, u) + "</a>") +
+        out += "<li>" + (href.empty() ? html_text(u) : "<a href=\"" + href + "\">" + html_text(u) + "</a>") +
                "</li>\n";
     }
     return out + "</ul>\n";
