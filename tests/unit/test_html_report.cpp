@@ -1,10 +1,14 @@
 // The pieces of nerak's HTML report with crisp contracts: the escaping of
 // what the checked program brings (every byte shows as itself or as \xNN,
 // none is markup), the SHA-256 its pages' Content-Security-Policy names
-// their style and script by, and the date a test can fix.
+// their style and script by, the date a test can fix, and what a report
+// shows of findings its sources cannot place.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "nerak/html_escape.h"
@@ -66,6 +70,49 @@ TEST(ReportDate, SourceDateEpochFixesIt) {
     setenv("SOURCE_DATE_EPOCH", "soon", 1);
     EXPECT_NE(nerak::report_date(), "2023-11-14 22:13:20 UTC");
     unsetenv("SOURCE_DATE_EPOCH");
+}
+
+std::string file_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+nerak::html_finding finding(const std::string& file, int line, const std::string& message) {
+    nerak::html_finding f;
+    f.rule.id = "P1-117";
+    f.file = f.path = file;
+    f.line = line;
+    f.message = message;
+    return f;
+}
+
+// A finding reported twice (a header's, by two units) counts once; one
+// past the end of its file, or in a file that cannot be read, is still
+// shown, ahead of the source; a failure of the run is on the index.
+TEST(HtmlReport, FindingsTheSourceCannotPlace) {
+    char dir[] = "/tmp/nerak-html-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::filesystem::path root(dir);
+    std::ofstream(root / "a.c") << "int a;\n";
+    nerak::html_report report;
+    report.add(finding((root / "a.c").string(), 1, "first"));
+    report.add(finding((root / "a.c").string(), 1, "first"));
+    report.add(finding((root / "a.c").string(), 9, "past the end"));
+    report.add(finding((root / "gone.c").string(), 2, "unread"));
+    report.add_failure("pass1 failed on '<b>.c'");
+    report.write((root / "report").string(), "nerak a.c", 2);
+    std::string index = file_text(root / "report" / "index.html");
+    EXPECT_NE(index.find("id=\"total-error\">3<"), std::string::npos);
+    EXPECT_NE(index.find("<li class=\"error\">pass1 failed on &#39;&lt;b&gt;.c&#39;</li>"), std::string::npos);
+    std::string a = file_text(root / "report" / "files" / "1.html");
+    size_t loose = a.find("past the end"), source = a.find("id=\"L1\"");
+    EXPECT_TRUE(loose != std::string::npos && source != std::string::npos && loose < source);
+    std::string gone = file_text(root / "report" / "files" / "2.html");
+    EXPECT_NE(gone.find("The source cannot be shown"), std::string::npos);
+    EXPECT_NE(gone.find("unread"), std::string::npos);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
