@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs what building and running every test needs, where it is missing:
-# the Debian packages (as root; chromium is the browser the HTML report is
-# opened in) and the SARIF Multitool's npm package, whose SARIF 2.1.0
-# schema the SARIF check validates against.  Run as a normal user,
-# it installs nothing and says in one line what to install, and fails.
+# the Debian packages (as root) and the SARIF Multitool's npm package, whose
+# SARIF 2.1.0 schema the SARIF check validates against; and Chromium where it
+# can be installed (without it one test is skipped, not failed).  Run as a
+# normal user, it installs nothing and says in one line what to install, and
+# fails.
 # It never runs CMake: the README's test command configures after it.
 set -eu
 
@@ -20,7 +21,6 @@ have_cmd python3 || want python3
 have_cmd vim || want vim
 have_cmd man || want man-db
 have_cmd npm || want npm
-have_cmd chromium || want chromium
 python3 -c 'import jsonschema' 2>/dev/null || want python3-jsonschema
 
 sarif_pkg=@microsoft/sarif-multitool
@@ -30,7 +30,15 @@ sarif_schema() {
     [ -f "$root/@microsoft/sarif-multitool-linux/sarif-2.1.0.json" ]
 }
 
+# Chromium, for the browser test of the HTML report, which is skipped (and
+# says so) where it cannot be had.
+chromium_note() {
+  have_cmd chromium ||
+    echo "tests/setup.sh: no chromium ($1): the HTML report's browser test will be skipped" >&2
+}
+
 if [ "$(id -u)" != 0 ]; then
+  chromium_note "as root, apt-get install chromium"
   missing=$need
   have_cmd npm && sarif_schema || missing="$missing npm:$sarif_pkg"
   if [ -n "$missing" ]; then
@@ -44,8 +52,15 @@ if [ -n "$need" ]; then
   echo "tests/setup.sh: installing$need"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
+  updated=yes
   # shellcheck disable=SC2086
   apt-get install -y -qq $need >/dev/null
+fi
+if ! have_cmd chromium; then
+  echo "tests/setup.sh: installing chromium"
+  [ -n "${updated:-}" ] || apt-get update -qq >/dev/null 2>&1 || true
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium >/dev/null 2>&1 ||
+    chromium_note "the package could not be installed"
 fi
 if ! sarif_schema; then
   echo "tests/setup.sh: installing npm:$sarif_pkg"
