@@ -61,7 +61,8 @@ const char sort_script[] =
     "    rows.forEach(function (r) { body.appendChild(r); });\n"
     "    table.dataset.sorted = (down ? '-' : '') + key;\n"
     "    for (var i = 0; i < heads.length; i++)\n"
-    "      heads[i].setAttribute('aria-sort', heads[i].dataset.key !== key ? 'none' : down ? 'descending' : 'ascending');\n"
+    "      heads[i].setAttribute('aria-sort',\n"
+    "                             heads[i].dataset.key !== key ? 'none' : down ? 'descending' : 'ascending');\n"
     "  }\n"
     "  function fromFragment() {\n"
     "    var m = /^#sort=(-?)(name|errors|warnings|total)$/.exec(location.hash);\n"
@@ -130,7 +131,9 @@ bool finding_before(const html_finding* a, const html_finding* b) {
            std::tie(b->file, b->line, b->pass, b->col, b->rule.order, b->rule.id, b->message);
 }
 
-bool same_finding(const html_finding* a, const html_finding* b) { return !finding_before(a, b) && !finding_before(b, a); }
+bool same_finding(const html_finding* a, const html_finding* b) {
+    return !finding_before(a, b) && !finding_before(b, a);
+}
 
 struct file_page {
     std::string name, path;  // the name the findings give; where it is read
@@ -183,7 +186,9 @@ std::string file_href(const report_data& d, const std::string& file, int line, c
     return line > 0 ? href + "#L" + std::to_string(line) : href;
 }
 
-std::string rule_href(const message_rule& r, const std::string& up) { return up + "rules/" + html_text(r.id) + ".html"; }
+std::string rule_href(const message_rule& r, const std::string& up) {
+    return up + "rules/" + html_text(r.id) + ".html";
+}
 
 // "file(12)" linked to its line.
 std::string place_link(const report_data& d, const html_finding& f, const std::string& up) {
@@ -207,7 +212,8 @@ std::string totals_section(const report_data& d, int files_checked) {
     out += "<tr class=\"error\"><td>error</td><td class=\"c\" id=\"total-error\">" + std::to_string(by_level[0]) +
            "</td></tr>\n<tr class=\"warning\"><td>warning</td><td class=\"c\" id=\"total-warning\">" +
            std::to_string(by_level[1]) + "</td></tr>\n<tr><th>Class</th><th></th></tr>\n";
-    for (auto c : {nerak_rules::rule_class::bug, nerak_rules::rule_class::portability, nerak_rules::rule_class::style}) {
+    using nerak_rules::rule_class;
+    for (auto c : {rule_class::bug, rule_class::portability, rule_class::style}) {
         std::string name = nerak_rules::class_name(c);
         out += "<tr><td>" + name + "</td><td class=\"c\" id=\"total-" + name + "\">" +
                std::to_string(by_class[size_t(c)]) + "</td></tr>\n";
@@ -342,7 +348,8 @@ std::string source_listing(const file_page& p) {
 
 std::string includers_list(const std::set<std::string>* units, const report_data& d) {
     if (!units || units->empty()) return "";
-    std::string out = "<p class=\"meta\">Read by " + counted(units->size(), "file") + " checked:</p>\n<ul id=\"includers\">\n";
+    std::string out =
+        "<p class=\"meta\">Read by " + counted(units->size(), "file") + " checked:</p>\n<ul id=\"includers\">\n";
     for (const std::string& u : *units) {
         std::string href = file_href(d, u, 0, "../");
         out += "<li>" + (href.empty() ? html_text(u) : "<a href=\"" + href + "\">" + html_text(u) + "</a>") +
@@ -352,7 +359,8 @@ std::string includers_list(const std::set<std::string>* units, const report_data
 }
 
 std::string file_page_text(const file_page& p, const report_data& d, const std::set<std::string>* units) {
-    return page_head(html_text(p.name) + " - Nerak report", false) + "<p><a href=\"../index.html\">Report</a></p>\n<h1>" +
+    return page_head(html_text(p.name) + " - Nerak report", false) +
+           "<p><a href=\"../index.html\">Report</a></p>\n<h1>" +
            html_text(p.name) + "</h1>\n<p class=\"meta\" id=\"counts\">" + counted(p.errors, "error") + ", " +
            counted(p.warnings, "warning") + "</p>\n" + includers_list(units, d) + source_listing(p) + page_end(false);
 }
@@ -417,8 +425,8 @@ std::string command_line_text(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         out += ' ';
-        if (!arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,+@%") ==
-                                std::string::npos) {
+        static const char plain[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,+@%";
+        if (!arg.empty() && arg.find_first_not_of(plain) == std::string::npos) {
             out += arg;
             continue;
         }
@@ -464,7 +472,8 @@ void html_report::write(const std::string& dir, const std::string& command_line,
         write_page(fs::path(dir) / "files" / (std::to_string(page.number) + ".html"),
                    file_page_text(page, d, units == includers_.end() ? nullptr : &units->second));
     }
-    for (const rule_page& r : d.rules) write_page(fs::path(dir) / "rules" / (r.rule.id + ".html"), rule_page_text(r, d));
+    for (const rule_page& r : d.rules)
+        write_page(fs::path(dir) / "rules" / (r.rule.id + ".html"), rule_page_text(r, d));
 }
 
 }  // namespace nerak

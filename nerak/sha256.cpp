@@ -73,7 +73,8 @@ std::string sha256_base64(std::string_view bytes) {
     for (int i = 7; i >= 0; i--) tail += char(bits >> (8 * i) & 0xff);
     for (size_t at = 0; at + 64 <= bytes.size(); at += 64)
         compress(h, reinterpret_cast<const unsigned char*>(bytes.data()) + at);
-    for (size_t at = 0; at < tail.size(); at += 64) compress(h, reinterpret_cast<const unsigned char*>(tail.data()) + at);
+    for (size_t at = 0; at < tail.size(); at += 64)
+        compress(h, reinterpret_cast<const unsigned char*>(tail.data()) + at);
     unsigned char digest[32];
     for (int i = 0; i < 8; i++)
         for (int k = 0; k < 4; k++) digest[4 * i + k] = static_cast<unsigned char>(h[size_t(i)] >> (24 - 8 * k));
