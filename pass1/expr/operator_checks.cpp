@@ -463,14 +463,141 @@ void function_address_check(int op, const node* l, const node* r) {
     if (f) report_function_address(f);
 }
 
+// The integer types by base code, for the sign checks: the range of the
+// type's values and the type an operand of it has after the integral
+// promotions (int 16 bits, long 32; unsigned short promotes to unsigned).
+struct integer_range {
+    int64_t low, high;
+    int promoted;  // bt_int, bt_unsigned, bt_long or bt_ulong; -1 for no integer type
+    const char* name;
+};
+constexpr integer_range integer_ranges[16] = {
+    {-32768, 32767, bt_int, "int"},          {0, 65535, bt_unsigned, "unsigned int"},
+    {-128, 127, bt_int, "char"},             {0, 255, bt_int, "unsigned char"},
+    {-32768, 32767, bt_int, "short"},        {0, 65535, bt_unsigned, "unsigned short"},
+    {INT32_MIN, INT32_MAX, bt_long, "long"}, {0, UINT32_MAX, bt_ulong, "unsigned long"},
+    {0, 0, -1, ""}, {0, 0, -1, ""}, {0, 0, -1, ""}, {0, 0, -1, ""}, {0, 0, -1, ""},
+    {-32768, 32767, bt_int, "int"},  // enum
+    {0, 0, -1, ""}, {0, 0, -1, ""},
+};
+
+// The range entry of an operand's integer type, or null (pointers,
+// floating, structures).
+const integer_range* range_of(const type_desc& t) {
+    uint16_t w = type_word(t) & ~0xF0;
+    if (w >= 0x100) return nullptr;
+    const integer_range* r = &integer_ranges[w & bt_mask];
+    return r->promoted >= 0 ? r : nullptr;
+}
+
+// The value of an integer constant operand, as its type reads it, with a
+// unary minus in front taken in: true when n is one.
+bool constant_operand(const node* n, int64_t* v) {
+    bool negated = n->op == op_neg;
+    const node* c = negated ? n->Ntr1.tn : n;
+    if (!is_int_constant(c)) return false;
+    const integer_range* r = range_of(c->type);
+    if (!r) return false;
+    int64_t x = c->Ntr1.ival;
+    if (r->promoted == bt_unsigned) x = uint16_t(x);
+    else if (r->promoted == bt_ulong) x = uint32_t(x);
+    *v = negated ? -x : x;
+    return true;
+}
+
+// Whether the comparison of operands of these promoted types is made in
+// an unsigned type by the usual conversions (long holds every unsigned int).
+bool compared_unsigned(int a, int b) {
+    if (a == bt_ulong || b == bt_ulong) return true;
+    if (a == bt_long || b == bt_long) return false;
+    return a == bt_unsigned || b == bt_unsigned;
+}
+
+// A signed operand whose value cannot be negative: an unsigned value
+// converted, or masked by a non-negative constant.
+bool never_negative(const node* n) {
+    if (n->op >= op_conv_first && n->op <= op_conv_last && n->Ntr1.tn) n = n->Ntr1.tn;
+    if (n->op == op_cast && n->Ntr1.tn) n = n->Ntr1.tn;
+    const integer_range* r = range_of(n->type);
+    if (r && r->low >= 0) return true;
+    int64_t v;
+    if (n->op == op_and && n->Ntr2.tn)
+        return (constant_operand(n->Ntr2.tn, &v) && v >= 0) || (constant_operand(n->Ntr1.tn, &v) && v >= 0);
+    return false;
+}
+
+// x < c, c >= x and the like, always true (1) or false (0) for every x in
+// [low, high], or -1.  The constant is on the right when const_right.
+int comparison_by_range(int op, int64_t low, int64_t high, int64_t c, bool const_right) {
+    if (!const_right) {
+        // c < x is x > c, c <= x is x >= c.
+        switch (op) {
+        case op_lt: op = op_gt; break;
+        case op_le: op = op_ge; break;
+        case op_gt: op = op_lt; break;
+        case op_ge: op = op_le; break;
+        default: break;
+        }
+    }
+    switch (op) {
+    case op_lt: return high < c ? 1 : low >= c ? 0 : -1;
+    case op_le: return high <= c ? 1 : low > c ? 0 : -1;
+    case op_gt: return low > c ? 1 : high <= c ? 0 : -1;
+    case op_ge: return low >= c ? 1 : high < c ? 0 : -1;
+    case op_eq: return c < low || c > high ? 0 : -1;
+    case op_ne: return c < low || c > high ? 1 : -1;
+    default: return -1;
+    }
+}
+
+// The sign checks of an assignment or comparison: a negative constant
+// that becomes a large unsigned value, a signed operand that may be
+// negative compared in an unsigned type, and a comparison with a constant
+// outside the range of the other operand's type.  A comparison made in an
+// unsigned type with the constant 0 is the specified unsigned comparison.
+void sign_checks(int op, const node* l, const node* r) {
+    const integer_range* lr = range_of(l->type);
+    const integer_range* rr = range_of(r->type);
+    if (!lr || !rr) return;
+    int64_t lv = 0, rv = 0;
+    bool lc = constant_operand(l, &lv), rc = constant_operand(r, &rv);
+    if (op == op_assign) {
+        if (rc && rv < 0 && !lc && lr->low >= 0 && warn_on(sw_neg))
+            report(msg::negative_to_unsigned, long(rv), "assigned to");
+        return;
+    }
+    if (lc == rc) {
+        if (!lc && op != op_eq && op != op_ne && warn_on(sw_sgn) &&
+            compared_unsigned(lr->promoted, rr->promoted)) {
+            bool l_signed = lr->promoted == bt_int || lr->promoted == bt_long;
+            const node* s = l_signed ? l : r;
+            if (l_signed != (rr->promoted == bt_int || rr->promoted == bt_long) && !never_negative(s))
+                report(msg::signed_compared_unsigned, op_spelling(op));
+        }
+        return;
+    }
+    const integer_range* object = lc ? rr : lr;
+    int64_t c = lc ? lv : rv;
+    if (compared_unsigned(lr->promoted, rr->promoted)) {
+        if (c < 0 && warn_on(sw_neg)) report(msg::negative_to_unsigned, long(c), "compared with");
+        return;
+    }
+    // An unsigned object against 0 is the specified unsigned comparison.
+    if (!warn_on(sw_rng) || (object->low == 0 && c == 0)) return;
+    int always = comparison_by_range(op, object->low, object->high, c, rc);
+    if (always >= 0) report(msg::comparison_by_range, always ? "true" : "false", object->name);
+}
+
 // The extended checks of one operator and its operands, as the parser
 // built them (before conversions).
 void extended_checks(int op, const node* l, const node* r) {
     bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad);
-    if (!(prc | idn | fad) || if_eval.if_mode) return;
+    bool sign = warn_on(sw_sgn) || warn_on(sw_neg) || warn_on(sw_rng);
+    if (!(prc | idn | fad | sign) || if_eval.if_mode) return;
     if (r && prc) precedence_checks(op, l, r);
     if (r && idn) identical_operand_check(op, l, r);
     if (fad) function_address_check(op, l, r);
+    if (r && sign && (op == op_assign || is_comparison(op))) sign_checks(op, l, r);
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ struct lexer_state {
     int32_t token_offset;
     bool unit_ended;                      // next_token has returned end of input
     int64_t tokens_scanned;               // tokens next_token returned, end of input not counted
+    // A fall-through comment in the text: the offset in the line buffer
+    // behind it while no token after it has been cut (-1 when none), then
+    // the number the first token after it has in tokens_scanned.
+    int32_t fall_mark = -1;
+    int64_t fall_token = 0;
 };
 extern lexer_state lexer;
 

@@ -235,6 +235,18 @@ void add_to_case_list(node* n) {
     stmt.case_last = n;
 }
 
+// The extended check at a case or default label (its token numbered at)
+// that follows a statement: the statements after the switch's previous
+// label run on into this one, unless the last of them cannot complete or a
+// fall-through comment stands behind that statement's first token and
+// before the label.  A label right after another one is silent.
+void fall_through_check(int64_t at, bool after_label) {
+    if (!warn_on(sw_fth) || !after_label || stmt.statement_token <= stmt.label_token) return;
+    if (pragmas.reachable != 1) return;
+    if (lexer.fall_token > stmt.statement_token && lexer.fall_token <= at) return;
+    report(msg::fall_through);
+}
+
 // case constant-expression :   The node, or null outside a switch.
 node* case_label() {
     int32_t value = const_expr();
@@ -372,16 +384,17 @@ node* parse_stmt() {
         if (t == tk_ident && lexer.current_symbol && peek_char() == ':') {
             label = statement_label(lexer.current_symbol);
             if (!label) continue;
-        } else if (t == tk_keyword && lexer.token_value == kw_case) {
-            label = case_label();
+        } else if (t == tk_keyword && (lexer.token_value == kw_case || lexer.token_value == kw_default)) {
+            bool after_label = stmt.case_last != nullptr;
+            label = lexer.token_value == kw_case ? case_label() : default_label();
             if (!label) continue;
-        } else if (t == tk_keyword && lexer.token_value == kw_default) {
-            label = default_label();
-            if (!label) continue;
+            if (!first) fall_through_check(mark + 1, after_label);
+            stmt.label_token = mark + 1;
         } else {
             // A statement takes at least one token: one that stopped
             // where it began is dropped, so that no loop over statements
             // meets the same token again.
+            if (t != tk_semi) stmt.statement_token = mark + 1;
             result = unlabelled_statement(t);
             move_on_from(mark, tk_rbrace);
             break;
