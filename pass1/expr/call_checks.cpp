@@ -209,11 +209,13 @@ bool is_named(const special_function& f, const char* name) {
 // format checked once per entry that names it (-F may add a second).
 // The extended check of printf(msg): a format function's format that is
 // no string literal, the last argument of the call.  A choice between
-// literals, printf(ok ? "yes" : "no"), is let go.
+// literals, printf(ok ? "yes" : "no"), is let go, and so is a format a
+// call returns, such as a message catalogue's text for a literal.
 void literal_format_check(const char* name, const special_function& f, node* const* argv, int nargs) {
     if (!warn_on(sw_fmt) || f.rules != format_rules::printf_rules || nargs != f.index) return;
     const node* format = argv[nargs - 1];
-    if (format_literal_text(format) || format->op == op_question) return;
+    if (format->op >= op_conv_first && format->op <= op_conv_last && format->Ntr1.tn) format = format->Ntr1.tn;
+    if (format_literal_text(argv[nargs - 1]) || format->op == op_question || format->op == op_call) return;
     report(msg::format_not_literal, name);
 }
 

@@ -490,18 +490,25 @@ const integer_range* range_of(const type_desc& t) {
     return r->promoted >= 0 ? r : nullptr;
 }
 
-// The value of an integer constant operand, as its type reads it, with a
-// unary minus in front taken in: true when n is one.
-bool constant_operand(const node* n, int64_t* v) {
+// The value of an integer constant operand as its type reads it, a unary
+// minus in front taken in: true when n is one.  *written_negative tells a
+// minus sign written in front of it, whose result is signed; a character
+// constant such as '\xfa' or a cast (unsigned)-1 is none.
+bool constant_operand(const node* n, int64_t* v, bool* written_negative = nullptr) {
     bool negated = n->op == op_neg;
     const node* c = negated ? n->Ntr1.tn : n;
-    if (!is_int_constant(c)) return false;
-    const integer_range* r = range_of(c->type);
-    if (!r) return false;
+    if (!c || !is_int_constant(c)) return false;
+    const integer_range* r = range_of(n->type);
+    const integer_range* cr = range_of(c->type);
+    if (!r || !cr) return false;
     int64_t x = c->Ntr1.ival;
+    if (cr->promoted == bt_unsigned) x = uint16_t(x);
+    else if (cr->promoted == bt_ulong) x = uint32_t(x);
+    if (negated) x = -x;
     if (r->promoted == bt_unsigned) x = uint16_t(x);
     else if (r->promoted == bt_ulong) x = uint32_t(x);
-    *v = negated ? -x : x;
+    *v = x;
+    if (written_negative) *written_negative = negated && x < 0;
     return true;
 }
 
@@ -560,10 +567,10 @@ void sign_checks(int op, const node* l, const node* r) {
     const integer_range* rr = range_of(r->type);
     if (!lr || !rr) return;
     int64_t lv = 0, rv = 0;
-    bool lc = constant_operand(l, &lv), rc = constant_operand(r, &rv);
+    bool ln = false, rn = false;
+    bool lc = constant_operand(l, &lv, &ln), rc = constant_operand(r, &rv, &rn);
     if (op == op_assign) {
-        if (rc && rv < 0 && !lc && lr->low >= 0 && warn_on(sw_neg))
-            report(msg::negative_to_unsigned, long(rv), "assigned to");
+        if (rn && !lc && lr->low >= 0 && warn_on(sw_neg)) report(msg::negative_to_unsigned, long(rv), "assigned to");
         return;
     }
     if (lc == rc) {
@@ -579,7 +586,7 @@ void sign_checks(int op, const node* l, const node* r) {
     const integer_range* object = lc ? rr : lr;
     int64_t c = lc ? lv : rv;
     if (compared_unsigned(lr->promoted, rr->promoted)) {
-        if (c < 0 && warn_on(sw_neg)) report(msg::negative_to_unsigned, long(c), "compared with");
+        if ((lc ? ln : rn) && warn_on(sw_neg)) report(msg::negative_to_unsigned, long(c), "compared with");
         return;
     }
     // An unsigned object against 0 is the specified unsigned comparison.

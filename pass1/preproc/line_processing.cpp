@@ -278,6 +278,17 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end,
     }
 }
 
+// A name at offset i of a skipped line: a macro the main file defined
+// counts as used by it, as by code another configuration compiles.  The
+// offset behind the name.
+int32_t note_skipped_name(const char* base, int32_t i) {
+    int32_t end = i + 1;
+    while (scan_name_char(base[end])) end++;
+    int length = int(end - i);
+    if (macro* m = macro_find(base + i, length, macro_name_hash(base + i, length))) note_macro_use(m);
+    return end;
+}
+
 // A line of a skipped group is dropped, but its comments still count: a
 // comment that opens on it hides the lines up to its end from directive
 // recognition, as the translation phases have it.  Literals are stepped
@@ -286,10 +297,15 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end,
 // read it.  The physical lines read on are joined into this one and dropped
 // with it; they are counted for -E, which writes an empty line for each.
 void skip_line(line_buffer* b, int32_t i) {
+    bool names_used = !macros.watched.empty();
     for (;;) {
         char* base = b->base;
         char c = base[i];
         if (c == 0 && base + i >= b->end) return;
+        if (names_used && is_name_start(c)) {
+            i = note_skipped_name(base, i);
+            continue;
+        }
         if (c == '"' || c == '\'') {
             char* q = base + i + 1;
             while (q < b->end && *q != c) q += (*q == '\\' && q + 1 < b->end) ? 2 : 1;
