@@ -570,7 +570,10 @@ void sign_checks(int op, const node* l, const node* r) {
     bool ln = false, rn = false;
     bool lc = constant_operand(l, &lv, &ln), rc = constant_operand(r, &rv, &rn);
     if (op == op_assign) {
-        if (rn && !lc && lr->low >= 0 && warn_on(sw_neg)) report(msg::negative_to_unsigned, long(rv), "assigned to");
+        // A constant the object holds as no signed value either is the
+        // narrowing check's.
+        if (rn && !lc && lr->low >= 0 && rv >= -(lr->high / 2 + 1) && warn_on(sw_neg))
+            report(msg::negative_to_unsigned, long(rv), "assigned to");
         return;
     }
     if (lc == rc) {

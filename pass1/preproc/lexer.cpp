@@ -266,10 +266,6 @@ int next_token() {
         }
         char* start = src.main_buffer.cursor;
         lexer.token_offset = int32_t(start - src.main_buffer.base);
-        if (lexer.fall_mark >= 0 && lexer.token_offset >= lexer.fall_mark && !if_eval.if_mode) {
-            lexer.fall_token = lexer.tokens_scanned + 1;
-            lexer.fall_mark = -1;
-        }
         int c = static_cast<unsigned char>(*src.main_buffer.cursor++);
         int cls = class_of(c);
         switch (cls) {

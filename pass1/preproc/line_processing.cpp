@@ -109,10 +109,9 @@ bool says_fall_through(const char* p, const char* end) {
 }
 
 // Whether the comment of b whose text starts at p marks a case that falls
-// through on purpose, for the first token behind it.
+// through on purpose, at the place behind it.
 bool marks_fall_through(const line_buffer* b, const char* p) {
-    return lexer.fall_mark < 0 && b == &src.main_buffer && warn_on(sw_fth) && !settings.preprocess_handle &&
-           says_fall_through(p, b->end);
+    return b == &src.main_buffer && warn_on(sw_fth) && !settings.preprocess_handle && says_fall_through(p, b->end);
 }
 
 // Offset of the '*' of the "*/" closing a comment that started in
@@ -394,7 +393,7 @@ void scan_text(line_buffer* b, int32_t i) {
         case sc_slash:
             if (p[1] == '/') {
                 if (suppression_recording()) note_line_comment(b, begin, i);
-                if (marks_fall_through(b, p + 2)) lexer.fall_mark = buffer_text_offset(b, i);
+                if (marks_fall_through(b, p + 2)) note_fall_mark(buffer_text_offset(b, i));
                 *p = ' ';
                 end_text_at(b, i + 1);
                 end_scan(b);
@@ -406,7 +405,7 @@ void scan_text(line_buffer* b, int32_t i) {
                 // Read for the mark before the comment is cut.
                 bool fall = marks_fall_through(b, p + 2);
                 i = suppression_recording() ? replace_noted_comment(b, begin, i) : replace_comment(b, i);
-                if (fall) lexer.fall_mark = buffer_text_offset(b, i);
+                if (fall) note_fall_mark(buffer_text_offset(b, i));
             }
             break;
         case sc_quote:
@@ -544,9 +543,7 @@ void next_line() {
         line_scan.first_altered = INT32_MAX;
         src.line_altered_at = INT32_MAX;
         src.input_end_in_line = 0;
-        // A fall-through mark left from the line before goes to the first
-        // token of this one.
-        if (lexer.fall_mark > 0) lexer.fall_mark = 0;
+        lexer.line_serial++;
         int16_t ended = read_line(b, b->line_start);
         process_line(b, ended, 1);
         b->cursor = b->line_start;

@@ -235,15 +235,14 @@ void add_to_case_list(node* n) {
     stmt.case_last = n;
 }
 
-// The extended check at a case or default label (its token numbered at)
-// that follows a statement: the statements after the switch's previous
+// The extended check at a case or default label (its first token at place
+// at) that follows a statement: the statements after the switch's previous
 // label run on into this one, unless the last of them cannot complete or a
 // fall-through comment stands behind that statement's first token and
 // before the label.  A label right after another one is silent.
 void fall_through_check(int64_t at, bool after_label) {
-    if (!warn_on(sw_fth) || !after_label || stmt.statement_token <= stmt.label_token) return;
-    if (pragmas.reachable != 1) return;
-    if (lexer.fall_token > stmt.statement_token && lexer.fall_token <= at) return;
+    if (!warn_on(sw_fth) || !after_label || stmt.statement_place <= stmt.label_place) return;
+    if (pragmas.reachable != 1 || fall_mark_between(stmt.statement_place, at)) return;
     report(msg::fall_through);
 }
 
@@ -380,6 +379,7 @@ node* parse_stmt() {
     for (;;) {
         int64_t mark = tokens_taken();
         int t = get_token();
+        int64_t place = token_position();
         node* label = nullptr;
         if (t == tk_ident && lexer.current_symbol && peek_char() == ':') {
             label = statement_label(lexer.current_symbol);
@@ -388,13 +388,13 @@ node* parse_stmt() {
             bool after_label = stmt.case_last != nullptr;
             label = lexer.token_value == kw_case ? case_label() : default_label();
             if (!label) continue;
-            if (!first) fall_through_check(mark + 1, after_label);
-            stmt.label_token = mark + 1;
+            if (!first) fall_through_check(place, after_label);
+            stmt.label_place = place;
         } else {
             // A statement takes at least one token: one that stopped
             // where it began is dropped, so that no loop over statements
             // meets the same token again.
-            if (t != tk_semi) stmt.statement_token = mark + 1;
+            if (t != tk_semi) stmt.statement_place = place;
             result = unlabelled_statement(t);
             move_on_from(mark, tk_rbrace);
             break;
