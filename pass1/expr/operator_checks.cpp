@@ -557,45 +557,66 @@ int comparison_by_range(int op, int64_t low, int64_t high, int64_t c, bool const
     }
 }
 
-// The sign checks of an assignment or comparison: a negative constant
-// that becomes a large unsigned value, a signed operand that may be
-// negative compared in an unsigned type, and a comparison with a constant
-// outside the range of the other operand's type.  A comparison made in an
-// unsigned type with the constant 0 is the specified unsigned comparison.
-void sign_checks(int op, const node* l, const node* r) {
-    const integer_range* lr = range_of(l->type);
-    const integer_range* rr = range_of(r->type);
-    if (!lr || !rr) return;
-    int64_t lv = 0, rv = 0;
-    bool ln = false, rn = false;
-    bool lc = constant_operand(l, &lv, &ln), rc = constant_operand(r, &rv, &rn);
-    if (op == op_assign) {
-        // A constant the object holds as no signed value either is the
-        // narrowing check's.
-        if (rn && !lc && lr->low >= 0 && rv >= -(lr->high / 2 + 1) && warn_on(sw_neg))
-            report(msg::negative_to_unsigned, long(rv), "assigned to");
+// One operand of an assignment or comparison for the sign checks: its
+// type's range, and its value when it is an integer constant.
+struct sign_operand {
+    const integer_range* range;
+    bool constant;
+    bool written_negative;  // a minus sign written in front of the constant
+    int64_t value;
+};
+
+sign_operand sign_operand_of(const node* n) {
+    sign_operand o{range_of(n->type), false, false, 0};
+    if (o.range) o.constant = constant_operand(n, &o.value, &o.written_negative);
+    return o;
+}
+
+bool is_signed_promoted(const integer_range* r) { return r->promoted == bt_int || r->promoted == bt_long; }
+
+// u = -1: a negative constant that becomes a large unsigned value.  One
+// that the object holds as no signed value either is the narrowing check's.
+void negative_assignment_check(const sign_operand& l, const sign_operand& r) {
+    if (r.written_negative && !l.constant && l.range->low >= 0 && r.value >= -(l.range->high / 2 + 1))
+        report(msg::negative_to_unsigned, long(r.value), "assigned to");
+}
+
+// i < u: a signed operand that may be negative, compared in an unsigned
+// type; equality is let go, as it holds for the same bits either way.
+void signed_comparison_check(int op, const node* l, const node* r, const sign_operand& lo,
+                             const sign_operand& ro) {
+    if (op == op_eq || op == op_ne || !compared_unsigned(lo.range->promoted, ro.range->promoted)) return;
+    bool l_signed = is_signed_promoted(lo.range);
+    if (l_signed == is_signed_promoted(ro.range) || never_negative(l_signed ? l : r)) return;
+    report(msg::signed_compared_unsigned, op_spelling(op));
+}
+
+// u == -1 in an unsigned type, uc < 256 or sc > 200 decided by the range of
+// the other operand's type.  An unsigned object against 0 is the specified
+// unsigned comparison.
+void constant_comparison_check(int op, const sign_operand& lo, const sign_operand& ro) {
+    const sign_operand& k = lo.constant ? lo : ro;
+    const integer_range* object = lo.constant ? ro.range : lo.range;
+    if (compared_unsigned(lo.range->promoted, ro.range->promoted)) {
+        if (k.written_negative && warn_on(sw_neg)) report(msg::negative_to_unsigned, long(k.value), "compared with");
         return;
     }
-    if (lc == rc) {
-        if (!lc && op != op_eq && op != op_ne && warn_on(sw_sgn) &&
-            compared_unsigned(lr->promoted, rr->promoted)) {
-            bool l_signed = lr->promoted == bt_int || lr->promoted == bt_long;
-            const node* s = l_signed ? l : r;
-            if (l_signed != (rr->promoted == bt_int || rr->promoted == bt_long) && !never_negative(s))
-                report(msg::signed_compared_unsigned, op_spelling(op));
-        }
-        return;
-    }
-    const integer_range* object = lc ? rr : lr;
-    int64_t c = lc ? lv : rv;
-    if (compared_unsigned(lr->promoted, rr->promoted)) {
-        if ((lc ? ln : rn) && warn_on(sw_neg)) report(msg::negative_to_unsigned, long(c), "compared with");
-        return;
-    }
-    // An unsigned object against 0 is the specified unsigned comparison.
-    if (!warn_on(sw_rng) || (object->low == 0 && c == 0)) return;
-    int always = comparison_by_range(op, object->low, object->high, c, rc);
+    if (!warn_on(sw_rng) || (object->low == 0 && k.value == 0)) return;
+    int always = comparison_by_range(op, object->low, object->high, k.value, ro.constant);
     if (always >= 0) report(msg::comparison_by_range, always ? "true" : "false", object->name);
+}
+
+// The sign checks of an assignment or comparison of integer operands.
+void sign_checks(int op, const node* l, const node* r) {
+    sign_operand lo = sign_operand_of(l), ro = sign_operand_of(r);
+    if (!lo.range || !ro.range) return;
+    if (op == op_assign) {
+        if (warn_on(sw_neg)) negative_assignment_check(lo, ro);
+    } else if (!lo.constant && !ro.constant) {
+        if (warn_on(sw_sgn)) signed_comparison_check(op, l, r, lo, ro);
+    } else if (lo.constant != ro.constant) {
+        constant_comparison_check(op, lo, ro);
+    }
 }
 
 // The extended checks of one operator and its operands, as the parser
