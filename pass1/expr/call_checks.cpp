@@ -203,10 +203,6 @@ bool is_named(const special_function& f, const char* name) {
     return f.name[0] == name[0] && std::strcmp(f.name, name) == 0;
 }
 
-// A function that does not return ends reachability whatever its
-// arguments and whether or not the format checks are on: abort() takes
-// none, and -w-prn is about formats only.  A format function has its
-// format checked once per entry that names it (-F may add a second).
 // The extended check of printf(msg): a format function's format that is
 // no string literal, the last argument of the call.  A choice between
 // literals, printf(ok ? "yes" : "no"), is let go, and so is a format a
@@ -237,6 +233,10 @@ void extended_scan_check(const char* name, node* const* argv, int nargs) {
     }
 }
 
+// A function that does not return ends reachability whatever its
+// arguments and whether or not the format checks are on: abort() takes
+// none, and -w-prn is about formats only.  A format function has its
+// format checked once per entry that names it (-F may add a second).
 void special_function_checks(const char* name, node* const* argv, int nargs) {
     extended_scan_check(name, argv, nargs);
     if (!special_functions.first_chars[static_cast<unsigned char>(name[0])]) return;
