@@ -6,6 +6,9 @@
 // values meet and are reported.
 #include "pass1/stmt/switch_table.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/decl/record_pools.h"
@@ -76,11 +79,11 @@ bool is_enum_type(const type_desc& t) { return (type_word(t) & 0xFF0F) == bt_enu
 // first enumerator whose value no case has (t holds the case values).
 void enum_coverage_check(const node* e, const case_entry* t, int count) {
     if (!warn_on(sw_esw) || !is_enum_type(e->type) || !e->strct || !e->strct->members) return;
+    std::vector<int32_t> values(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++) values[size_t(i)] = t[i].value;
+    std::sort(values.begin(), values.end());
     for (symbol** m = e->strct->members; *m; m++) {
-        if (*m == gap_marker) continue;
-        bool found = false;
-        for (int i = 0; i < count && !found; i++) found = t[i].value == (*m)->value;
-        if (found) continue;
+        if (*m == gap_marker || std::binary_search(values.begin(), values.end(), int32_t((*m)->value))) continue;
         const symbol* tag = e->strct->tag;
         report(msg::enum_case_missing, tag && tag->name ? tag->name : "", (*m)->name ? (*m)->name : "");
         return;
