@@ -161,22 +161,24 @@ char* name_in_condition(char* p, bool after_paren) {
     return p;
 }
 
-// Whether the condition as written tests the name with `defined`, as in
+// The names the condition as written tests with `defined`, as in
 // `defined(X) && X > 2`, where X counting as 0 is what the test is for.
-bool tested_by_defined(const char* text, const std::string& name) {
+std::unordered_set<std::string> names_tested_by_defined(const char* text) {
+    std::unordered_set<std::string> names;
     for (const char* d = std::strstr(text, "defined"); d; d = std::strstr(d + 7, "defined")) {
         const char* p = after_blanks(d + 7);
         if (*p == '(') p = after_blanks(p + 1);
-        if (std::strncmp(p, name.c_str(), name.size()) == 0 && !is_name_char(p[name.size()])) return true;
+        names.emplace(p, name_length(p));
     }
-    return false;
+    return names;
 }
 
 // The extended check of a condition's names that are no macros and count
 // as 0: each reported once in the run, in the main file only.
 void report_zeroed_names(const char* text) {
+    std::unordered_set<std::string> tested = names_tested_by_defined(text);
     for (const std::string& name : if_eval.zeroed_names) {
-        if (tested_by_defined(text, name) || !if_eval.zeroed_reported.insert(name).second) continue;
+        if (tested.count(name) || !if_eval.zeroed_reported.insert(name).second) continue;
         report(msg::undefined_in_condition, name.c_str());
     }
     if_eval.zeroed_names.clear();
