@@ -520,9 +520,27 @@ bool compared_unsigned(int a, int b) {
     return a == bt_unsigned || b == bt_unsigned;
 }
 
+// A tree of integer constants and operators over them, such as
+// 0xFFFF - 512: folded later to a value known now.
+bool constant_tree(const node* n, int depth) {
+    if (!n || depth > 16) return false;
+    if (is_int_constant(n)) return true;
+    switch (n->op) {
+    case op_add: case op_sub: case op_mul: case op_div: case op_mod:
+    case op_and: case op_or: case op_xor: case op_shl: case op_shr:
+        return constant_tree(n->Ntr1.tn, depth + 1) && constant_tree(n->Ntr2.tn, depth + 1);
+    case op_neg: case op_compl: case op_cast:
+        return constant_tree(n->Ntr1.tn, depth + 1);
+    default:
+        return n->op >= op_conv_first && n->op <= op_conv_last && constant_tree(n->Ntr1.tn, depth + 1);
+    }
+}
+
 // A signed operand whose value cannot be negative: an unsigned value
-// converted, or masked by a non-negative constant.
+// converted, masked by a non-negative constant, or an expression of
+// constants (whose negative values are not this check's).
 bool never_negative(const node* n) {
+    if (constant_tree(n, 0)) return true;
     if (n->op >= op_conv_first && n->op <= op_conv_last && n->Ntr1.tn) n = n->Ntr1.tn;
     if (n->op == op_cast && n->Ntr1.tn) n = n->Ntr1.tn;
     const integer_range* r = range_of(n->type);
