@@ -247,7 +247,7 @@ const message_entry message_catalogue[message_count] = {
     /* 235 */ {"%s: constant arguments overflow 'double'", msg_warning, sw_pow},
     /* 236 */ {"constant %ld is not a value of 'enum %s'", msg_warning, sw_enr},
     /* 237 */ {"case falls through into the next label", msg_warning, sw_fth},
-    /* 238 */ {"switch on 'enum %s' has no case for '%s'", msg_warning, sw_esw},
+    /* 238 */ {"switch on '%s' has no case for '%s'", msg_warning, sw_esw},
     /* 239 */ {"signed operand of '%s' is compared as unsigned", msg_warning, sw_sgn},
     /* 240 */ {"negative constant %ld %s an unsigned object", msg_warning, sw_neg},
     /* 241 */ {"comparison is always %s by the range of '%s'", msg_warning, sw_rng},

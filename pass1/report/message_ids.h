@@ -247,7 +247,7 @@ enum class msg : int16_t {
     math_overflow = 235,                            // %s: constant arguments overflow 'double'
     constant_not_enumerator = 236,                  // constant %ld is not a value of 'enum %s'
     fall_through = 237,                             // case falls through into the next label
-    enum_case_missing = 238,                        // switch on 'enum %s' has no case for '%s'
+    enum_case_missing = 238,                        // switch on '%s' has no case for '%s'
     signed_compared_unsigned = 239,                 // signed operand of '%s' is compared as unsigned
     negative_to_unsigned = 240,                     // negative constant %ld %s an unsigned object
     comparison_by_range = 241,                      // comparison is always %s by the range of '%s'

@@ -7,6 +7,7 @@
 #include "pass1/stmt/switch_table.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "common/heap.h"
@@ -84,8 +85,11 @@ void enum_coverage_check(const node* e, const case_entry* t, int count) {
     std::sort(values.begin(), values.end());
     for (symbol** m = e->strct->members; *m; m++) {
         if (*m == gap_marker || std::binary_search(values.begin(), values.end(), int32_t((*m)->value))) continue;
+        // An enum without a tag has an invented one, which says nothing.
         const symbol* tag = e->strct->tag;
-        report(msg::enum_case_missing, tag && tag->name ? tag->name : "", (*m)->name ? (*m)->name : "");
+        std::string type = "enum";
+        if (tag && tag->name && tag->name[0] != '%') type += std::string(" ") + tag->name;
+        report(msg::enum_case_missing, type.c_str(), (*m)->name ? (*m)->name : "");
         return;
     }
 }
