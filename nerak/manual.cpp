@@ -80,7 +80,9 @@ const section sections[] = {
     {"OPTIONS", nullptr, options, true},
     {"PASS OPTIONS", nullptr, handed_on, true},
     {"CHECKS", "Every finding is a rule (P1-057: entry 57 of pass1's catalogue; P2-5: pass2's fifth "
-               "message) of a class: bug, portability or style. nerak --list-checks lists them all; "
+               "message) of a class: bug, portability or style. nerak --list-checks lists them all, "
+               "each on or off; of pass1's extended checks nerak turns on those that are precise on "
+               "real code (-w-NAME turns one off, -wNAME or -wext the others on); "
                "the gnu format names in brackets the option that turns a finding off. On a terminal a "
                "summary line (errors, warnings, files) ends the run on standard error.",
      nullptr, true},

@@ -15,22 +15,41 @@ namespace nerak {
 
 namespace {
 
+// The extended checks on in nerak's runs: those whose findings on real
+// DOS-era code were all deserved.  The others (fall-through, signed and
+// unsigned comparisons, negative constants for unsigned objects, names
+// that count as 0 in #if) mostly report what the code does on purpose, and
+// stay for the user to ask for by name or with -wext.
+constexpr const char* nerak_extended_defaults[] = {
+    "asc", "prc", "idn", "shc", "ovf", "nar", "fad", "pow", "enr",
+    "esw", "rng", "fmt", "scn", "umc",
+};
+
+int switch_named(const char* t) {
+    for (int i = 0; i < pass1::warning_switch_count; i++)
+        if (strncasecmp(t, pass1::warning_switches[size_t(i)].name, 3) == 0) return i;
+    return -1;
+}
+
 void apply_warning_flag(rule_selection& sel, const std::string& flag) {
     const char* t = flag.c_str() + 2;
     bool on = *t != '-';
     if (!on) t++;
     if (std::isdigit(static_cast<unsigned char>(*t))) return;
+    // As pass1 reads them: all is the classic switches, ext the extended.
     if (strcasecmp(t, "all") == 0) {
-        sel.switch_on.fill(on);
+        for (int i = 0; i < pass1::classic_switch_count; i++) sel.switch_on[size_t(i)] = on;
         if (!on) sel.pass1_silent = true;
         return;
     }
-    for (int i = 0; i < pass1::warning_switch_count; i++) {
-        if (strncasecmp(t, pass1::warning_switches[size_t(i)].name, 3) != 0) continue;
-        sel.switch_on[size_t(i)] = on;
-        sel.named_on[size_t(i)] = on;
+    if (strcasecmp(t, "ext") == 0) {
+        for (int i = pass1::sw_asc; i < pass1::extended_switch_end; i++) sel.switch_on[size_t(i)] = on;
         return;
     }
+    int sw = switch_named(t);
+    if (sw < 0) return;
+    sel.switch_on[size_t(sw)] = on;
+    sel.named_on[size_t(sw)] = on;
 }
 
 }  // namespace
@@ -42,9 +61,19 @@ rule_selection selection_of(const command_options& opts) {
     pass1::reset_warning_switches();  // the defaults, and the names
     for (int i = 0; i < pass1::warning_switch_count; i++)
         sel.switch_on[size_t(i)] = pass1::warning_switches[size_t(i)].enabled != 0;
+    for (const char* name : nerak_extended_defaults) {
+        int sw = switch_named(name);
+        if (sw >= 0) sel.switch_on[size_t(sw)] = true;
+    }
     for (const std::string& f : opts.pass1_flags)
         if (f.size() > 2 && f[0] == '-' && (f[1] == 'w' || f[1] == 'W')) apply_warning_flag(sel, f);
     return sel;
+}
+
+std::vector<std::string> default_switch_flags() {
+    std::vector<std::string> flags;
+    for (const char* name : nerak_extended_defaults) flags.push_back(std::string("-w") + name);
+    return flags;
 }
 
 bool shown(const rule_selection& sel, const message_rule& rule) {

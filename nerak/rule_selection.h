@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "nerak/command_line.h"
 #include "nerak/message_rules.h"
@@ -24,6 +25,10 @@ struct rule_selection {
 };
 
 rule_selection selection_of(const command_options& opts);
+
+// The -w options nerak hands every pass1 run ahead of the user's: the
+// extended checks it turns on by default, one -wNAME each.
+std::vector<std::string> default_switch_flags();
 
 // Whether a finding of this rule goes to the output.
 bool shown(const rule_selection& sel, const message_rule& rule);

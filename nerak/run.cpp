@@ -36,6 +36,7 @@
 #include "nerak/output_sink.h"
 #include "nerak/report_writer.h"
 #include "nerak/rule_listing.h"
+#include "nerak/rule_selection.h"
 #include "nerak/run_slots.h"
 #include "common/process_exit.h"
 #include "nerak/exit_status.h"
@@ -156,6 +157,7 @@ private:
                         {"~conf~" + config_, std::to_string(i + 1), u.path, "-Z", "-sa" + s.record_path,
                          "-J" + s.channel_path},
                         u.dir, s.out_fd, s.err_fd};
+        for (const std::string& f : default_switch_flags()) r.args.push_back(f);
         r.args.insert(r.args.end(), u.flags.begin(), u.flags.end());
         for (const std::string& f : opts_.pass1_flags) r.args.push_back(u.dir.empty() ? f : anchored(f));
         // pass1's own limits (15 errors, 60 warnings) cut a program's

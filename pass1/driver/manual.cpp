@@ -25,7 +25,8 @@ const entry options[] = {
     {"-Hfile", "read file before the source, as an #include \"file\" in front of its first line (a "
                "compiler's -include); several are read in the order given"},
     {"-w[-]sw", "turn warning switch sw on or off; -wall and -w-all the 30 classic ones; -wext and "
-                "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr, off by default); "
+                "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr fth esw sgn neg rng fmt scn "
+                "umc ifu, off by default); "
                 "-wN the warning limit"},
     {"-eN", "stop after N errors (0: no limit; default 15)"},
     {"-E", "preprocess only, the text on standard output"},

@@ -126,6 +126,7 @@ void check_unit() {
         final_static_checks(records[i]);
         if (outputs.records) record_symbol(records[i]);
     }
+    report_unused_macros();
 }
 
 void print_summaries() {

@@ -203,11 +203,42 @@ bool is_named(const special_function& f, const char* name) {
     return f.name[0] == name[0] && std::strcmp(f.name, name) == 0;
 }
 
+// The extended check of printf(msg): a format function's format that is
+// no string literal, the last argument of the call.  A choice between
+// literals, printf(ok ? "yes" : "no"), is let go, and so is a format a
+// call returns, such as a message catalogue's text for a literal.
+void literal_format_check(const char* name, const special_function& f, node* const* argv, int nargs) {
+    if (!warn_on(sw_fmt) || f.rules != format_rules::printf_rules || nargs != f.index) return;
+    const node* format = argv[nargs - 1];
+    if (format->op >= op_conv_first && format->op <= op_conv_last && format->Ntr1.tn) format = format->Ntr1.tn;
+    if (format_literal_text(argv[nargs - 1]) || format->op == op_question || format->op == op_call) return;
+    report(msg::format_not_literal, name);
+}
+
+// The scanf family, checked by the scanf rules under the extended switch
+// where no registration names the function already.
+constexpr special_function extended_scan_functions[] = {
+    {1, "scanf", format_rules::scanf_rules},
+    {2, "fscanf", format_rules::scanf_rules},
+    {2, "sscanf", format_rules::scanf_rules},
+};
+
+void extended_scan_check(const char* name, node* const* argv, int nargs) {
+    if (!warn_on(sw_scn)) return;
+    for (int i = 0; i < special_functions.count; i++)
+        if (is_named(special_functions.entries[i], name)) return;
+    for (const special_function& f : extended_scan_functions) {
+        if (!is_named(f, name) || nargs < f.index) continue;
+        check_scan_arguments(name, argv + f.index - 1, nargs - f.index + 1, f.index);
+    }
+}
+
 // A function that does not return ends reachability whatever its
 // arguments and whether or not the format checks are on: abort() takes
 // none, and -w-prn is about formats only.  A format function has its
 // format checked once per entry that names it (-F may add a second).
 void special_function_checks(const char* name, node* const* argv, int nargs) {
+    extended_scan_check(name, argv, nargs);
     if (!special_functions.first_chars[static_cast<unsigned char>(name[0])]) return;
     bool formats = nargs >= 1 && warn_on(sw_prn);
     for (int i = 0; i < special_functions.count; i++) {
@@ -217,6 +248,7 @@ void special_function_checks(const char* name, node* const* argv, int nargs) {
             pragmas.reachable = 0;
             continue;
         }
+        literal_format_check(name, f, argv, nargs);
         if (!formats) continue;
         int first = f.index - 1;
         int count = nargs - f.index + 1;

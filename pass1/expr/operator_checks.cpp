@@ -463,14 +463,190 @@ void function_address_check(int op, const node* l, const node* r) {
     if (f) report_function_address(f);
 }
 
+// The integer types by base code, for the sign checks: the range of the
+// type's values and the type an operand of it has after the integral
+// promotions (int 16 bits, long 32; unsigned short promotes to unsigned).
+struct integer_range {
+    int64_t low, high;
+    int promoted;  // bt_int, bt_unsigned, bt_long or bt_ulong; -1 for no integer type
+    const char* name;
+};
+constexpr integer_range integer_ranges[16] = {
+    {-32768, 32767, bt_int, "int"},          {0, 65535, bt_unsigned, "unsigned int"},
+    {-128, 127, bt_int, "char"},             {0, 255, bt_int, "unsigned char"},
+    {-32768, 32767, bt_int, "short"},        {0, 65535, bt_unsigned, "unsigned short"},
+    {INT32_MIN, INT32_MAX, bt_long, "long"}, {0, UINT32_MAX, bt_ulong, "unsigned long"},
+    {0, 0, -1, ""}, {0, 0, -1, ""}, {0, 0, -1, ""}, {0, 0, -1, ""}, {0, 0, -1, ""},
+    {-32768, 32767, bt_int, "int"},  // enum
+    {0, 0, -1, ""}, {0, 0, -1, ""},
+};
+
+// The range entry of an operand's integer type, or null (pointers,
+// floating, structures).
+const integer_range* range_of(const type_desc& t) {
+    uint16_t w = type_word(t) & ~0xF0;
+    if (w >= 0x100) return nullptr;
+    const integer_range* r = &integer_ranges[w & bt_mask];
+    return r->promoted >= 0 ? r : nullptr;
+}
+
+// The value of an integer constant operand as its type reads it, a unary
+// minus in front taken in: true when n is one.  *written_negative tells a
+// minus sign written in front of it, whose result is signed; a character
+// constant such as '\xfa' or a cast (unsigned)-1 is none.
+bool constant_operand(const node* n, int64_t* v, bool* written_negative = nullptr) {
+    bool negated = n->op == op_neg;
+    const node* c = negated ? n->Ntr1.tn : n;
+    if (!c || !is_int_constant(c)) return false;
+    const integer_range* r = range_of(n->type);
+    const integer_range* cr = range_of(c->type);
+    if (!r || !cr) return false;
+    int64_t x = c->Ntr1.ival;
+    if (cr->promoted == bt_unsigned) x = uint16_t(x);
+    else if (cr->promoted == bt_ulong) x = uint32_t(x);
+    if (negated) x = -x;
+    if (r->promoted == bt_unsigned) x = uint16_t(x);
+    else if (r->promoted == bt_ulong) x = uint32_t(x);
+    *v = x;
+    if (written_negative) *written_negative = negated && x < 0;
+    return true;
+}
+
+// Whether the comparison of operands of these promoted types is made in
+// an unsigned type by the usual conversions (long holds every unsigned int).
+bool compared_unsigned(int a, int b) {
+    if (a == bt_ulong || b == bt_ulong) return true;
+    if (a == bt_long || b == bt_long) return false;
+    return a == bt_unsigned || b == bt_unsigned;
+}
+
+// A tree of integer constants and operators over them, such as
+// 0xFFFF - 512: folded later to a value known now.
+bool constant_tree(const node* n, int depth) {
+    if (!n || depth > 16) return false;
+    if (is_int_constant(n)) return true;
+    switch (n->op) {
+    case op_add: case op_sub: case op_mul: case op_div: case op_mod:
+    case op_and: case op_or: case op_xor: case op_shl: case op_shr:
+        return constant_tree(n->Ntr1.tn, depth + 1) && constant_tree(n->Ntr2.tn, depth + 1);
+    case op_neg: case op_compl: case op_cast:
+        return constant_tree(n->Ntr1.tn, depth + 1);
+    default:
+        return n->op >= op_conv_first && n->op <= op_conv_last && constant_tree(n->Ntr1.tn, depth + 1);
+    }
+}
+
+// A signed operand whose value cannot be negative: an unsigned value
+// converted, masked by a non-negative constant, or an expression of
+// constants (whose negative values are not this check's).
+bool never_negative(const node* n) {
+    if (constant_tree(n, 0)) return true;
+    if (n->op >= op_conv_first && n->op <= op_conv_last && n->Ntr1.tn) n = n->Ntr1.tn;
+    if (n->op == op_cast && n->Ntr1.tn) n = n->Ntr1.tn;
+    const integer_range* r = range_of(n->type);
+    if (r && r->low >= 0) return true;
+    int64_t v;
+    if (n->op == op_and && n->Ntr2.tn)
+        return (constant_operand(n->Ntr2.tn, &v) && v >= 0) || (constant_operand(n->Ntr1.tn, &v) && v >= 0);
+    return false;
+}
+
+// x < c, c >= x and the like, always true (1) or false (0) for every x in
+// [low, high], or -1.  The constant is on the right when const_right.
+int comparison_by_range(int op, int64_t low, int64_t high, int64_t c, bool const_right) {
+    if (!const_right) {
+        // c < x is x > c, c <= x is x >= c.
+        switch (op) {
+        case op_lt: op = op_gt; break;
+        case op_le: op = op_ge; break;
+        case op_gt: op = op_lt; break;
+        case op_ge: op = op_le; break;
+        default: break;
+        }
+    }
+    switch (op) {
+    case op_lt: return high < c ? 1 : low >= c ? 0 : -1;
+    case op_le: return high <= c ? 1 : low > c ? 0 : -1;
+    case op_gt: return low > c ? 1 : high <= c ? 0 : -1;
+    case op_ge: return low >= c ? 1 : high < c ? 0 : -1;
+    case op_eq: return c < low || c > high ? 0 : -1;
+    case op_ne: return c < low || c > high ? 1 : -1;
+    default: return -1;
+    }
+}
+
+// One operand of an assignment or comparison for the sign checks: its
+// type's range, and its value when it is an integer constant.
+struct sign_operand {
+    const integer_range* range;
+    bool constant;
+    bool written_negative;  // a minus sign written in front of the constant
+    int64_t value;
+};
+
+sign_operand sign_operand_of(const node* n) {
+    sign_operand o{range_of(n->type), false, false, 0};
+    if (o.range) o.constant = constant_operand(n, &o.value, &o.written_negative);
+    return o;
+}
+
+bool is_signed_promoted(const integer_range* r) { return r->promoted == bt_int || r->promoted == bt_long; }
+
+// u = -1: a negative constant that becomes a large unsigned value.  One
+// that the object holds as no signed value either is the narrowing check's.
+void negative_assignment_check(const sign_operand& l, const sign_operand& r) {
+    if (r.written_negative && !l.constant && l.range->low >= 0 && r.value >= -(l.range->high / 2 + 1))
+        report(msg::negative_to_unsigned, long(r.value), "assigned to");
+}
+
+// i < u: a signed operand that may be negative, compared in an unsigned
+// type; equality is let go, as it holds for the same bits either way.
+void signed_comparison_check(int op, const node* l, const node* r, const sign_operand& lo,
+                             const sign_operand& ro) {
+    if (op == op_eq || op == op_ne || !compared_unsigned(lo.range->promoted, ro.range->promoted)) return;
+    bool l_signed = is_signed_promoted(lo.range);
+    if (l_signed == is_signed_promoted(ro.range) || never_negative(l_signed ? l : r)) return;
+    report(msg::signed_compared_unsigned, op_spelling(op));
+}
+
+// u == -1 in an unsigned type, uc < 256 or sc > 200 decided by the range of
+// the other operand's type.  An unsigned object against 0 is the specified
+// unsigned comparison.
+void constant_comparison_check(int op, const sign_operand& lo, const sign_operand& ro) {
+    const sign_operand& k = lo.constant ? lo : ro;
+    const integer_range* object = lo.constant ? ro.range : lo.range;
+    if (compared_unsigned(lo.range->promoted, ro.range->promoted)) {
+        if (k.written_negative && warn_on(sw_neg)) report(msg::negative_to_unsigned, long(k.value), "compared with");
+        return;
+    }
+    if (!warn_on(sw_rng) || (object->low == 0 && k.value == 0)) return;
+    int always = comparison_by_range(op, object->low, object->high, k.value, ro.constant);
+    if (always >= 0) report(msg::comparison_by_range, always ? "true" : "false", object->name);
+}
+
+// The sign checks of an assignment or comparison of integer operands.
+void sign_checks(int op, const node* l, const node* r) {
+    sign_operand lo = sign_operand_of(l), ro = sign_operand_of(r);
+    if (!lo.range || !ro.range) return;
+    if (op == op_assign) {
+        if (warn_on(sw_neg)) negative_assignment_check(lo, ro);
+    } else if (!lo.constant && !ro.constant) {
+        if (warn_on(sw_sgn)) signed_comparison_check(op, l, r, lo, ro);
+    } else if (lo.constant != ro.constant) {
+        constant_comparison_check(op, lo, ro);
+    }
+}
+
 // The extended checks of one operator and its operands, as the parser
 // built them (before conversions).
 void extended_checks(int op, const node* l, const node* r) {
     bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad);
-    if (!(prc | idn | fad) || if_eval.if_mode) return;
+    bool sign = warn_on(sw_sgn) || warn_on(sw_neg) || warn_on(sw_rng);
+    if (!(prc | idn | fad | sign) || if_eval.if_mode) return;
     if (r && prc) precedence_checks(op, l, r);
     if (r && idn) identical_operand_check(op, l, r);
     if (fad) function_address_check(op, l, r);
+    if (r && sign && (op == op_assign || is_comparison(op))) sign_checks(op, l, r);
 }
 
 }  // namespace

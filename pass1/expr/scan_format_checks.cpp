@@ -80,15 +80,33 @@ const char* scan_set_end(const char* p) {
     return close ? close + 1 : nullptr;
 }
 
+bool is_pointer_argument(const node* n) {
+    int k = outer_kind(n->type);
+    return k == d_pointer || k == d_array;
+}
+
+// The extended check: argument k is no pointer, which the function would
+// store through.
+bool not_a_pointer(const char* name, node* const* args, int k, int format_position) {
+    if (!format_position || is_pointer_argument(args[k])) return false;
+    report(msg::scan_argument_not_pointer, name, format_position + k);
+    return true;
+}
+
 }  // namespace
 
-void check_scan_format(const char* name, node* const* args, int count) {
+void check_scan_format(const char* name, node* const* args, int count) { check_scan_arguments(name, args, count, 0); }
+
+void check_scan_arguments(const char* name, node* const* args, int count, int format_position) {
     if (count < 1) {
         report(msg::format_arg_missing, name);
         return;
     }
     const char* p = format_literal_text(args[0]);
-    if (!p) return;
+    if (!p) {
+        for (int k = 1; k < count; k++) not_a_pointer(name, args, k, format_position);
+        return;
+    }
     int k = 1;
     while (*p) {
         if (*p++ != '%') continue;
@@ -126,7 +144,7 @@ void check_scan_format(const char* name, node* const* args, int count) {
             report(msg::format_more_conversions, name);
             return;
         }
-        if (!points_to(args[k]->type, *target)) {
+        if (!not_a_pointer(name, args, k, format_position) && !points_to(args[k]->type, *target)) {
             char spec[4] = {'%', 0, 0, 0};
             int n = 1;
             if (legal_size) spec[n++] = legal_size;

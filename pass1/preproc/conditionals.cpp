@@ -46,6 +46,7 @@ void open_conditional(int16_t skip) {
 bool name_is_defined(char* argument, const char* directive) {
     if (!check_name_argument(argument, directive)) return false;
     macro* m = macro_lookup(argument, int(std::strlen(argument)), false);
+    if (m) note_macro_use(m);
     return m && m->macro_kind == macro_user;
 }
 

@@ -23,6 +23,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/warning_switches.h"
 
 
 namespace pass1 {
@@ -154,9 +155,33 @@ char* name_in_condition(char* p, bool after_paren) {
         if (keyword_code(word) == kw_sizeof) return sizeof_in_condition(name, p);
         if (kept_keyword(word) || (after_paren && is_typedef_name(word))) return p;
     }
+    if (warn_on(sw_ifu) && src.include_depth == 0) if_eval.zeroed_names.emplace_back(name, length);
     *name = '0';
     std::memset(name + 1, ' ', length - 1);
     return p;
+}
+
+// The names the condition as written tests with `defined`, as in
+// `defined(X) && X > 2`, where X counting as 0 is what the test is for.
+std::unordered_set<std::string> names_tested_by_defined(const char* text) {
+    std::unordered_set<std::string> names;
+    for (const char* d = std::strstr(text, "defined"); d; d = std::strstr(d + 7, "defined")) {
+        const char* p = after_blanks(d + 7);
+        if (*p == '(') p = after_blanks(p + 1);
+        names.emplace(p, name_length(p));
+    }
+    return names;
+}
+
+// The extended check of a condition's names that are no macros and count
+// as 0: each reported once in the run, in the main file only.
+void report_zeroed_names(const char* text) {
+    std::unordered_set<std::string> tested = names_tested_by_defined(text);
+    for (const std::string& name : if_eval.zeroed_names) {
+        if (tested.count(name) || !if_eval.zeroed_reported.insert(name).second) continue;
+        report(msg::undefined_in_condition, name.c_str());
+    }
+    if_eval.zeroed_names.clear();
 }
 
 // Every name outside a number, a character constant or a string literal
@@ -201,6 +226,7 @@ int16_t eval_condition(const char* text, int16_t code) {
     buffer_replace(&expression, length, length, "; ", 2);
     process_line(&expression, 0, 0);
     if_eval.unknown_in_sizeof.clear();
+    if_eval.zeroed_names.clear();
     zero_names(expression.base);
 
     char* saved_cursor = src.main_buffer.cursor;
@@ -216,6 +242,7 @@ int16_t eval_condition(const char* text, int16_t code) {
         note_sizeof_or_cast();
         report(msg::undefined_name, if_eval.unknown_in_sizeof.c_str());
     }
+    if (!if_eval.zeroed_names.empty()) report_zeroed_names(text);
     int32_t value = const_expr();
     // The expression must take the whole condition: a stray ')' or a
     // second expression after a ',' is no part of it.

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace pass1 {
 
@@ -13,6 +15,10 @@ struct if_condition_state {
     // The first name of a sizeof operand the condition could not look up:
     // reported as undefined.
     std::string unknown_in_sizeof;
+    // For the extended check: the names of this condition that count as 0,
+    // and those reported so far in the run (each once).
+    std::vector<std::string> zeroed_names;
+    std::unordered_set<std::string> zeroed_reported;
 };
 extern if_condition_state if_eval;
 

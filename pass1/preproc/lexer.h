@@ -36,6 +36,12 @@ struct lexer_state {
     int32_t token_offset;
     bool unit_ended;                      // next_token has returned end of input
     int64_t tokens_scanned;               // tokens next_token returned, end of input not counted
+    // Logical lines of main_buffer read so far: with token_offset it gives
+    // a token's place in the text (token_position).
+    int64_t line_serial = 0;
+    // The places behind the last few fall-through comments (-wfth), a ring.
+    int64_t fall_marks[4] = {};
+    uint8_t fall_next = 0;
 };
 extern lexer_state lexer;
 
@@ -55,6 +61,22 @@ inline int get_token() {
     if (t != tk_eof) lexer.tokens_scanned++;
     return t;
 }
+// The place of the token last cut, or of a text offset of the current
+// line, as one number that grows through the text.
+inline int64_t text_position(int32_t offset) { return (lexer.line_serial << 32) + uint32_t(offset + 1); }
+inline int64_t token_position() { return text_position(lexer.token_offset); }
+// A fall-through comment ends at offset of the current line.
+inline void note_fall_mark(int32_t offset) {
+    lexer.fall_marks[lexer.fall_next] = text_position(offset);
+    lexer.fall_next = uint8_t((lexer.fall_next + 1) & 3);
+}
+// Whether a fall-through comment lies after place from, up to place to.
+inline bool fall_mark_between(int64_t from, int64_t to) {
+    for (int64_t m : lexer.fall_marks)
+        if (m > from && m <= to) return true;
+    return false;
+}
+
 // How many tokens the parsers have taken: those scanned, less one waiting
 // in the push-back slot.  A parser loop compares it before and after a
 // pass to see whether the pass moved on.

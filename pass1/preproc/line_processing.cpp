@@ -24,6 +24,7 @@
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 #include "pass1/report/suppressions.h"
+#include "pass1/report/warning_switches.h"
 
 namespace pass1 {
 
@@ -90,6 +91,27 @@ void note_expansion(const line_buffer* b, int32_t from, int32_t to) {
         ranges.back().second = std::max(ranges.back().second, to);
     else
         ranges.emplace_back(from, to);
+}
+
+// Whether the comment whose text starts at p (up to its "*/" or end) says
+// that a case falls through on purpose: FALLTHROUGH, FALLTHRU, fall
+// through, fall-through, falls through, in either case.  Only letters
+// count, and only the first few dozen of them.
+bool says_fall_through(const char* p, const char* end) {
+    char letters[48];
+    size_t n = 0;
+    for (; p < end && n + 1 < sizeof letters; p++) {
+        if (p[0] == '*' && p + 1 < end && p[1] == '/') break;
+        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')) letters[n++] = char(*p | 0x20);
+    }
+    letters[n] = 0;
+    return std::strstr(letters, "fallthr") || std::strstr(letters, "fallsthr");
+}
+
+// Whether the comment of b whose text starts at p marks a case that falls
+// through on purpose, at the place behind it.
+bool marks_fall_through(const line_buffer* b, const char* p) {
+    return b == &src.main_buffer && warn_on(sw_fth) && !settings.preprocess_handle && says_fall_through(p, b->end);
 }
 
 // Offset of the '*' of the "*/" closing a comment that started in
@@ -255,6 +277,17 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end,
     }
 }
 
+// A name at offset i of a skipped line: a macro the main file defined
+// counts as used by it, as by code another configuration compiles.  The
+// offset behind the name.
+int32_t note_skipped_name(const char* base, int32_t i) {
+    int32_t end = i + 1;
+    while (scan_name_char(base[end])) end++;
+    int length = int(end - i);
+    if (macro* m = macro_find(base + i, length, macro_name_hash(base + i, length))) note_macro_use(m);
+    return end;
+}
+
 // A line of a skipped group is dropped, but its comments still count: a
 // comment that opens on it hides the lines up to its end from directive
 // recognition, as the translation phases have it.  Literals are stepped
@@ -263,10 +296,15 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end,
 // read it.  The physical lines read on are joined into this one and dropped
 // with it; they are counted for -E, which writes an empty line for each.
 void skip_line(line_buffer* b, int32_t i) {
+    bool names_used = !macros.watched.empty();
     for (;;) {
         char* base = b->base;
         char c = base[i];
         if (c == 0 && base + i >= b->end) return;
+        if (names_used && is_name_start(c)) {
+            i = note_skipped_name(base, i);
+            continue;
+        }
         if (c == '"' || c == '\'') {
             char* q = base + i + 1;
             while (q < b->end && *q != c) q += (*q == '\\' && q + 1 < b->end) ? 2 : 1;
@@ -355,13 +393,20 @@ void scan_text(line_buffer* b, int32_t i) {
         case sc_slash:
             if (p[1] == '/') {
                 if (suppression_recording()) note_line_comment(b, begin, i);
+                if (marks_fall_through(b, p + 2)) note_fall_mark(buffer_text_offset(b, i));
                 *p = ' ';
                 end_text_at(b, i + 1);
                 end_scan(b);
                 return;
             }
-            if (p[1] != '*') i++;
-            else i = suppression_recording() ? replace_noted_comment(b, begin, i) : replace_comment(b, i);
+            if (p[1] != '*') {
+                i++;
+            } else {
+                // Read for the mark before the comment is cut.
+                bool fall = marks_fall_through(b, p + 2);
+                i = suppression_recording() ? replace_noted_comment(b, begin, i) : replace_comment(b, i);
+                if (fall) note_fall_mark(buffer_text_offset(b, i));
+            }
             break;
         case sc_quote:
             i = step_over_literal(b, i);
@@ -498,6 +543,7 @@ void next_line() {
         line_scan.first_altered = INT32_MAX;
         src.line_altered_at = INT32_MAX;
         src.input_end_in_line = 0;
+        lexer.line_serial++;
         int16_t ended = read_line(b, b->line_start);
         process_line(b, ended, 1);
         b->cursor = b->line_start;

@@ -244,6 +244,7 @@ void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
 }  // namespace
 
 void expand_macro(macro* m, line_buffer* b) {
+    note_macro_use(m);
     bool outermost = expansion.macro_depth == 0;
     int32_t first_line = src.line_count;
     if (!expansion.arg_stack) {

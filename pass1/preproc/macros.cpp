@@ -22,6 +22,7 @@
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/warning_switches.h"
 
 namespace pass1 {
 
@@ -124,6 +125,7 @@ macro* macro_lookup(const char* name, int length, bool create) {
     m->name_length = int16_t(length);
     m->macro_kind = macro_new;
     m->param_count = -1;
+    m->watch = 0;
     int bucket = macro_bucket(name, length);
     macro*& tail = macros.chain_tails[size_t(bucket)];
     (tail ? tail->chain_next : macros.macro_table[bucket]) = m;
@@ -162,12 +164,25 @@ void delete_macro(macro* m) {
     } else if (macros.before_tail_known[k] && macros.before_tails[k] == found) {
         macros.before_tails[k] = before;
     }
+    note_macro_use(found);
     index_remove(&macros.by_name, found, macro_name_hash(found->name_text, found->name_length));
     found->chain_next = static_cast<macro*>(macros.macro_free_chain);
     macros.macro_free_chain = found;
     macros.deletions++;
     pool_stats.macros--;
 }
+
+namespace {
+
+// A macro the main file defines is watched for a use, for the extended
+// check; -D and the headers' macros are not.
+void watch_macro(macro* m, int name_length, const char* name) {
+    if (!warn_on(sw_umc) || src.include_depth != 0 || macros.watched.size() >= 32767) return;
+    macros.watched.push_back({std::string(name, size_t(name_length)), src.line_count, false});
+    m->watch = int16_t(macros.watched.size());
+}
+
+}  // namespace
 
 int16_t define_macro(char* text) {
     if (conds.skipping) return 0;
@@ -204,6 +219,7 @@ int16_t define_macro(char* text) {
         free_pieces(m->pieces);
     } else {
         m->macro_kind = macro_user;
+        watch_macro(m, name_length, text);
     }
     m->param_count = fresh.param_count;
     m->body_length = fresh.body_length;
@@ -233,6 +249,11 @@ void define_option(const char* text) {
 
 void undefine_option(const char* text) {
     for_each_item(text, [](std::string name) { undef_directive(name.data()); });
+}
+
+void report_unused_macros() {
+    for (const macro_table_state::watched_macro& w : macros.watched)
+        if (!w.used) report_at(w.line, msg::macro_never_used, w.name.c_str());
 }
 
 }  // namespace pass1

@@ -4,6 +4,7 @@
 // Expansion is in macro_expand.h.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pass1/preproc/macro_index.h"
@@ -38,6 +39,7 @@ struct macro {
     int16_t name_length;
     int16_t macro_kind;
     int16_t param_count;  // -1 without parameter list, else the number of parameters
+    int16_t watch;        // 1 + its entry in macros.watched while unused, else 0
     int32_t body_length;  // including the final blank
     char* body;           // encoded body, in macro_strings
     body_piece* pieces;
@@ -61,12 +63,32 @@ struct macro_table_state {
     // delete_macro calls so far: a user macro found while this stays the
     // same is still defined.
     uint32_t deletions = 0;
+    // The macros the main file defines, for the extended check of those
+    // never expanded, tested or undefined: name, line of the #define, and
+    // whether a use has been seen.
+    struct watched_macro {
+        std::string name;
+        int32_t line;
+        bool used;
+    };
+    std::vector<watched_macro> watched;
 };
 extern macro_table_state macros;
 
 // The bucket of a name: h = h * 4 + signed character in 16 bits over the
 // whole name, then (h & 0x7FFF) % 1021 (the symbol table hashes the same way).
 int macro_bucket(const char* name, int length);
+
+// A use of m (an expansion, defined, #ifdef, #ifndef, #undef) ends its watch.
+inline void note_macro_use(macro* m) {
+    if (m->watch) {
+        macros.watched[size_t(m->watch - 1)].used = true;
+        m->watch = 0;
+    }
+}
+// The extended check at the end of a checking run: each macro the main file
+// defined and never used, at its #define.
+void report_unused_macros();
 
 // Allocates the table (once); macro_lookup calls it when needed.
 void macro_table_init();

@@ -77,6 +77,7 @@ std::string defined_text(line_buffer* b) {
     bool is_defined = false;
     if (length > 0) {
         macro* m = macro_lookup(name, length, false);
+        if (m) note_macro_use(m);
         is_defined = m && (m->macro_kind == macro_user || m->macro_kind == macro_disabled);
         while (is_blank(*p)) p++;
         if (parenthesised) {

@@ -246,6 +246,15 @@ const message_entry message_catalogue[message_count] = {
     /* 234 */ {"%s: constant argument out of domain", msg_warning, sw_pow},
     /* 235 */ {"%s: constant arguments overflow 'double'", msg_warning, sw_pow},
     /* 236 */ {"constant %ld is not a value of 'enum %s'", msg_warning, sw_enr},
+    /* 237 */ {"case falls through into the next label", msg_warning, sw_fth},
+    /* 238 */ {"switch on '%s' has no case for '%s'", msg_warning, sw_esw},
+    /* 239 */ {"signed operand of '%s' is compared as unsigned", msg_warning, sw_sgn},
+    /* 240 */ {"negative constant %ld %s an unsigned object", msg_warning, sw_neg},
+    /* 241 */ {"comparison is always %s by the range of '%s'", msg_warning, sw_rng},
+    /* 242 */ {"%s: format is not a string literal and has no arguments", msg_warning, sw_fmt},
+    /* 243 */ {"%s: argument %d is not a pointer", msg_warning, sw_scn},
+    /* 244 */ {"macro '%s' is defined but never used", msg_warning, sw_umc},
+    /* 245 */ {"'%s' is not a macro and counts as 0", msg_warning, sw_ifu},
 };
 
 const message_entry& message_entry_of(msg m) {

@@ -246,6 +246,15 @@ enum class msg : int16_t {
     math_domain = 234,                              // %s: constant argument out of domain
     math_overflow = 235,                            // %s: constant arguments overflow 'double'
     constant_not_enumerator = 236,                  // constant %ld is not a value of 'enum %s'
+    fall_through = 237,                             // case falls through into the next label
+    enum_case_missing = 238,                        // switch on '%s' has no case for '%s'
+    signed_compared_unsigned = 239,                 // signed operand of '%s' is compared as unsigned
+    negative_to_unsigned = 240,                     // negative constant %ld %s an unsigned object
+    comparison_by_range = 241,                      // comparison is always %s by the range of '%s'
+    format_not_literal = 242,                       // %s: format is not a string literal and has no arguments
+    scan_argument_not_pointer = 243,                // %s: argument %d is not a pointer
+    macro_never_used = 244,                         // macro '%s' is defined but never used
+    undefined_in_condition = 245,                   // '%s' is not a macro and counts as 0
 };
 
 }  // namespace pass1

@@ -235,6 +235,17 @@ void add_to_case_list(node* n) {
     stmt.case_last = n;
 }
 
+// The extended check at a case or default label (its first token at place
+// at) that follows a statement: the statements after the switch's previous
+// label run on into this one, unless the last of them cannot complete or a
+// fall-through comment stands behind that statement's first token and
+// before the label.  A label right after another one is silent.
+void fall_through_check(int64_t at, bool after_label) {
+    if (!warn_on(sw_fth) || !after_label || stmt.statement_place <= stmt.label_place) return;
+    if (pragmas.reachable != 1 || fall_mark_between(stmt.statement_place, at)) return;
+    report(msg::fall_through);
+}
+
 // case constant-expression :   The node, or null outside a switch.
 node* case_label() {
     int32_t value = const_expr();
@@ -368,20 +379,22 @@ node* parse_stmt() {
     for (;;) {
         int64_t mark = tokens_taken();
         int t = get_token();
+        int64_t place = token_position();
         node* label = nullptr;
         if (t == tk_ident && lexer.current_symbol && peek_char() == ':') {
             label = statement_label(lexer.current_symbol);
             if (!label) continue;
-        } else if (t == tk_keyword && lexer.token_value == kw_case) {
-            label = case_label();
+        } else if (t == tk_keyword && (lexer.token_value == kw_case || lexer.token_value == kw_default)) {
+            bool after_label = stmt.case_last != nullptr;
+            label = lexer.token_value == kw_case ? case_label() : default_label();
             if (!label) continue;
-        } else if (t == tk_keyword && lexer.token_value == kw_default) {
-            label = default_label();
-            if (!label) continue;
+            if (!first) fall_through_check(place, after_label);
+            stmt.label_place = place;
         } else {
             // A statement takes at least one token: one that stopped
             // where it began is dropped, so that no loop over statements
             // meets the same token again.
+            if (t != tk_semi) stmt.statement_place = place;
             result = unlabelled_statement(t);
             move_on_from(mark, tk_rbrace);
             break;

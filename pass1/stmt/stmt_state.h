@@ -30,6 +30,11 @@ struct stmt_state {
     int32_t loops = 0;
     int32_t gotos = 0;
     int32_t depth = 0;             // statements being read inside one another
+    // For the fall-through check: the places in the text (token_position)
+    // of the first token of the statement read last and of the last case
+    // or default label.
+    int64_t statement_place = 0;
+    int64_t label_place = 0;
 };
 extern stmt_state stmt;
 

@@ -6,9 +6,14 @@
 // values meet and are reported.
 #include "pass1/stmt/switch_table.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass1/decl/record_pools.h"
+#include "pass1/decl/symbols.h"
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/node.h"
@@ -69,6 +74,26 @@ void sort_and_find_duplicate(case_entry* t, int count) {
     }
 }
 
+bool is_enum_type(const type_desc& t) { return (type_word(t) & 0xFF0F) == bt_enum; }
+
+// The extended check of a switch on an enum value without a default: the
+// first enumerator whose value no case has (t holds the case values).
+void enum_coverage_check(const node* e, const case_entry* t, int count) {
+    if (!warn_on(sw_esw) || !is_enum_type(e->type) || !e->strct || !e->strct->members) return;
+    std::vector<int32_t> values(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++) values[size_t(i)] = t[i].value;
+    std::sort(values.begin(), values.end());
+    for (symbol** m = e->strct->members; *m; m++) {
+        if (*m == gap_marker || std::binary_search(values.begin(), values.end(), int32_t((*m)->value))) continue;
+        // An enum without a tag has an invented one, which says nothing.
+        const symbol* tag = e->strct->tag;
+        std::string type = "enum";
+        if (tag && tag->name && tag->name[0] != '%') type += std::string(" ") + tag->name;
+        report(msg::enum_case_missing, type.c_str(), (*m)->name ? (*m)->name : "");
+        return;
+    }
+}
+
 }  // namespace
 
 void walk_switch(node* n) {
@@ -84,8 +109,10 @@ void walk_switch(node* n) {
     }
     case_entry* t = table();
     int count = 0;
+    bool has_default = false;
     for (node* c = n->Ntr3.tn; c; c = c->Ntr3.tn) {
         if (c->op == st_default) {
+            has_default = true;
             set_type_low32(c->type, uint32_t(uint16_t(default_label)));
             continue;
         }
@@ -99,6 +126,7 @@ void walk_switch(node* n) {
         count++;
     }
     if (count >= 2) sort_and_find_duplicate(t, count);
+    if (e && !has_default) enum_coverage_check(e, t, count);
     node_release(e);
     walk_stmts(n->Ntr2.tn);
     // The case and default nodes were kept for the table; they go now.
