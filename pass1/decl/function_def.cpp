@@ -104,6 +104,7 @@ int32_t set_up_arguments() {
     int32_t offset = 4;
     for (symbol* p = decl.params_first; p; p = p->side_next, index++) {
         if (outer_kind(p->type) == d_array) {
+            p->flags |= sf_array_parameter;
             p->type.bytes[1] = d_pointer;
             if (p->deriv) p->deriv++;
         } else if (outer_kind(p->type) == d_function) {

@@ -25,8 +25,8 @@ const entry options[] = {
     {"-Hfile", "read file before the source, as an #include \"file\" in front of its first line (a "
                "compiler's -include); several are read in the order given"},
     {"-w[-]sw", "turn warning switch sw on or off; -wall and -w-all the 30 classic ones; -wext and "
-                "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr, off by default); "
-                "-wN the warning limit"},
+                "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr shw sud kra "
+                "bnd sza stl chx sem ind fti esc, off by default); -wN the warning limit"},
     {"-eN", "stop after N errors (0: no limit; default 15)"},
     {"-E", "preprocess only, the text on standard output"},
     {"-M, -M1", "write the make dependency list only (-M1: with the headers found by an absolute path too)"},

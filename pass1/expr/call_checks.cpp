@@ -123,6 +123,8 @@ bool assignment_is_silent(const param_entry& p, const node* argument) {
     if (pw < 0x100 && aw < 0x100) {
         if (pc == tc_pointer || ac == tc_pointer || is_enum_word(pw) || is_enum_word(aw))
             return false;
+        // A floating argument to an integer parameter has its own check.
+        if (warn_on(sw_fti) && is_floating_class(ac) && !is_floating_class(pc)) return false;
         uint16_t entry = conv_table[pc][ac];
         int low = entry & 0x3F, high = (entry >> 8) & 0x3F;
         return !may_lose_digits(high ? high : low);

@@ -13,6 +13,7 @@
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/node.h"
+#include "pass1/expr/object_checks.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/preproc/if_conditions.h"
 
@@ -183,6 +184,7 @@ void mark_names_used(const node* n) {
 }
 
 void build_sizeof(node* operand) {
+    sizeof_parameter_check(operand);
     int32_t size = type_size(operand);
     if (operand->op == op_type_name) {
         symbol_release(operand->Ntr1.sym);
@@ -467,6 +469,7 @@ void function_address_check(int op, const node* l, const node* r) {
 // built them (before conversions).
 void extended_checks(int op, const node* l, const node* r) {
     bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad);
+    if (op == op_assign) escape_check(l, r);
     if (!(prc | idn | fad) || if_eval.if_mode) return;
     if (r && prc) precedence_checks(op, l, r);
     if (r && idn) identical_operand_check(op, l, r);

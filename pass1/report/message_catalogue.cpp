@@ -246,6 +246,18 @@ const message_entry message_catalogue[message_count] = {
     /* 234 */ {"%s: constant argument out of domain", msg_warning, sw_pow},
     /* 235 */ {"%s: constant arguments overflow 'double'", msg_warning, sw_pow},
     /* 236 */ {"constant %ld is not a value of 'enum %s'", msg_warning, sw_enr},
+    /* 237 */ {"identical branches of 'if' and 'else'", msg_warning, sw_idn},
+    /* 238 */ {"'%s' hides a %s", msg_warning, sw_shw},
+    /* 239 */ {"static function '%s' is used but never defined", msg_warning, sw_sud},
+    /* 240 */ {"call of '%s' with %d arguments; its definition has %d", msg_warning, sw_kra},
+    /* 241 */ {"index %ld is outside the bounds of '%s'", msg_warning, sw_bnd},
+    /* 242 */ {"sizeof of array parameter '%s' is the size of a pointer", msg_warning, sw_sza},
+    /* 243 */ {"string literal is longer than '%s'", msg_warning, sw_stl},
+    /* 244 */ {"plain 'char' used as an array index", msg_warning, sw_chx},
+    /* 245 */ {"empty body of '%s' followed by an indented statement", msg_warning, sw_sem},
+    /* 246 */ {"statement is indented as if guarded by '%s'", msg_warning, sw_ind},
+    /* 247 */ {"floating value converted to an integer may lose its value", msg_warning, sw_fti},
+    /* 248 */ {"address of automatic '%s' stored in a longer-lived object", msg_warning, sw_esc},
 };
 
 const message_entry& message_entry_of(msg m) {

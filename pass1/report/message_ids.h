@@ -246,6 +246,18 @@ enum class msg : int16_t {
     math_domain = 234,                              // %s: constant argument out of domain
     math_overflow = 235,                            // %s: constant arguments overflow 'double'
     constant_not_enumerator = 236,                  // constant %ld is not a value of 'enum %s'
+    identical_branches = 237,                       // identical branches of 'if' and 'else'
+    hides_outer_name = 238,                         // '%s' hides a %s
+    static_function_not_defined = 239,              // static function '%s' is used but never defined
+    old_style_argument_count = 240,                 // call of '%s' with %d arguments; its definition has %d
+    index_out_of_bounds = 241,                      // index %ld is outside the bounds of '%s'
+    sizeof_array_parameter = 242,                   // sizeof of array parameter '%s' is the size of a pointer
+    string_longer_than_array = 243,                 // string literal is longer than '%s'
+    char_used_as_index = 244,                       // plain 'char' used as an array index
+    stray_semicolon = 245,                          // empty body of '%s' followed by an indented statement
+    misleading_indentation = 246,                   // statement is indented as if guarded by '%s'
+    floating_to_integer = 247,                      // floating value converted to an integer may lose its value
+    local_address_escapes = 248,                    // address of automatic '%s' stored in a longer-lived object
 };
 
 }  // namespace pass1

@@ -34,6 +34,8 @@ constexpr warning_switch_table default_switches = {{
     {"ucm", 1}, {"zdi", 1}, {"lbl", 1}, {"adr", 1}, {"cas", 1},
     // The extended checks, off by default.
     {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0}, {"pow", 0}, {"enr", 0},
+    {"shw", 0}, {"sud", 0}, {"kra", 0}, {"bnd", 0}, {"sza", 0}, {"stl", 0}, {"chx", 0}, {"sem", 0},
+    {"ind", 0}, {"fti", 0}, {"esc", 0},
     {"", 0},
 }};
 
