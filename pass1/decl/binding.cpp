@@ -230,7 +230,10 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     // 5. A name of an outer scope is shadowed (members have no scope).
     bool shadowed = s != &ellipsis_marker && s != abstract_target && code != ctx_member &&
                     s->level < syms.scope_level;
-    if (shadowed) shadow(s);
+    if (shadowed) {
+        shadow(s);
+        if (!prototype_param) check_hidden_name(s, code);
+    }
     decl.declared_symbol = s;
     // 6. Dimensions and prototypes against the earlier declaration.
     bool defining = syms.scope_level == 0 && outer_kind(buffer.type) == d_function &&

@@ -5,6 +5,7 @@
 // reset_decl_state() puts it back to the start of a run.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "pass1/report/nesting_limit.h"
@@ -40,6 +41,9 @@ struct decl_state {
     bool nesting_reported = false;  // given up once in this declaration
     std::vector<const strct*> open_bodies;  // bodies being read, outermost first
     bool body_skipped = false;          // a function body was skipped unread
+    // Functions defined with an identifier list and no prototype: the
+    // number of parameters each takes, for the extended check of calls.
+    std::unordered_map<const symbol*, int> old_style_arity;
 };
 extern decl_state decl;
 

@@ -124,6 +124,7 @@ int32_t set_up_arguments() {
                                                                                   : kind_auto);
     }
     report_non_arguments();
+    if (!prototype && warn_on(sw_kra)) decl.old_style_arity[fdef.current_function] = index;
     if (prototype) {
         if (index > prototype->count) report(msg::too_many_arguments);
         else if (index < prototype->count) report(msg::too_few_arguments);

@@ -249,7 +249,7 @@ const message_entry message_catalogue[message_count] = {
     /* 237 */ {"identical branches of 'if' and 'else'", msg_warning, sw_idn},
     /* 238 */ {"'%s' hides a %s", msg_warning, sw_shw},
     /* 239 */ {"static function '%s' is used but never defined", msg_warning, sw_sud},
-    /* 240 */ {"call of '%s' with %d arguments; its definition has %d", msg_warning, sw_kra},
+    /* 240 */ {"'%s' is called with %d argument(s) but defined with %d", msg_warning, sw_kra},
     /* 241 */ {"index %ld is outside the bounds of '%s'", msg_warning, sw_bnd},
     /* 242 */ {"sizeof of array parameter '%s' is the size of a pointer", msg_warning, sw_sza},
     /* 243 */ {"string literal is longer than '%s'", msg_warning, sw_stl},

@@ -249,7 +249,7 @@ enum class msg : int16_t {
     identical_branches = 237,                       // identical branches of 'if' and 'else'
     hides_outer_name = 238,                         // '%s' hides a %s
     static_function_not_defined = 239,              // static function '%s' is used but never defined
-    old_style_argument_count = 240,                 // call of '%s' with %d arguments; its definition has %d
+    old_style_argument_count = 240,                 // '%s' is called with %d argument(s) but defined with %d
     index_out_of_bounds = 241,                      // index %ld is outside the bounds of '%s'
     sizeof_array_parameter = 242,                   // sizeof of array parameter '%s' is the size of a pointer
     string_longer_than_array = 243,                 // string literal is longer than '%s'
