@@ -476,6 +476,14 @@ int source_column(const char* p) {
     return column <= 0xFFFF ? column : 0;
 }
 
+int line_indentation(const char* p, int* length) {
+    if (source_column(p) == 0 || in_macro_expansion(p)) return -1;
+    const char* q = src.main_buffer.line_start;
+    while (q < p && (*q == ' ' || *q == '\t')) q++;
+    *length = int(q - src.main_buffer.line_start);
+    return q == p ? 1 : 0;
+}
+
 void next_line() {
     line_buffer* b = &src.main_buffer;
     // The token last cut lay in the text that is now replaced.

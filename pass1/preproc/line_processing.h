@@ -21,6 +21,11 @@ bool in_macro_expansion(const char* p);
 // source line as written, 0 when the bytes there were changed (a comment,
 // an expansion, a trigraph or splice before it) or p lies outside the line.
 int source_column(const char* p);
+// The blanks and tabs that begin the current line, when p lies in its text
+// as written (see source_column): their number goes to *length, and the
+// result is 1 when only they precede p (p begins the line's text), 0 when
+// other text does, -1 when the text up to p is not known as written.
+int line_indentation(const char* p, int* length);
 // Reads and processes the next logical line into main_buffer (with -E it
 // also goes to the output); the lexer calls it when a line's text is used up.
 void next_line();

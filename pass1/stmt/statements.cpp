@@ -30,6 +30,7 @@
 #include "pass1/report/nesting_limit.h"
 #include "pass1/stmt/branches.h"
 #include "pass1/stmt/control_flow.h"
+#include "pass1/stmt/indentation.h"
 #include "pass1/stmt/stmt_state.h"
 
 namespace pass1 {
@@ -368,6 +369,7 @@ node* parse_stmt() {
     for (;;) {
         int64_t mark = tokens_taken();
         int t = get_token();
+        if (stmt.expectation_count) indentation_check();
         node* label = nullptr;
         if (t == tk_ident && lexer.current_symbol && peek_char() == ':') {
             label = statement_label(lexer.current_symbol);
