@@ -46,6 +46,13 @@ const char* array_name(const node* n) {
     return nullptr;
 }
 
+// A member array: s.a and p->a are read through the member's offset.
+bool is_member_array(const node* n) {
+    const node* below = n && n->op == op_indirect ? n->Ntr1.tn : nullptr;
+    return below && below->op == op_add && below->Ntr2.tn && below->Ntr2.tn->op == op_icon &&
+           below->Ntr2.tn->Ntr3.text;
+}
+
 bool is_automatic(const symbol* s) {
     return s && s->level > 0 && (s->kind == kind_auto || s->kind == kind_register);
 }
@@ -109,6 +116,9 @@ void subscript_checks(const node* array, const node* index, bool under_address) 
     if (!warn_on(sw_bnd) || (type_word(array->type) & tw_deriv) != tw_array || !array->deriv) return;
     int64_t v, bound = cell_dimension(array->deriv);
     if (bound <= 0 || !constant_index(index, &v)) return;
+    // A last member of one element is the old way to declare a variable
+    // tail (struct { int n; char data[1]; }), indexed past its end on purpose.
+    if (bound == 1 && is_member_array(array)) return;
     // &a[n] is the address one past the end, which C lets a program form.
     if (v < 0 || v > bound || (v == bound && !under_address)) {
         const char* name = array_name(array);

@@ -148,6 +148,29 @@ fingerprint branch_fingerprint(const node* list) {
     return f;
 }
 
+// Whether a branch's tokens came out of a macro expansion, watched from its
+// first token (peeked already) to its end.  A watch inside another keeps
+// the outer one's record.
+struct expansion_watch {
+    bool on, was_watching, was_seen;
+};
+
+expansion_watch watch_branch(bool on) {
+    expansion_watch w{on, lexer.watch_expansions, lexer.expansion_seen};
+    if (!on) return w;
+    lexer.watch_expansions = true;
+    lexer.expansion_seen = lexer.token_offset >= 0 && in_macro_expansion(src.main_buffer.base + lexer.token_offset);
+    return w;
+}
+
+bool branch_expanded(const expansion_watch& w) {
+    if (!w.on) return false;
+    bool seen = lexer.expansion_seen;
+    lexer.watch_expansions = w.was_watching;
+    lexer.expansion_seen = w.was_seen || seen;
+    return seen;
+}
+
 // What the indentation checks keep of a while or for: the keyword's line
 // and its indentation, the line of the ')' that ends the header, and the
 // body's indentation or whether the body is a ';' on that line.
@@ -231,9 +254,12 @@ node* if_statement() {
     brace_check(sw_ibr, "if", false, true);
     line_indent then_indent = indents ? body_indent(keyword) : line_indent{};
     pragmas.reachable = c != 1;
+    expansion_watch then_watch = watch_branch(warn_on(sw_idn));
     body_read then_part = read_branch();
+    bool then_expanded = branch_expanded(then_watch);
     if (then_part.empty) report(msg::empty_if_clause, "then");
     fingerprint then_print = branch_fingerprint(then_part.stmt);
+    if (then_expanded) then_print.ok = false;
     walk_branch(then_part.stmt);
     bool then_reachable = pragmas.reachable != 0;
     int t = get_token();
@@ -243,9 +269,11 @@ node* if_statement() {
         brace_check(sw_ebr, "else", false, true);
         line_indent else_indent = indents ? body_indent(else_keyword) : line_indent{};
         pragmas.reachable = c == -1 || c == 1;
+        expansion_watch else_watch = watch_branch(then_print.ok);
         body_read else_part = read_branch();
+        bool else_expanded = branch_expanded(else_watch);
         if (else_part.empty) report(msg::empty_if_clause, "else");
-        if (then_print.ok) {
+        if (then_print.ok && !else_expanded) {
             fingerprint else_print = branch_fingerprint(else_part.stmt);
             if (else_print.ok && else_print.h == then_print.h) report_at(else_line, msg::identical_branches);
         }
