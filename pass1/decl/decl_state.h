@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pass1/report/nesting_limit.h"
@@ -44,6 +45,10 @@ struct decl_state {
     // Functions defined with an identifier list and no prototype: the
     // number of parameters each takes, for the extended check of calls.
     std::unordered_map<const symbol*, int> old_style_arity;
+    // File-scope names declared in the library's headers (those found
+    // through the configuration's directories), which a local may reuse
+    // without hiding anything of the program's; kept while shw is on.
+    std::unordered_set<const symbol*> library_names;
 };
 extern decl_state decl;
 

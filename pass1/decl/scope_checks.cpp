@@ -16,7 +16,6 @@
 #include "pass1/decl/metrics.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
-#include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/report/settings.h"
@@ -100,7 +99,7 @@ void check_hidden_name(const symbol* r, int code) {
     const char* what = nullptr;
     if (o->flags & sf_argument) what = "parameter";
     else if (o->level > 0) what = "local of an enclosing block";
-    else if (src.included_files && o->file == src.included_files->text) what = "file-scope name";
+    else if (!decl.library_names.count(r)) what = "file-scope name";
     if (what) report(msg::hides_outer_name, r->name, what);
 }
 
