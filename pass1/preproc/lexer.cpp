@@ -266,7 +266,6 @@ int next_token() {
         }
         char* start = src.main_buffer.cursor;
         lexer.token_offset = int32_t(start - src.main_buffer.base);
-        if (lexer.watch_expansions && in_macro_expansion(start)) lexer.expansion_seen = true;
         int c = static_cast<unsigned char>(*src.main_buffer.cursor++);
         int cls = class_of(c);
         switch (cls) {

@@ -35,11 +35,6 @@ struct lexer_state {
     // finding asks for it.
     int32_t token_offset;
     bool unit_ended;                      // next_token has returned end of input
-    // While watch_expansions is set, expansion_seen records that a token
-    // came out of a macro expansion (the identical-branch check skips
-    // branches whose source differs though their expansions agree).
-    bool watch_expansions;
-    bool expansion_seen;
     int64_t tokens_scanned;               // tokens next_token returned, end of input not counted
 };
 extern lexer_state lexer;

@@ -148,28 +148,20 @@ fingerprint branch_fingerprint(const node* list) {
     return f;
 }
 
-// Whether a branch's tokens came out of a macro expansion, watched from its
-// first token (peeked already) to its end.  A watch inside another keeps
-// the outer one's record.
+// Whether a branch's tokens came out of a macro expansion, from its first
+// token (peeked already) to the token after it.
 struct expansion_watch {
-    bool on, was_watching, was_seen;
+    bool on;
+    expansion_mark mark;
 };
 
 expansion_watch watch_branch(bool on) {
-    expansion_watch w{on, lexer.watch_expansions, lexer.expansion_seen};
-    if (!on) return w;
-    lexer.watch_expansions = true;
-    lexer.expansion_seen = lexer.token_offset >= 0 && in_macro_expansion(src.main_buffer.base + lexer.token_offset);
+    expansion_watch w{on, {}};
+    if (on) w.mark = mark_expansions(lexer.token_offset);
     return w;
 }
 
-bool branch_expanded(const expansion_watch& w) {
-    if (!w.on) return false;
-    bool seen = lexer.expansion_seen;
-    lexer.watch_expansions = w.was_watching;
-    lexer.expansion_seen = w.was_seen || seen;
-    return seen;
-}
+bool branch_expanded(const expansion_watch& w) { return w.on && expanded_since(w.mark, lexer.token_offset); }
 
 // What the indentation checks keep of a while or for: the keyword's line
 // and its indentation, the line of the ')' that ends the header, and the
