@@ -104,7 +104,7 @@ bool floating_to_integer_range(int cop, double* low, double* high) {
 // floating constant that is an integer the target holds loses nothing.
 void floating_to_integer_check(int cop, const node* value) {
     double low, high;
-    if (!warn_on(sw_fti) || !floating_to_integer_range(cop, &low, &high)) return;
+    if (!floating_to_integer_range(cop, &low, &high)) return;
     bool negated = value->op == op_neg;
     const node* c = negated ? value->Ntr1.tn : value;
     if (c && c->op == op_fcon) {
@@ -235,7 +235,7 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
     }
     if (!spoken && op == op_assign && !plan.convert_left) {
         narrowing_constant_check(op, l, r, r->type);
-        floating_to_integer_check(conv_op(plan.code), r);
+        if (warn_on(sw_fti)) floating_to_integer_check(conv_op(plan.code), r);
     }
     if (plan.convert_left)
         l = make_conv(l, plan.result, plan.code, element_size(r));

@@ -127,13 +127,13 @@ void subscript_checks(const node* array, const node* index, bool under_address) 
 }
 
 void sizeof_parameter_check(const node* operand) {
-    if (!warn_on(sw_sza) || if_eval.if_mode || !operand || operand->op != op_name) return;
+    if (if_eval.if_mode || !operand || operand->op != op_name) return;
     const symbol* s = operand->Ntr1.sym;
     if (s && (s->flags & sf_array_parameter) && s->name) report(msg::sizeof_array_parameter, s->name);
 }
 
 void escape_check(const node* target, const node* value) {
-    if (!warn_on(sw_esc) || if_eval.if_mode || !target || !value) return;
+    if (if_eval.if_mode || !target || !value) return;
     const symbol* local = automatic_addressed(value);
     if (local && local->name && outlives_function(target)) report(msg::local_address_escapes, local->name);
 }

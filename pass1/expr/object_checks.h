@@ -12,6 +12,7 @@ struct node;
 // element, so that &a[n] one past the end stays silent.
 void subscript_checks(const node* array, const node* index, bool under_address);
 
+// The callers test the switches (sza, esc) first.
 // sizeof x, for x a parameter declared as an array (it is a pointer).
 void sizeof_parameter_check(const node* operand);
 

@@ -184,7 +184,7 @@ void mark_names_used(const node* n) {
 }
 
 void build_sizeof(node* operand) {
-    sizeof_parameter_check(operand);
+    if (warn_on(sw_sza)) sizeof_parameter_check(operand);
     int32_t size = type_size(operand);
     if (operand->op == op_type_name) {
         symbol_release(operand->Ntr1.sym);
@@ -468,9 +468,9 @@ void function_address_check(int op, const node* l, const node* r) {
 // The extended checks of one operator and its operands, as the parser
 // built them (before conversions).
 void extended_checks(int op, const node* l, const node* r) {
-    bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad);
-    if (op == op_assign) escape_check(l, r);
-    if (!(prc | idn | fad) || if_eval.if_mode) return;
+    bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad), esc = warn_on(sw_esc);
+    if (!(prc | idn | fad | esc) || if_eval.if_mode) return;
+    if (esc && op == op_assign) escape_check(l, r);
     if (r && prc) precedence_checks(op, l, r);
     if (r && idn) identical_operand_check(op, l, r);
     if (fad) function_address_check(op, l, r);

@@ -126,7 +126,7 @@ void add_tree(fingerprint& f, const node* n, int depth) {
 
 fingerprint branch_fingerprint(const node* list) {
     fingerprint f;
-    if (!list || !warn_on(sw_idn)) f.ok = false;
+    if (!list) f.ok = false;
     for (const node* n = list; n && f.ok; n = n->next) {
         switch (n->op) {
         case st_break: case st_continue:
@@ -250,8 +250,9 @@ node* if_statement() {
     body_read then_part = read_branch();
     bool then_expanded = branch_expanded(then_watch);
     if (then_part.empty) report(msg::empty_if_clause, "then");
-    fingerprint then_print = branch_fingerprint(then_part.stmt);
-    if (then_expanded) then_print.ok = false;
+    fingerprint then_print;
+    then_print.ok = false;
+    if (then_watch.on && !then_expanded) then_print = branch_fingerprint(then_part.stmt);
     walk_branch(then_part.stmt);
     bool then_reachable = pragmas.reachable != 0;
     int t = get_token();

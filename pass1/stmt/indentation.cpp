@@ -30,8 +30,6 @@ bool deeper_indent(const line_indent& outer, const line_indent& inner) {
 
 }  // namespace
 
-bool indentation_checks_on() { return warn_on(sw_sem) || warn_on(sw_ind); }
-
 line_indent current_indent() {
     line_indent in;
     if (lexer.token_offset < 0) return in;

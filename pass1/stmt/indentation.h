@@ -6,6 +6,7 @@
 // are never compared.  Tokens out of a macro expansion, or after a
 // comment on their line, have no known indentation and stay silent.
 #pragma once
+#include "pass1/report/warning_switches.h"
 #include "pass1/stmt/stmt_state.h"
 
 namespace pass1 {
@@ -15,7 +16,7 @@ line_indent current_indent();
 
 // Whether either check is on: the statement readers look at nothing else
 // when both are off.
-bool indentation_checks_on();
+inline bool indentation_checks_on() { return warn_on(sw_sem) || warn_on(sw_ind); }
 
 // The indentation of a body whose first token was just peeked, when it is
 // no block or ';', begins its line and lies deeper than the keyword's
