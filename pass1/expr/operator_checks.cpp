@@ -184,6 +184,7 @@ void mark_names_used(const node* n) {
 }
 
 void build_sizeof(node* operand) {
+    expr.sizeof_count++;
     if (warn_on(sw_sza)) sizeof_parameter_check(operand);
     int32_t size = type_size(operand);
     if (operand->op == op_type_name) {

@@ -11,6 +11,7 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/expr_parser.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/eval_order.h"
@@ -149,19 +150,23 @@ fingerprint branch_fingerprint(const node* list) {
 }
 
 // Whether a branch's tokens came out of a macro expansion, from its first
-// token (peeked already) to the token after it.
+// token (peeked already) to the token after it, or it holds a sizeof: the
+// source of such branches may differ where their trees agree.
 struct expansion_watch {
     bool on;
     expansion_mark mark;
+    int32_t sizeofs;
 };
 
 expansion_watch watch_branch(bool on) {
-    expansion_watch w{on, {}};
+    expansion_watch w{on, {}, expr.sizeof_count};
     if (on) w.mark = mark_expansions(lexer.token_offset);
     return w;
 }
 
-bool branch_expanded(const expansion_watch& w) { return w.on && expanded_since(w.mark, lexer.token_offset); }
+bool branch_expanded(const expansion_watch& w) {
+    return w.on && (expr.sizeof_count != w.sizeofs || expanded_since(w.mark, lexer.token_offset));
+}
 
 // What the indentation checks keep of a while or for: the keyword's line
 // and its indentation, the line of the ')' that ends the header, and the
