@@ -18,11 +18,14 @@ namespace {
 // The extended checks on in nerak's runs: those whose findings on real
 // DOS-era code were all deserved.  The others (fall-through, signed and
 // unsigned comparisons, negative constants for unsigned objects, names
-// that count as 0 in #if) mostly report what the code does on purpose, and
-// stay for the user to ask for by name or with -wext.
+// that count as 0 in #if, locals that hide other names, local addresses
+// kept in longer-lived objects) mostly report what the code does on
+// purpose, and stay for the user to ask for by name or with -wext; plain
+// char as an index depends on -K, so it is left to the user too.
 constexpr const char* nerak_extended_defaults[] = {
     "asc", "prc", "idn", "shc", "ovf", "nar", "fad", "pow", "enr",
     "esw", "rng", "fmt", "scn", "umc",
+    "sud", "kra", "bnd", "sza", "stl", "sem", "ind", "fti",
 };
 
 int switch_named(const char* t) {

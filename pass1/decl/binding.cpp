@@ -26,6 +26,7 @@
 #include "pass1/decl/typedef_names.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/preproc/lexer.h"
+#include "pass1/preproc/source_input.h"
 
 namespace pass1 {
 
@@ -230,7 +231,13 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     // 5. A name of an outer scope is shadowed (members have no scope).
     bool shadowed = s != &ellipsis_marker && s != abstract_target && code != ctx_member &&
                     s->level < syms.scope_level;
-    if (shadowed) shadow(s);
+    if (shadowed) {
+        shadow(s);
+        bool function = (type_word(buffer.type) & tw_deriv) == tw_function;
+        if (!prototype_param && !function) check_hidden_name(s, code);
+    } else if (syms.scope_level == 0 && src.file_kind == 2 && warn_on(sw_shw)) {
+        decl.library_names.insert(s);
+    }
     decl.declared_symbol = s;
     // 6. Dimensions and prototypes against the earlier declaration.
     bool defining = syms.scope_level == 0 && outer_kind(buffer.type) == d_function &&

@@ -5,6 +5,8 @@
 // reset_decl_state() puts it back to the start of a run.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pass1/report/nesting_limit.h"
@@ -40,6 +42,13 @@ struct decl_state {
     bool nesting_reported = false;  // given up once in this declaration
     std::vector<const strct*> open_bodies;  // bodies being read, outermost first
     bool body_skipped = false;          // a function body was skipped unread
+    // Functions defined with an identifier list and no prototype: the
+    // number of parameters each takes, for the extended check of calls.
+    std::unordered_map<const symbol*, int> old_style_arity;
+    // File-scope names declared in the library's headers (those found
+    // through the configuration's directories), which a local may reuse
+    // without hiding anything of the program's; kept while shw is on.
+    std::unordered_set<const symbol*> library_names;
 };
 extern decl_state decl;
 

@@ -104,6 +104,7 @@ int32_t set_up_arguments() {
     int32_t offset = 4;
     for (symbol* p = decl.params_first; p; p = p->side_next, index++) {
         if (outer_kind(p->type) == d_array) {
+            p->flags |= sf_array_parameter;
             p->type.bytes[1] = d_pointer;
             if (p->deriv) p->deriv++;
         } else if (outer_kind(p->type) == d_function) {
@@ -123,6 +124,7 @@ int32_t set_up_arguments() {
                                                                                   : kind_auto);
     }
     report_non_arguments();
+    if (!prototype && warn_on(sw_kra)) decl.old_style_arity[fdef.current_function] = index;
     if (prototype) {
         if (index > prototype->count) report(msg::too_many_arguments);
         else if (index < prototype->count) report(msg::too_few_arguments);

@@ -134,17 +134,24 @@ bool expression_element(init_context& c, symbol* s, const symbol* typed) {
 }
 
 // A string literal (adjacent ones joined) for a char row: the characters
-// counted up to limit, the terminating zero when it fits.
-int32_t string_elements(int32_t limit) {
+// counted up to limit, the terminating zero when it fits.  For a row of a
+// known size (sized), characters past its end are the extended check
+// stl; a row that holds the characters but not the zero (char s[3] =
+// "abc") is valid C and a usual way to fill a fixed-width field.
+int32_t string_elements(int32_t limit, bool sized, const char* name) {
     get_token();
     int32_t n = 0;
+    bool longer = false;
     for (;;) {
-        while (literal_char('"') != -1)
+        while (literal_char('"') != -1) {
             if (n < limit) n++;
+            else longer = true;
+        }
         if (peek_token() != tk_string) break;
         get_token();
     }
     if (n < limit) n++;
+    if (longer && sized && name && warn_on(sw_stl)) report(msg::string_longer_than_array, name);
     return n;
 }
 
@@ -259,7 +266,8 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
         int t = peek_token();
         if (t == tk_rbrace) break;
         if (t == tk_string && char_row(s)) {
-            count += string_elements(unsized && max == 0 ? 0x7FFF : max);
+            bool open_row = unsized && max == 0;
+            count += string_elements(open_row ? 0x7FFF : max, !open_row && size_known, s->name);
             break;
         }
         if (plain_aggregate(w)) {

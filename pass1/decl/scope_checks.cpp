@@ -22,7 +22,20 @@
 
 namespace pass1 {
 
+namespace {
+
+// The extended check sud: a static function called or whose address is
+// taken that the file never defines (no linker finds it elsewhere).
+void undefined_static_function_check(const symbol* s) {
+    if (!warn_on(sw_sud) || s->kind != kind_static || outer_kind(s->type) != d_function) return;
+    if ((s->flags & (sf_used | sf_defined)) != sf_used || decl.body_skipped || diag.error_count > 0) return;
+    report_in_file_at(s->file, s->line, msg::static_function_not_defined, s->name);
+}
+
+}  // namespace
+
 void final_static_checks(symbol* s) {
+    undefined_static_function_check(s);
     if (!warn_on(sw_nus) || current_report_mode() == 1 || s->kind != kind_static) return;
     // What a skipped function body used is not known.
     if (decl.body_skipped) return;
@@ -76,6 +89,18 @@ void check_inner_extern(const symbol* r) {
     const symbol* o = outer_external(r);
     if (o && (type_word(o->type) != type_word(r->type) || o->strct != r->strct))
         report_at(r->line, msg::conflicting_use_of_external, r->name);
+}
+
+void check_hidden_name(const symbol* r, int code) {
+    if (!warn_on(sw_shw) || syms.scope_level == 0 || !r->name || !r->outer) return;
+    if (code != kind_auto && code != kind_register && code != kind_static && code != kind_typedef) return;
+    const symbol* o = r->outer;
+    if (o->kind == kind_none || name_space_of(o) != ns_ordinary) return;
+    const char* what = nullptr;
+    if (o->flags & sf_argument) what = "parameter";
+    else if (o->level > 0) what = "local of an enclosing block";
+    else if (!decl.library_names.count(r)) what = "file-scope name";
+    if (what) report(msg::hides_outer_name, r->name, what);
 }
 
 void end_of_scope(symbol* r, bool without_warnings) {

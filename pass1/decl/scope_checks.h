@@ -25,4 +25,10 @@ void end_of_scope(symbol* r, bool without_warnings);
 // differ.
 void check_inner_extern(const symbol* r);
 
+// The extended check shw: an automatic, register or static object, or a
+// typedef, declared in a block (code: its storage class) that hides a
+// parameter, a local of an enclosing block or a file-scope name that the
+// library's headers did not declare (they declare too many to count).
+void check_hidden_name(const symbol* r, int code);
+
 }  // namespace pass1

@@ -52,6 +52,7 @@ constexpr int sf_assigned = 0x0200;
 constexpr int sf_argument = 0x0400;
 constexpr int sf_old_style = 0x0800;  // function declarator with an identifier list
 constexpr int sf_library_extern = 0x1000;  // extern read in library mode
+constexpr int sf_array_parameter = 0x2000;  // parameter declared as an array, now a pointer
 
 // One struct, union or enum body (or forward reference).
 struct strct {

@@ -26,7 +26,7 @@ const entry options[] = {
                "compiler's -include); several are read in the order given"},
     {"-w[-]sw", "turn warning switch sw on or off; -wall and -w-all the 30 classic ones; -wext and "
                 "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr fth esw sgn neg rng fmt scn "
-                "umc ifu, off by default); "
+                "umc ifu shw sud kra bnd sza stl chx sem ind fti esc, off by default); "
                 "-wN the warning limit"},
     {"-eN", "stop after N errors (0: no limit; default 15)"},
     {"-E", "preprocess only, the text on standard output"},

@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "common/heap.h"
+#include "pass1/decl/decl_state.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
@@ -123,6 +124,8 @@ bool assignment_is_silent(const param_entry& p, const node* argument) {
     if (pw < 0x100 && aw < 0x100) {
         if (pc == tc_pointer || ac == tc_pointer || is_enum_word(pw) || is_enum_word(aw))
             return false;
+        // A floating argument to an integer parameter has its own check.
+        if (warn_on(sw_fti) && is_floating_class(ac) && !is_floating_class(pc)) return false;
         uint16_t entry = conv_table[pc][ac];
         int low = entry & 0x3F, high = (entry >> 8) & 0x3F;
         return !may_lose_digits(high ? high : low);
@@ -311,6 +314,19 @@ void math_argument_check(const char* name, node** argv, int nargs, const param_l
 
 }  // namespace
 
+namespace {
+
+// The extended check kra: a call of a function defined earlier in the file
+// with an identifier list, against the number of parameters it takes.
+void old_style_count_check(const node* callee, const char* name, int nargs) {
+    if (!warn_on(sw_kra) || callee->op != op_name || !callee->Ntr1.sym) return;
+    auto found = decl.old_style_arity.find(callee->Ntr1.sym);
+    if (found != decl.old_style_arity.end() && found->second != nargs)
+        report(msg::old_style_argument_count, name, nargs, found->second);
+}
+
+}  // namespace
+
 void check_call(node* callee, node* args, param_list* params, bool callee_is_function) {
     const char* name = callee_name(callee);
     const char* message_name = callee_is_function ? name : nullptr;
@@ -322,6 +338,7 @@ void check_call(node* callee, node* args, param_list* params, bool callee_is_fun
         if (check_arguments(argv, nargs, params)) check_count(nargs, params, message_name);
     } else if (message_name) {
         report(msg::call_with_no_prototype, message_name);
+        old_style_count_check(callee, message_name, nargs);
     } else {
         report(msg::call_of_function_no_prototype);
     }

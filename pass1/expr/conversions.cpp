@@ -84,6 +84,36 @@ void narrowing_constant_check(int op, const node* target, const node* value, con
     report(msg::constant_does_not_fit, long(v), names[index]);
 }
 
+// The bounds of the integer class a floating-to-integer conversion
+// operator goes to: char, short, int and long, each as signed or unsigned.
+bool floating_to_integer_range(int cop, double* low, double* high) {
+    static const double lows[4] = {-128.0, -32768.0, -32768.0, -2147483648.0};
+    static const double highs[4] = {255.0, 65535.0, 65535.0, 4294967295.0};
+    int to = -1;
+    for (int from : {144, 150, 156})
+        if (cop >= from && cop < from + 4) to = cop - from;
+    if (to < 0) return false;
+    *low = lows[to];
+    *high = highs[to];
+    return true;
+}
+
+// `int n = d;`, `f(d)` of an int parameter, `return d;` of an int
+// function: a floating value assigned to an integer object loses its
+// fraction, and its value when out of range.  A cast says it is meant; a
+// floating constant that is an integer the target holds loses nothing.
+void floating_to_integer_check(int cop, const node* value) {
+    double low, high;
+    if (!floating_to_integer_range(cop, &low, &high)) return;
+    bool negated = value->op == op_neg;
+    const node* c = negated ? value->Ntr1.tn : value;
+    if (c && c->op == op_fcon) {
+        double v = negated ? -c->Ntr1.fval : c->Ntr1.fval;
+        if (v >= low && v <= high && v == double(int64_t(v))) return;
+    }
+    report(msg::floating_to_integer);
+}
+
 }  // namespace
 
 const uint16_t conv_table[8][8] = {
@@ -203,7 +233,10 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
             spoken = true;
         }
     }
-    if (!spoken && op == op_assign && !plan.convert_left) narrowing_constant_check(op, l, r, r->type);
+    if (!spoken && op == op_assign && !plan.convert_left) {
+        narrowing_constant_check(op, l, r, r->type);
+        if (warn_on(sw_fti)) floating_to_integer_check(conv_op(plan.code), r);
+    }
     if (plan.convert_left)
         l = make_conv(l, plan.result, plan.code, element_size(r));
     else

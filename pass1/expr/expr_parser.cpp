@@ -37,6 +37,7 @@
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/folding.h"
 #include "pass1/expr/node.h"
+#include "pass1/expr/object_checks.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/simplify.h"
@@ -194,6 +195,9 @@ enum reduce_result { reduced, reduced_read_next, finished };
     switch (m) {
     case op_subscript:
         if (!closes(token, tk_rbracket)) report(msg::missing_bracket);
+        if ((warn_on(sw_bnd) || warn_on(sw_chx)) && operand_count() >= 2)
+            subscript_checks(expr.operand_stack[expr.operand_sp - 2], expr.operand_stack[expr.operand_sp - 1],
+                             p.ops[p.top] == op_address);
         build_op(op_subscript);
         p.parenthesised = false;
         p.last_operand = true;

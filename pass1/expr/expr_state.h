@@ -45,6 +45,10 @@ struct expression_state {
     // Above 0 while simplify walks an operand that is never evaluated.
     int unevaluated_depth;
     expression_counts counts;  // for the metrics
+    // sizeof operators built so far: the identical-branch check leaves
+    // branches alone whose constants sizeof made (sizes of different
+    // types may agree).
+    int32_t sizeof_count;
     // What `...` stands for inside an expression: an extern pointer to void.
     symbol ellipsis;
 };

@@ -13,6 +13,7 @@
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/node.h"
+#include "pass1/expr/object_checks.h"
 #include "pass1/expr/operand_stack.h"
 #include "pass1/preproc/if_conditions.h"
 
@@ -183,6 +184,8 @@ void mark_names_used(const node* n) {
 }
 
 void build_sizeof(node* operand) {
+    expr.sizeof_count++;
+    if (warn_on(sw_sza)) sizeof_parameter_check(operand);
     int32_t size = type_size(operand);
     if (operand->op == op_type_name) {
         symbol_release(operand->Ntr1.sym);
@@ -640,9 +643,10 @@ void sign_checks(int op, const node* l, const node* r) {
 // The extended checks of one operator and its operands, as the parser
 // built them (before conversions).
 void extended_checks(int op, const node* l, const node* r) {
-    bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad);
+    bool prc = warn_on(sw_prc), idn = warn_on(sw_idn), fad = warn_on(sw_fad), esc = warn_on(sw_esc);
     bool sign = warn_on(sw_sgn) || warn_on(sw_neg) || warn_on(sw_rng);
-    if (!(prc | idn | fad | sign) || if_eval.if_mode) return;
+    if (!(prc | idn | fad | sign | esc) || if_eval.if_mode) return;
+    if (esc && op == op_assign) escape_check(l, r);
     if (r && prc) precedence_checks(op, l, r);
     if (r && idn) identical_operand_check(op, l, r);
     if (fad) function_address_check(op, l, r);

@@ -77,6 +77,9 @@ struct line_scan_state {
     // Offset of main_buffer from which the line's text is not the source
     // as written (a comment cut, an expansion), INT32_MAX when none.
     int32_t first_altered = INT32_MAX;
+    // Logical lines begun and expansions noted in main_buffer so far.
+    uint64_t lines_read = 0;
+    uint64_t expansions_noted = 0;
 };
 line_scan_state line_scan;
 
@@ -86,6 +89,7 @@ line_scan_state line_scan;
 void note_expansion(const line_buffer* b, int32_t from, int32_t to) {
     if (b == &src.main_buffer) line_scan.first_altered = std::min(line_scan.first_altered, from);
     if (b != &src.main_buffer || settings.preprocess_handle) return;
+    line_scan.expansions_noted++;
     auto& ranges = line_scan.expanded;
     if (!ranges.empty() && from <= ranges.back().second)
         ranges.back().second = std::max(ranges.back().second, to);
@@ -521,6 +525,28 @@ int source_column(const char* p) {
     return column <= 0xFFFF ? column : 0;
 }
 
+int line_indentation(const char* p, int* length) {
+    if (source_column(p) == 0 || in_macro_expansion(p)) return -1;
+    const char* q = src.main_buffer.line_start;
+    while (q < p && (*q == ' ' || *q == '\t')) q++;
+    *length = int(q - src.main_buffer.line_start);
+    return q == p ? 1 : 0;
+}
+
+expansion_mark mark_expansions(int32_t offset) {
+    expansion_mark m{line_scan.lines_read, line_scan.expansions_noted, offset, false};
+    for (const auto& range : line_scan.expanded)
+        if (range.second > offset) m.tail_expanded = true;
+    return m;
+}
+
+bool expanded_since(const expansion_mark& mark, int32_t offset) {
+    if (line_scan.lines_read != mark.lines) return mark.tail_expanded || line_scan.expansions_noted > mark.expansions;
+    for (const auto& range : line_scan.expanded)
+        if (range.second > mark.offset && range.first < offset) return true;
+    return false;
+}
+
 void next_line() {
     line_buffer* b = &src.main_buffer;
     // The token last cut lay in the text that is now replaced.
@@ -539,6 +565,7 @@ void next_line() {
         lexer.token_line = line_after(src.line_count);
         if (!settings.preprocess_handle) b->line_start = b->base;
         line_scan.expanded.clear();
+        line_scan.lines_read++;
         line_scan.skipped_breaks = 0;
         line_scan.first_altered = INT32_MAX;
         src.line_altered_at = INT32_MAX;

@@ -21,6 +21,24 @@ bool in_macro_expansion(const char* p);
 // source line as written, 0 when the bytes there were changed (a comment,
 // an expansion, a trigraph or splice before it) or p lies outside the line.
 int source_column(const char* p);
+// The blanks and tabs that begin the current line, when p lies in its text
+// as written (see source_column): their number goes to *length, and the
+// result is 1 when only they precede p (p begins the line's text), 0 when
+// other text does, -1 when the text up to p is not known as written.
+int line_indentation(const char* p, int* length);
+// A place in the text (offset: the current token's in main_buffer) from
+// which expanded_since tells whether the text up to a later token came
+// out of macro expansions: on one line by the expansions' offsets, over
+// lines by any expansion on the mark's line after it or on a line read
+// since (so a line read ahead counts whole).
+struct expansion_mark {
+    uint64_t lines;
+    uint64_t expansions;
+    int32_t offset;
+    bool tail_expanded;
+};
+expansion_mark mark_expansions(int32_t offset);
+bool expanded_since(const expansion_mark& mark, int32_t offset);
 // Reads and processes the next logical line into main_buffer (with -E it
 // also goes to the output); the lexer calls it when a line's text is used up.
 void next_line();

@@ -255,6 +255,18 @@ const message_entry message_catalogue[message_count] = {
     /* 243 */ {"%s: argument %d is not a pointer", msg_warning, sw_scn},
     /* 244 */ {"macro '%s' is defined but never used", msg_warning, sw_umc},
     /* 245 */ {"'%s' is not a macro and counts as 0", msg_warning, sw_ifu},
+    /* 246 */ {"identical branches of 'if' and 'else'", msg_warning, sw_idn},
+    /* 247 */ {"'%s' hides a %s", msg_warning, sw_shw},
+    /* 248 */ {"static function '%s' is used but never defined", msg_warning, sw_sud},
+    /* 249 */ {"'%s' is called with %d argument(s) but defined with %d", msg_warning, sw_kra},
+    /* 250 */ {"index %ld is outside the bounds of '%s'", msg_warning, sw_bnd},
+    /* 251 */ {"sizeof of array parameter '%s' is the size of a pointer", msg_warning, sw_sza},
+    /* 252 */ {"string literal is longer than '%s'", msg_warning, sw_stl},
+    /* 253 */ {"plain 'char' used as an array index", msg_warning, sw_chx},
+    /* 254 */ {"empty body of '%s' followed by an indented statement", msg_warning, sw_sem},
+    /* 255 */ {"statement is indented as if guarded by '%s'", msg_warning, sw_ind},
+    /* 256 */ {"floating value converted to an integer may lose its value", msg_warning, sw_fti},
+    /* 257 */ {"address of automatic '%s' stored in a longer-lived object", msg_warning, sw_esc},
 };
 
 const message_entry& message_entry_of(msg m) {

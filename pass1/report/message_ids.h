@@ -255,6 +255,18 @@ enum class msg : int16_t {
     scan_argument_not_pointer = 243,                // %s: argument %d is not a pointer
     macro_never_used = 244,                         // macro '%s' is defined but never used
     undefined_in_condition = 245,                   // '%s' is not a macro and counts as 0
+    identical_branches = 246,                       // identical branches of 'if' and 'else'
+    hides_outer_name = 247,                         // '%s' hides a %s
+    static_function_not_defined = 248,              // static function '%s' is used but never defined
+    old_style_argument_count = 249,                 // '%s' is called with %d argument(s) but defined with %d
+    index_out_of_bounds = 250,                      // index %ld is outside the bounds of '%s'
+    sizeof_array_parameter = 251,                   // sizeof of array parameter '%s' is the size of a pointer
+    string_longer_than_array = 252,                 // string literal is longer than '%s'
+    char_used_as_index = 253,                       // plain 'char' used as an array index
+    stray_semicolon = 254,                          // empty body of '%s' followed by an indented statement
+    misleading_indentation = 255,                   // statement is indented as if guarded by '%s'
+    floating_to_integer = 256,                      // floating value converted to an integer may lose its value
+    local_address_escapes = 257,                    // address of automatic '%s' stored in a longer-lived object
 };
 
 }  // namespace pass1

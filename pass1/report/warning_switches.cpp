@@ -35,6 +35,8 @@ constexpr warning_switch_table default_switches = {{
     // The extended checks, off by default.
     {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0}, {"pow", 0}, {"enr", 0},
     {"fth", 0}, {"esw", 0}, {"sgn", 0}, {"neg", 0}, {"rng", 0}, {"fmt", 0}, {"scn", 0}, {"umc", 0}, {"ifu", 0},
+    {"shw", 0}, {"sud", 0}, {"kra", 0}, {"bnd", 0}, {"sza", 0}, {"stl", 0}, {"chx", 0}, {"sem", 0},
+    {"ind", 0}, {"fti", 0}, {"esc", 0},
     {"", 0},
 }};
 

@@ -21,6 +21,7 @@ enum warning_switch_index {
     // The extended checks (-wext): the first of them, then the rest in order.
     sw_asc, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad, sw_pow, sw_enr,
     sw_fth, sw_esw, sw_sgn, sw_neg, sw_rng, sw_fmt, sw_scn, sw_umc, sw_ifu,
+    sw_shw, sw_sud, sw_kra, sw_bnd, sw_sza, sw_stl, sw_chx, sw_sem, sw_ind, sw_fti, sw_esc,
     extended_switch_end,
     warning_switch_count = extended_switch_end,
     // -wall and -w-all set the classic 30 only: the warnings behind the

@@ -6,9 +6,12 @@
 // switch context and restore it afterwards, so that they nest.
 #include "pass1/stmt/branches.h"
 
+#include <cstring>
+
 #include "pass1/decl/record_pools.h"
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/expr_parser.h"
+#include "pass1/expr/expr_state.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/eval_order.h"
@@ -20,6 +23,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/stmt/control_flow.h"
+#include "pass1/stmt/indentation.h"
 #include "pass1/stmt/statements.h"
 #include "pass1/stmt/stmt_state.h"
 #include "pass1/stmt/stmt_walk.h"
@@ -80,6 +84,129 @@ void brace_check(int sw, const char* word, bool also_semicolon, bool also_keywor
     report_switched(sw, msg::statement_needs_brace, word);
 }
 
+// The extended check idn for if and else: a fingerprint of a branch as
+// read, before its walk releases it, so that two branches that are the same
+// statements can be told while only one is kept.  Only branches made of
+// expression statements, break, continue and goto have one: the nodes of
+// other statements no longer hold their bodies (nor a return its value).
+struct fingerprint {
+    uint64_t h = 1469598103934665603u;
+    bool ok = true;
+    void add(uint64_t v) {
+        for (int i = 0; i < 8; i++) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211u;
+    }
+    void add_raw(const node_operand& o) {
+        uint64_t v = 0;
+        std::memcpy(&v, &o, sizeof v < sizeof o ? sizeof v : sizeof o);
+        add(v);
+    }
+};
+
+void add_tree(fingerprint& f, const node* n, int depth) {
+    if (!n || !f.ok) {
+        f.add(0);
+        return;
+    }
+    if (depth > 64 || n->op >= op_attr_count) {
+        f.ok = false;
+        return;
+    }
+    f.add(uint64_t(n->op) | uint64_t(n->sub) << 8 | uint64_t(type_word(n->type)) << 16 |
+          uint64_t(n->type.bytes[2]) << 32 | uint64_t(n->type.bytes[3]) << 40);
+    int attr = op_attr[n->op];
+    if (attr & oa_leaf) {
+        f.add_raw(n->Ntr1);
+        f.add_raw(n->Ntr2);
+        f.add_raw(n->Ntr3);
+        return;
+    }
+    add_tree(f, n->Ntr1.tn, depth + 1);
+    if (n->op == op_bit_extract) f.add_raw(n->Ntr2);
+    else if (attr & oa_binary) add_tree(f, n->Ntr2.tn, depth + 1);
+}
+
+fingerprint branch_fingerprint(const node* list) {
+    fingerprint f;
+    if (!list) f.ok = false;
+    for (const node* n = list; n && f.ok; n = n->next) {
+        switch (n->op) {
+        case st_break: case st_continue:
+            f.add(n->op);
+            break;
+        case st_goto:
+            f.add(n->op);
+            f.add_raw(n->Ntr1);
+            break;
+        case st_empty: case st_label: case st_return: case st_if: case st_while: case st_switch:
+        case st_case: case st_do: case st_default: case st_for: case st_asm:
+            f.ok = false;
+            break;
+        default:
+            add_tree(f, n, 0);
+            break;
+        }
+    }
+    return f;
+}
+
+// Whether a branch's tokens came out of a macro expansion, from its first
+// token (peeked already) to the token after it, or it holds a sizeof: the
+// source of such branches may differ where their trees agree.
+struct expansion_watch {
+    bool on;
+    expansion_mark mark;
+    int32_t sizeofs;
+};
+
+expansion_watch watch_branch(bool on) {
+    expansion_watch w{on, {}, expr.sizeof_count};
+    if (on) w.mark = mark_expansions(lexer.token_offset);
+    return w;
+}
+
+bool branch_expanded(const expansion_watch& w) {
+    return w.on && (expr.sizeof_count != w.sizeofs || expanded_since(w.mark, lexer.token_offset));
+}
+
+// What the indentation checks keep of a while or for: the keyword's line
+// and its indentation, the line of the ')' that ends the header, and the
+// body's indentation or whether the body is a ';' on that line.
+struct loop_indent {
+    bool on;
+    line_indent keyword;
+    int32_t keyword_line;
+    int32_t header_end_line;
+    line_indent body;
+    bool stray_semicolon;
+};
+
+loop_indent loop_keyword() {
+    loop_indent in{};
+    in.on = indentation_checks_on();
+    if (in.on) {
+        in.keyword = current_indent();
+        in.keyword_line = lexer.token_line;
+    }
+    return in;
+}
+
+void loop_header_end(loop_indent& in) {
+    if (in.on) in.header_end_line = lexer.token_line;
+}
+
+// After brace_check peeked the body's first token.
+void loop_body_start(loop_indent& in) {
+    if (!in.on) return;
+    in.stray_semicolon = peek_token() == tk_semi && lexer.token_line == in.header_end_line;
+    in.body = body_indent(in.keyword);
+}
+
+void loop_body_end(const loop_indent& in, const char* word) {
+    if (!in.on) return;
+    if (in.stray_semicolon) expect_after_body(true, word, in.keyword, in.keyword_line);
+    else expect_after_body(false, word, in.body, 0);
+}
+
 }  // namespace
 
 // ( expression )
@@ -116,26 +243,45 @@ node* parse_cond(bool promote, const char* word) {
 // if ( expression ) statement [ else statement ]
 node* if_statement() {
     unreachable_check();
+    bool indents = indentation_checks_on();
+    line_indent keyword = indents ? current_indent() : line_indent{};
     node* cond = parse_cond(false, "if");
     int c = condition_class(cond);
     if (constant_if(c)) report(msg::constant_condition, "if");
     brace_check(sw_ibr, "if", false, true);
+    line_indent then_indent = indents ? body_indent(keyword) : line_indent{};
     pragmas.reachable = c != 1;
+    expansion_watch then_watch = watch_branch(warn_on(sw_idn));
     body_read then_part = read_branch();
+    bool then_expanded = branch_expanded(then_watch);
     if (then_part.empty) report(msg::empty_if_clause, "then");
+    fingerprint then_print;
+    then_print.ok = false;
+    if (then_watch.on && !then_expanded) then_print = branch_fingerprint(then_part.stmt);
     walk_branch(then_part.stmt);
     bool then_reachable = pragmas.reachable != 0;
     int t = get_token();
     if (t == tk_keyword && lexer.token_value == kw_else) {
+        int32_t else_line = lexer.token_line;
+        line_indent else_keyword = indents ? current_indent() : line_indent{};
         brace_check(sw_ebr, "else", false, true);
+        line_indent else_indent = indents ? body_indent(else_keyword) : line_indent{};
         pragmas.reachable = c == -1 || c == 1;
+        expansion_watch else_watch = watch_branch(then_print.ok);
         body_read else_part = read_branch();
+        bool else_expanded = branch_expanded(else_watch);
         if (else_part.empty) report(msg::empty_if_clause, "else");
+        if (then_print.ok && !else_expanded) {
+            fingerprint else_print = branch_fingerprint(else_part.stmt);
+            if (else_print.ok && else_print.h == then_print.h) report_at(else_line, msg::identical_branches);
+        }
         walk_branch(else_part.stmt);
         pragmas.reachable = then_reachable || pragmas.reachable != 0;
+        if (indents) expect_after_body(false, "else", else_indent, 0);
     } else {
         lexer.pushback = int16_t(t);
         pragmas.reachable = 1;
+        if (indents) expect_after_body(false, "if", then_indent, 0);
     }
     return make_stmt(st_if, cond);
 }
@@ -143,10 +289,13 @@ node* if_statement() {
 // while ( expression ) statement
 node* while_statement() {
     unreachable_check();
+    loop_indent indent = loop_keyword();
     node* cond = parse_cond(false, "while");
     int c = condition_class(cond);
     if (constant_loop(c)) report(msg::constant_condition, "while");
+    loop_header_end(indent);
     brace_check(sw_wbr, "while", true, false);
+    loop_body_start(indent);
     bool braced = peek_token() == tk_lbrace;
     stmt_context saved = save_context();
     stmt.in_loop = true;
@@ -155,6 +304,7 @@ node* while_statement() {
     body_read body = read_branch();
     if (body.empty && braced) report(msg::empty_loop_body, "while");
     walk_branch(body.stmt);
+    loop_body_end(indent, "while");
     set_loop_exit(c);
     restore_context(saved);
     return make_stmt(st_while, cond);
@@ -196,6 +346,7 @@ node* do_statement() {
 // for ( [expression] ; [expression] ; [expression] ) statement
 node* for_statement() {
     unreachable_check();
+    loop_indent indent = loop_keyword();
     int t = get_token();
     if (t != tk_lparen) {
         report(msg::missing_open_paren_after, "for");
@@ -228,7 +379,9 @@ node* for_statement() {
     }
     int c = part[1] ? condition_class(part[1]) : 2;
     if (part[1] && constant_if(c)) report(msg::constant_condition, "for");
+    loop_header_end(indent);
     brace_check(sw_fbr, "for", true, false);
+    loop_body_start(indent);
     bool braced = peek_token() == tk_lbrace;
     stmt_context saved = save_context();
     stmt.in_loop = true;
@@ -238,6 +391,7 @@ node* for_statement() {
     body_read body = read_branch();
     if (body.empty && braced) report(msg::empty_loop_body, "for");
     walk_branch(body.stmt);
+    loop_body_end(indent, "for");
     set_loop_exit(c);
     restore_context(saved);
     node* step = make_stmt(st_for, part[2]);

@@ -30,6 +30,7 @@
 #include "pass1/report/nesting_limit.h"
 #include "pass1/stmt/branches.h"
 #include "pass1/stmt/control_flow.h"
+#include "pass1/stmt/indentation.h"
 #include "pass1/stmt/stmt_state.h"
 
 namespace pass1 {
@@ -380,6 +381,7 @@ node* parse_stmt() {
         int64_t mark = tokens_taken();
         int t = get_token();
         int64_t place = token_position();
+        if (stmt.expectation_count) indentation_check();
         node* label = nullptr;
         if (t == tk_ident && lexer.current_symbol && peek_char() == ':') {
             label = statement_label(lexer.current_symbol);

@@ -10,6 +10,27 @@ namespace pass1 {
 
 struct node;
 
+// The leading blanks and tabs of a source line as written, for the
+// indentation checks; known false when the line's text was changed there
+// (a comment, an expansion) or is longer than the room kept.
+struct line_indent {
+    bool known = false;
+    bool first = false;   // the token it was taken at begins the line's text
+    uint8_t length = 0;
+    char text[30] = {};
+};
+
+// What the statement after a body must not look like: for sem, a loop's
+// empty body (guard: the loop's line), for ind, an unbraced body (guard:
+// the body's line).  Valid for the token taken right after the body.
+struct indent_expectation {
+    bool stray_semicolon;
+    const char* word;     // the keyword: "for", "while", "if", "else"
+    line_indent guard;
+    int32_t line;         // the loop's line, where sem reports
+};
+constexpr int indent_expectation_room = 4;
+
 struct stmt_state {
     // Context of the statement being read.
     bool in_loop = false;          // inside a while, do or for body
@@ -35,6 +56,11 @@ struct stmt_state {
     // or default label.
     int64_t statement_place = 0;
     int64_t label_place = 0;
+    // The indentation checks: expectations for the statement whose first
+    // token is taken when tokens_taken() is expectation_mark + 1.
+    indent_expectation expectations[indent_expectation_room] = {};
+    int expectation_count = 0;
+    int64_t expectation_mark = -1;
 };
 extern stmt_state stmt;
 

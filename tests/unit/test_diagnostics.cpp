@@ -386,7 +386,8 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
         names += warning_switches[i].name;
         EXPECT_FALSE(warn_on(i)) << warning_switches[i].name;
     }
-    EXPECT_EQ(names, "ascprcidnshcovfnarfadpowenr" "fthesw" "sgnnegrng" "fmtscn" "umcifu");
+    EXPECT_EQ(names, "ascprcidnshcovfnarfadpowenr" "fthesw" "sgnnegrng" "fmtscn" "umcifu"
+                     "shwsudkrabndszastlchxsemindftiesc");
 }
 
 TEST(Catalogue, KindsAndTexts) {
@@ -405,7 +406,7 @@ TEST(Catalogue, KindsAndTexts) {
     EXPECT_EQ(std::string(message_catalogue[225].text), "can't open file \"%s\": %s");
     EXPECT_EQ(message_catalogue[225].kind, msg_error);
     // The extended checks' messages are warnings, each behind an extended switch.
-    for (int i = int(msg::assignment_as_condition); i <= int(msg::constant_not_enumerator); i++) {
+    for (int i = int(msg::assignment_as_condition); i <= int(msg::local_address_escapes); i++) {
         EXPECT_EQ(message_catalogue[i].kind, msg_warning) << i;
         EXPECT_TRUE(is_extended_switch(message_catalogue[i].guard)) << i;
     }
