@@ -1,0 +1,270 @@
+#!/usr/bin/env python3
+"""nerak --lsp driven as an editor drives it.
+
+Usage: lsp_session.py BUILD_DIR
+
+Each session runs the server with a private $TMPDIR, which must be empty
+again when the server has exited.  The sessions:
+  editing   a workspace of two modules and a header: the diagnostics of an
+            opened file (its own only, not its header's), cross-module
+            findings once both files have records, a debounced edit, the
+            fix through didChange, the "ignore" code action applied, and
+            framing and JSON errors that the server survives.
+  failing   a stand-in pass1 beside a copy of nerak that crashes on one file
+            and hangs on another: each becomes one error at line 1.
+"""
+import json
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+WAIT = 60.0  # seconds for any one expected message (the sanitizer build is slow)
+
+
+class Server:
+    def __init__(self, program, tmpdir, cwd):
+        env = dict(os.environ, TMPDIR=tmpdir)
+        self.proc = subprocess.Popen([program, "--lsp"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, env=env, cwd=cwd)
+        self.messages = queue.Queue()
+        self.seen = []
+        self.next_id = 0
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        out = self.proc.stdout
+        while True:
+            length = None
+            while True:
+                line = out.readline()
+                if not line:
+                    self.messages.put(None)
+                    return
+                if line in (b"\r\n", b"\n"):
+                    break
+                name, _, value = line.decode().partition(":")
+                if name.lower() == "content-length":
+                    length = int(value)
+            self.messages.put(json.loads(out.read(length)))
+
+    def raw(self, data):
+        self.proc.stdin.write(data)
+        self.proc.stdin.flush()
+
+    def send(self, message):
+        body = json.dumps(dict(message, jsonrpc="2.0")).encode()
+        self.raw(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+
+    def notify(self, method, params):
+        self.send({"method": method, "params": params})
+
+    def request(self, method, params):
+        self.next_id += 1
+        self.send({"id": self.next_id, "method": method, "params": params})
+        return self.wait(lambda m: m.get("id") == self.next_id and "method" not in m, method)
+
+    def wait(self, matches, what):
+        for m in self.seen:
+            if matches(m):
+                self.seen.remove(m)
+                return m
+        end = time.time() + WAIT
+        while time.time() < end:
+            try:
+                m = self.messages.get(timeout=max(0.01, end - time.time()))
+            except queue.Empty:
+                break
+            if m is None:
+                fail("the server ended while waiting for " + what + self.errors())
+            if matches(m):
+                return m
+            self.seen.append(m)
+        fail("no " + what + " in %.0f s; had: %s" % (WAIT, json.dumps(self.seen)[:2000]))
+
+    def diagnostics(self, uri, matches=lambda d: True, what="diagnostics"):
+        """The next published list for uri that matches."""
+        m = self.wait(lambda m: m.get("method") == "textDocument/publishDiagnostics" and
+                      m["params"]["uri"] == uri and matches(m["params"]), what + " of " + uri)
+        return m["params"]
+
+    def errors(self):
+        if self.proc.poll() is None:
+            return ""
+        return "; stderr: " + self.proc.stderr.read().decode(errors="replace")
+
+    def finish(self, tmpdir):
+        check(self.request("shutdown", None).get("result", "missing") is None, "shutdown answers null")
+        self.notify("exit", None)
+        code = self.proc.wait(timeout=WAIT)
+        err = self.proc.stderr.read().decode(errors="replace")
+        check(code == 0, "exit after shutdown ends with 0, not %d; stderr: %s" % (code, err))
+        check("ERROR: AddressSanitizer" not in err and "runtime error" not in err, "sanitizer report: " + err)
+        left = os.listdir(tmpdir)
+        check(not left, "temporary files left behind: %s" % left)
+
+
+def fail(text):
+    print("FAIL: " + text)
+    sys.exit(1)
+
+
+def check(ok, text):
+    if not ok:
+        fail(text)
+
+
+def uri(path):
+    return "file://" + path
+
+
+def codes(params):
+    return sorted((d["range"]["start"]["line"], d["code"]) for d in params["diagnostics"])
+
+
+def initialize(server, root, options):
+    reply = server.request("initialize", {"processId": os.getpid(), "rootUri": uri(root), "capabilities": {},
+                                          "initializationOptions": options})
+    caps = reply["result"]["capabilities"]
+    check(caps["textDocumentSync"]["change"] == 1, "full sync offered")
+    server.notify("initialized", {})
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+HEADER = """#define LIMIT 2
+int f(int x);
+int in_header(void) { int z; return z; }
+"""
+FAULTY = """#include "inc.h"
+int g(void) { return LIMIT; }
+int f(int x) {
+    int y;
+    if (x) return y;
+    return 0;
+}
+"""
+FIXED = FAULTY.replace("int y;", "int y = 0;")
+CALLER = """int f(int x);
+int g(void);
+int h(void);
+int main(void) { return f(1) + g() + h(); }
+"""
+
+
+def editing_session(build, scratch):
+    root = os.path.join(scratch, "ws")
+    a, b = os.path.join(root, "src", "a.c"), os.path.join(root, "b.c")
+    write(os.path.join(root, "src", "inc.h"), HEADER)
+    write(a, FAULTY)
+    write(b, CALLER)
+    tmpdir = os.path.join(scratch, "tmp")
+    os.mkdir(tmpdir)
+    # Started outside the workspace: the quoted include of src/a.c is found
+    # only from the file's own directory.
+    s = Server(os.path.join(build, "nerak", "nerak"), tmpdir, scratch)
+    initialize(s, root, {"debounceMs": 300})
+
+    # The header's own finding (line 3 of inc.h) is not a.c's.
+    s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(a), "languageId": "c", "version": 1,
+                                                      "text": FAULTY}})
+    got = s.diagnostics(uri(a), lambda p: any(d["code"] == "P1-145" for d in p["diagnostics"]), "the fault")
+    check(codes(got) == [(4, "P1-145")], "a.c's own finding only: %s" % codes(got))
+    fault = got["diagnostics"][0]
+    check(fault["severity"] == 2 and fault["source"] == "nerak" and got["version"] == 1, "fault: %s" % fault)
+    check(fault["range"]["start"]["line"] == fault["range"]["end"]["line"] == 4, "range on the line: %s" % fault)
+
+    # Cross-module: h is defined nowhere, and g (defined in a.c) is never
+    # said to be undefined, since pass2 waits for every file's records.
+    cross = s.diagnostics(uri(b), what="pass2's findings")
+    check(codes(cross) == [(2, "P2-7")] and "'h'" in cross["diagnostics"][0]["message"],
+          "b.c's cross-module finding: %s" % cross)
+
+    # Two quick edits: only the last is checked.
+    broken = FAULTY.replace("return 0;", "return 0")
+    s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 2},
+                                        "contentChanges": [{"text": broken}]})
+    s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 3},
+                                        "contentChanges": [{"text": FIXED}]})
+    got = s.diagnostics(uri(a), lambda p: p.get("version") != 1, "the fixed text's")
+    check(got["version"] == 3 and got["diagnostics"] == [], "the fixed text checked, clean: %s" % got)
+
+    # The code action on the fault, applied, silences it.
+    s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 4},
+                                        "contentChanges": [{"text": FAULTY}]})
+    got = s.diagnostics(uri(a), lambda p: p.get("version") == 4, "the fault again")
+    check(codes(got) == [(4, "P1-145")], "the fault is back: %s" % codes(got))
+    actions = s.request("textDocument/codeAction", {"textDocument": {"uri": uri(a)}, "range": fault["range"],
+                                                    "context": {"diagnostics": got["diagnostics"]}})["result"]
+    check(len(actions) == 1, "one action: %s" % actions)
+    edit = actions[0]["edit"]["changes"][uri(a)][0]
+    check(edit["newText"] == " /* nerak: ignore def */" and edit["range"]["start"] == {"line": 4, "character": 20},
+          "the ignore comment at the line's end: %s" % edit)
+    lines = FAULTY.split("\n")
+    lines[4] += edit["newText"]
+    s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 5},
+                                        "contentChanges": [{"text": "\n".join(lines)}]})
+    got = s.diagnostics(uri(a), lambda p: p.get("version") == 5, "the ignored fault")
+    check(got["diagnostics"] == [], "the comment silences the finding: %s" % got)
+
+    # Framing and JSON errors are answered or passed over; the server goes on.
+    s.raw(b"Content-Length: many\r\n\r\n")
+    s.raw(b"Content-Length: 5\r\n\r\n{oops")
+    err = s.wait(lambda m: m.get("error", {}).get("code") == -32700, "a parse error")
+    check(err["id"] is None, "parse error without id: %s" % err)
+    reply = s.request("no/such", {})
+    check(reply["error"]["code"] == -32601, "unknown method: %s" % reply)
+    s.finish(tmpdir)
+    check(open(a).read() == FAULTY, "the user's file is never written")
+
+
+FAKE_PASS1 = """#!/bin/sh
+# Stands in for pass1: crashes on a file holding "crash", hangs on one
+# holding "hang".
+for a; do f=$a; case $a in *.c) break;; esac; done
+if grep -q hang "$f"; then exec sleep 60; fi
+kill -SEGV $$
+"""
+
+
+def failing_session(build, scratch):
+    bin_dir = os.path.join(scratch, "bin")
+    os.mkdir(bin_dir)
+    shutil.copy(os.path.join(build, "nerak", "nerak"), bin_dir)
+    os.symlink(os.path.join(build, "pass2", "pass2"), os.path.join(bin_dir, "pass2"))
+    write(os.path.join(bin_dir, "pass1"), FAKE_PASS1)
+    os.chmod(os.path.join(bin_dir, "pass1"), 0o755)
+    root = os.path.join(scratch, "ws2")
+    crash, hang = os.path.join(root, "crash.c"), os.path.join(root, "hang.c")
+    write(crash, "int crash;\n")
+    write(hang, "int hang;\n")
+    tmpdir = os.path.join(scratch, "tmp2")
+    os.mkdir(tmpdir)
+    s = Server(os.path.join(bin_dir, "nerak"), tmpdir, scratch)
+    initialize(s, root, {"timeoutMs": 1500})
+    for path, text, why in [(crash, "int crash;\n", "killed by signal 11"), (hang, "int hang;\n", "longer than")]:
+        s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(path), "languageId": "c", "version": 1,
+                                                          "text": text}})
+        got = s.diagnostics(uri(path))["diagnostics"]
+        check(len(got) == 1 and got[0]["range"]["start"]["line"] == 0 and got[0]["severity"] == 1 and
+              why in got[0]["message"], "one error at line 1 saying '%s': %s" % (why, got))
+    s.finish(tmpdir)
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as scratch:
+        editing_session(build, scratch)
+        failing_session(build, scratch)
+    print("ok")
+
+
+main()
