@@ -267,7 +267,9 @@ private:
         json list = json::array();
         for (const lsp_diagnostic& x : all) list.push_back(diagnostic_json(x, text));
         json params = {{"uri", d ? d->uri : uri_of_path(path)}, {"diagnostics", list}};
-        if (d) params["version"] = d->version;
+        // The version is the one of the text the findings are of.
+        auto checked = pass1_version_.find(path);
+        if (d && checked != pass1_version_.end()) params["version"] = checked->second;
         send({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", params}});
     }
 
@@ -380,6 +382,7 @@ private:
         std::string path = d->path;
         docs_.close(uri);
         pass1_found_.erase(path);
+        pass1_version_.erase(path);
         publish(path);
     }
 
@@ -428,10 +431,10 @@ private:
         c.version = d->version;
         c.target = t;
         std::string why = write_copy(folder, t.copy, d->text);
-        if (!why.empty()) return found_only(d->path, run_problem("cannot write the copy to check: " + why));
+        if (!why.empty()) return found_only(d->path, d->version, run_problem("cannot write the copy to check: " + why));
         int err = runner_.start(job_kind::buffer, id, setup_.timeout_ms,
                                 [&](const run_slot& s) { return pass1_request(setup_, t, s); });
-        if (err) found_only(d->path, run_problem("cannot run pass1 ('" + setup_.pass1 + "'): " + std::strerror(err)));
+        if (err) found_only(d->path, d->version, run_problem("cannot run pass1 ('" + setup_.pass1 + "'): " + std::strerror(err)));
     }
 
     pass1_target target_of(const std::string& path) {
@@ -461,8 +464,9 @@ private:
         return "";
     }
 
-    void found_only(const std::string& path, const lsp_diagnostic& d) {
+    void found_only(const std::string& path, long long version, const lsp_diagnostic& d) {
         pass1_found_[path] = {d};
+        pass1_version_[path] = version;
         publish(path);
     }
 
@@ -502,11 +506,12 @@ private:
         if (it == checks_.end()) return;
         const pass1_target& t = it->second.target;
         if (f.timed_out) {
-            found_only(t.path, run_problem("pass1 took longer than " + std::to_string(setup_.timeout_ms / 1000) +
+            found_only(t.path, it->second.version, run_problem("pass1 took longer than " + std::to_string(setup_.timeout_ms / 1000) +
                                            " s on this file and was stopped"));
             return;
         }
         pass1_found_[t.path] = pass1_diagnostics(setup_, t, f.status, f.out, f.channel);
+        pass1_version_[t.path] = it->second.version;
         publish(t.path);
     }
 
@@ -540,6 +545,7 @@ private:
     workspace ws_;
     std::map<int, doc_check> checks_;  // by document id
     std::map<std::string, std::vector<lsp_diagnostic>> pass1_found_, pass2_found_;  // by path
+    std::map<std::string, long long> pass1_version_;  // the version pass1_found_ is of
     int jobs_ = 1, debounce_ms_ = 300;
     bool initialized_ = false, shut_down_ = false, exit_ = false, pass2_wanted_ = false;
 };
