@@ -127,6 +127,9 @@ json ignore_edit(const std::string& text, int row, const std::string& name) {
             {"newText", indent + comment + "\n"}};
 }
 
+// A time limit in words: "60 s", "1500 ms".
+std::string seconds(int ms) { return ms % 1000 ? std::to_string(ms) + " ms" : std::to_string(ms / 1000) + " s"; }
+
 struct doc_check {
     bool pending = false;
     lsp_clock::time_point due;
@@ -506,8 +509,9 @@ private:
         if (it == checks_.end()) return;
         const pass1_target& t = it->second.target;
         if (f.timed_out) {
-            found_only(t.path, it->second.version, run_problem("pass1 took longer than " + std::to_string(setup_.timeout_ms / 1000) +
-                                           " s on this file and was stopped"));
+            std::string limit = seconds(setup_.timeout_ms);
+            found_only(t.path, it->second.version,
+                       run_problem("pass1 took longer than " + limit + " on this file and was stopped"));
             return;
         }
         pass1_found_[t.path] = pass1_diagnostics(setup_, t, f.status, f.out, f.channel);

@@ -215,6 +215,14 @@ def editing_session(build, scratch):
     got = s.diagnostics(uri(a), lambda p: p.get("version") == 5, "the ignored fault")
     check(got["diagnostics"] == [], "the comment silences the finding: %s" % got)
 
+    # Saving b.c with h defined refreshes its records: pass2's finding goes.
+    s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(b), "languageId": "c", "version": 1,
+                                                      "text": CALLER}})
+    write(b, CALLER + "int h(void) { return 0; }\n")
+    s.notify("textDocument/didSave", {"textDocument": {"uri": uri(b)}, "text": open(b).read()})
+    got = s.diagnostics(uri(b), lambda p: not any(d["code"] == "P2-7" for d in p["diagnostics"]), "the saved b.c")
+    check(got["diagnostics"] == [], "b.c clean once saved: %s" % got)
+
     # Framing and JSON errors are answered or passed over; the server goes on.
     s.raw(b"Content-Length: many\r\n\r\n")
     s.raw(b"Content-Length: 5\r\n\r\n{oops")
