@@ -382,6 +382,8 @@ private:
         if (!d) return;
         runner_.cancel(job_kind::buffer, d->id);
         checks_.erase(d->id);
+        std::error_code ec;
+        fs::remove_all(copy_folder(d->id), ec);
         std::string path = d->path;
         docs_.close(uri);
         pass1_found_.erase(path);
@@ -429,7 +431,7 @@ private:
         document* d = docs_.find_id(id);
         if (!d) return;
         pass1_target t = target_of(d->path);
-        std::string folder = tmp_.file("doc-" + std::to_string(id));
+        std::string folder = copy_folder(id);
         t.copy = folder + "/" + fs::path(d->path).filename().string();
         c.version = d->version;
         c.target = t;
@@ -439,6 +441,10 @@ private:
                                 [&](const run_slot& s) { return pass1_request(setup_, t, s); });
         if (err) found_only(d->path, d->version, run_problem("cannot run pass1 ('" + setup_.pass1 + "'): " + std::strerror(err)));
     }
+
+    // Where the copies of document id are checked: a folder of its own, so
+    // that the copy keeps the file's name.
+    std::string copy_folder(int id) const { return tmp_.file("doc-" + std::to_string(id)); }
 
     pass1_target target_of(const std::string& path) {
         pass1_target t;
@@ -476,8 +482,6 @@ private:
     // pass1 on the file as saved, for its records.
     void start_records(int i) {
         pass1_target t = target_of(ws_[i].path);
-        t.copy = ws_[i].unit.path;  // as the command line names it, so that the records do too
-        t.copy = path_from(t.dir, t.copy);
         t.records = true;
         int err = runner_.start(job_kind::records, i, setup_.timeout_ms,
                                 [&](const run_slot& s) { return pass1_request(setup_, t, s); });
@@ -525,6 +529,9 @@ private:
         bool complete = !f.timed_out && WIFEXITED(f.status) && records_complete(WEXITSTATUS(f.status));
         w.records = complete ? f.records : "";
         pass2_wanted_ = true;
+        if (f.timed_out) log("pass1 took too long on '" + w.path + "' and was stopped; pass2 goes without its records");
+        else if (!complete && !(WIFEXITED(f.status) && WEXITSTATUS(f.status) == 1))
+            log("pass1 failed on '" + w.path + "': " + exit_text(f.status) + "; pass2 goes without its records");
     }
 
     void finish_program(finished_job& f) {

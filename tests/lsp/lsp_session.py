@@ -231,7 +231,8 @@ def editing_session(build, scratch):
     reply = s.request("no/such", {})
     check(reply["error"]["code"] == -32601, "unknown method: %s" % reply)
     s.finish(tmpdir)
-    check(open(a).read() == FAULTY, "the user's file is never written")
+    check(open(a).read() == FAULTY and sorted(os.listdir(os.path.dirname(a))) == ["a.c", "inc.h"],
+          "nothing written beside the user's file")
 
 
 FAKE_PASS1 = """#!/bin/sh
