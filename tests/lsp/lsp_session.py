@@ -24,16 +24,18 @@ import threading
 import time
 
 WAIT = 60.0  # seconds for any one expected message (the sanitizer build is slow)
+servers = []  # stopped when a check fails
 
 
 class Server:
-    def __init__(self, program, tmpdir, cwd):
+    def __init__(self, program, tmpdir, cwd, options=()):
         env = dict(os.environ, TMPDIR=tmpdir)
-        self.proc = subprocess.Popen([program, "--lsp"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen([program, "--lsp", *options], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, env=env, cwd=cwd)
         self.messages = queue.Queue()
         self.seen = []
         self.next_id = 0
+        servers.append(self)
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
@@ -110,6 +112,13 @@ class Server:
 
 def fail(text):
     print("FAIL: " + text)
+    for s in servers:
+        if s.proc.poll() is None:
+            s.proc.terminate()  # the server stops its passes and removes its files
+            try:
+                s.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                s.proc.kill()
     sys.exit(1)
 
 
@@ -169,8 +178,9 @@ def editing_session(build, scratch):
     tmpdir = os.path.join(scratch, "tmp")
     os.mkdir(tmpdir)
     # Started outside the workspace: the quoted include of src/a.c is found
-    # only from the file's own directory.
-    s = Server(os.path.join(build, "nerak", "nerak"), tmpdir, scratch)
+    # only from the file's own directory.  One job at a time: b.c has its
+    # records before src/a.c is checked.
+    s = Server(os.path.join(build, "nerak", "nerak"), tmpdir, scratch, ["-j1"])
     initialize(s, root, {"debounceMs": 300})
 
     # The header's own finding (line 3 of inc.h) is not a.c's.
@@ -270,7 +280,7 @@ def failing_session(build, scratch):
 
 def main():
     build = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory() as scratch:
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as scratch:
         editing_session(build, scratch)
         failing_session(build, scratch)
     print("ok")
