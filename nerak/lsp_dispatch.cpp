@@ -232,7 +232,8 @@ private:
         const json& doc = field(params, "textDocument");
         std::string uri = text_of(doc, "uri");
         if (method == "textDocument/didOpen") opened(uri, text_of(doc, "text"), number_of(doc, "version", 0));
-        else if (method == "textDocument/didChange") changed(uri, field(params, "contentChanges"), number_of(doc, "version", 0));
+        else if (method == "textDocument/didChange")
+            changed(uri, field(params, "contentChanges"), number_of(doc, "version", 0));
         else if (method == "textDocument/didSave") saved(uri, params);
         else if (method == "textDocument/didClose") closed(uri);
     }
@@ -402,20 +403,24 @@ private:
 
     // ---- runs ----
 
+    // Until the next check is due, unless the checks of buffers already
+    // use every job (then a pass that ends is what wakes the loop).
     struct timespec timeout(lsp_clock::time_point now) const {
         auto wait = std::chrono::milliseconds(tick_ms);
+        bool jobs_free = runner_.running_count(job_kind::buffer) < jobs_;
         for (auto& [id, c] : checks_)
-            if (c.pending)
+            if (c.pending && jobs_free)
                 wait = std::min(wait, std::max(std::chrono::milliseconds(0),
                                                std::chrono::duration_cast<std::chrono::milliseconds>(c.due - now)));
         long ms = long(wait.count());
         return {ms / 1000, (ms % 1000) * 1000000L};
     }
 
+    // The buffers' checks first, then the workspace's, -j runs in all.
     void start_due(lsp_clock::time_point now) {
         for (auto& [id, c] : checks_)
-            if (c.pending && c.due <= now) start_buffer(id, c);
-        while (runner_.running_count(job_kind::records) < jobs_) {
+            if (c.pending && c.due <= now && runner_.running_count(job_kind::buffer) < jobs_) start_buffer(id, c);
+        while (runner_.running_count(job_kind::records) + runner_.running_count(job_kind::buffer) < jobs_) {
             int i = ws_.next_queued();
             if (i < 0) break;
             start_records(i);
@@ -436,10 +441,13 @@ private:
         c.version = d->version;
         c.target = t;
         std::string why = write_copy(folder, t.copy, d->text);
-        if (!why.empty()) return found_only(d->path, d->version, run_problem("cannot write the copy to check: " + why));
+        if (!why.empty()) return found_only(d->path, d->version, run_problem("cannot write its copy: " + why));
         int err = runner_.start(job_kind::buffer, id, setup_.timeout_ms,
                                 [&](const run_slot& s) { return pass1_request(setup_, t, s); });
-        if (err) found_only(d->path, d->version, run_problem("cannot run pass1 ('" + setup_.pass1 + "'): " + std::strerror(err)));
+        if (err) {
+            std::string text = "cannot run pass1 ('" + setup_.pass1 + "'): " + std::strerror(err);
+            found_only(d->path, d->version, run_problem(text));
+        }
     }
 
     // Where the copies of document id are checked: a folder of its own, so

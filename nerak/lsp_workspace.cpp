@@ -60,7 +60,8 @@ std::vector<std::string> workspace::directories() const {
         if (!d.empty() && seen.insert(d).second) dirs.push_back(d);
     };
     add(root_);
-    for (const workspace_file& f : files_) add(f.unit.dir.empty() ? fs::path(f.path).parent_path().string() : f.unit.dir);
+    for (const workspace_file& f : files_)
+        add(f.unit.dir.empty() ? fs::path(f.path).parent_path().string() : f.unit.dir);
     return dirs;
 }
 
