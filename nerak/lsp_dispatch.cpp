@@ -416,11 +416,14 @@ private:
         return {ms / 1000, (ms % 1000) * 1000000L};
     }
 
-    // The buffers' checks first, then the workspace's, -j runs in all.
+    // The buffers' checks first, then the workspace's, -j runs in all; the
+    // workspace leaves one job free for an edit, when there are two.
     void start_due(lsp_clock::time_point now) {
         for (auto& [id, c] : checks_)
             if (c.pending && c.due <= now && runner_.running_count(job_kind::buffer) < jobs_) start_buffer(id, c);
-        while (runner_.running_count(job_kind::records) + runner_.running_count(job_kind::buffer) < jobs_) {
+        int background = std::max(1, jobs_ - 1);
+        while (runner_.running_count(job_kind::records) < background &&
+               runner_.running_count(job_kind::records) + runner_.running_count(job_kind::buffer) < jobs_) {
             int i = ws_.next_queued();
             if (i < 0) break;
             start_records(i);
