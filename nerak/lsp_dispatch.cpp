@@ -123,8 +123,9 @@ json ignore_edit(const std::string& text, int row, const std::string& name) {
     }
     std::string indent(line.substr(0, line.find_first_not_of(" \t")));
     if (indent.size() == line.size()) indent.clear();
+    const char* line_end = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";  // as the file has them
     return {{"range", {{"start", {{"line", row}, {"character", 0}}}, {"end", {{"line", row}, {"character", 0}}}}},
-            {"newText", indent + comment + "\n"}};
+            {"newText", indent + comment + line_end}};
 }
 
 // A time limit in words: "60 s", "1500 ms".
