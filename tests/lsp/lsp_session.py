@@ -154,6 +154,9 @@ int f(int x);
 int in_header(void) { int z; return z; }
 """
 FAULTY = """#include "inc.h"
+#ifndef FROM_CONFIG
+#error the root's nerak.cfg was not read
+#endif
 int g(void) { return LIMIT; }
 int f(int x) {
     int y;
@@ -172,6 +175,7 @@ int main(void) { return f(1) + g() + h(); }
 def editing_session(build, scratch):
     root = os.path.join(scratch, "ws")
     a, b = os.path.join(root, "src", "a.c"), os.path.join(root, "b.c")
+    write(os.path.join(root, "nerak.cfg"), "-DFROM_CONFIG\n")
     write(os.path.join(root, "src", "inc.h"), HEADER)
     write(a, FAULTY)
     write(b, CALLER)
@@ -187,10 +191,10 @@ def editing_session(build, scratch):
     s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(a), "languageId": "c", "version": 1,
                                                       "text": FAULTY}})
     got = s.diagnostics(uri(a), lambda p: any(d["code"] == "P1-145" for d in p["diagnostics"]), "the fault")
-    check(codes(got) == [(4, "P1-145")], "a.c's own finding only: %s" % codes(got))
+    check(codes(got) == [(7, "P1-145")], "a.c's own finding only: %s" % codes(got))
     fault = got["diagnostics"][0]
     check(fault["severity"] == 2 and fault["source"] == "nerak" and got["version"] == 1, "fault: %s" % fault)
-    check(fault["range"]["start"]["line"] == fault["range"]["end"]["line"] == 4, "range on the line: %s" % fault)
+    check(fault["range"]["start"]["line"] == fault["range"]["end"]["line"] == 7, "range on the line: %s" % fault)
 
     # Cross-module: h is defined nowhere, and g (defined in a.c) is never
     # said to be undefined, since pass2 waits for every file's records.
@@ -211,15 +215,15 @@ def editing_session(build, scratch):
     s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 4},
                                         "contentChanges": [{"text": FAULTY}]})
     got = s.diagnostics(uri(a), lambda p: p.get("version") == 4, "the fault again")
-    check(codes(got) == [(4, "P1-145")], "the fault is back: %s" % codes(got))
+    check(codes(got) == [(7, "P1-145")], "the fault is back: %s" % codes(got))
     actions = s.request("textDocument/codeAction", {"textDocument": {"uri": uri(a)}, "range": fault["range"],
                                                     "context": {"diagnostics": got["diagnostics"]}})["result"]
     check(len(actions) == 1, "one action: %s" % actions)
     edit = actions[0]["edit"]["changes"][uri(a)][0]
-    check(edit["newText"] == " /* nerak: ignore def */" and edit["range"]["start"] == {"line": 4, "character": 20},
+    check(edit["newText"] == " /* nerak: ignore def */" and edit["range"]["start"] == {"line": 7, "character": 20},
           "the ignore comment at the line's end: %s" % edit)
     lines = FAULTY.split("\n")
-    lines[4] += edit["newText"]
+    lines[7] += edit["newText"]
     s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 5},
                                         "contentChanges": [{"text": "\n".join(lines)}]})
     got = s.diagnostics(uri(a), lambda p: p.get("version") == 5, "the ignored fault")
