@@ -190,10 +190,10 @@ def editing_session(build, scratch):
     # The header's own finding (line 3 of inc.h) is not a.c's.
     s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(a), "languageId": "c", "version": 1,
                                                       "text": FAULTY}})
-    got = s.diagnostics(uri(a), lambda p: any(d["code"] == "P1-145" for d in p["diagnostics"]), "the fault")
+    got = s.diagnostics(uri(a), lambda p: p.get("version") == 1, "the opened text's")
     check(codes(got) == [(7, "P1-145")], "a.c's own finding only: %s" % codes(got))
     fault = got["diagnostics"][0]
-    check(fault["severity"] == 2 and fault["source"] == "nerak" and got["version"] == 1, "fault: %s" % fault)
+    check(fault["severity"] == 2 and fault["source"] == "nerak", "fault: %s" % fault)
     check(fault["range"]["start"]["line"] == fault["range"]["end"]["line"] == 7, "range on the line: %s" % fault)
 
     # Cross-module: h is defined nowhere, and g (defined in a.c) is never
