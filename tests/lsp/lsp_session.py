@@ -94,6 +94,16 @@ class Server:
                       m["params"]["uri"] == uri and matches(m["params"]), what + " of " + uri)
         return m["params"]
 
+    def drain(self):
+        """Keeps every message that has come so far."""
+        while True:
+            try:
+                m = self.messages.get_nowait()
+            except queue.Empty:
+                return
+            if m is not None:
+                self.seen.append(m)
+
     def errors(self):
         if self.proc.poll() is None:
             return ""
@@ -206,6 +216,7 @@ def editing_session(build, scratch):
     broken = FAULTY.replace("return 0;", "return 0")
     s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 2},
                                         "contentChanges": [{"text": broken}]})
+    time.sleep(0.1)
     s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 3},
                                         "contentChanges": [{"text": FIXED}]})
     got = s.diagnostics(uri(a), lambda p: p.get("version") != 1, "the fixed text's")
@@ -273,12 +284,35 @@ def failing_session(build, scratch):
     os.mkdir(tmpdir)
     s = Server(os.path.join(bin_dir, "nerak"), tmpdir, scratch)
     initialize(s, root, {"timeoutMs": 1500})
-    for path, text, why in [(crash, "int crash;\n", "killed by signal 11"), (hang, "int hang;\n", "longer than")]:
+
+    def opened(path, text):
         s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(path), "languageId": "c", "version": 1,
                                                           "text": text}})
-        got = s.diagnostics(uri(path))["diagnostics"]
-        check(len(got) == 1 and got[0]["range"]["start"]["line"] == 0 and got[0]["severity"] == 1 and
-              why in got[0]["message"], "one error at line 1 saying '%s': %s" % (why, got))
+
+    def changed(path, version, text):
+        s.notify("textDocument/didChange", {"textDocument": {"uri": uri(path), "version": version},
+                                            "contentChanges": [{"text": text}]})
+
+    def one_error(path, version, why):
+        got = s.diagnostics(uri(path), lambda p: p.get("version") == version, "version %d" % version)
+        d = got["diagnostics"]
+        check(len(d) == 1 and d[0]["range"]["start"]["line"] == 0 and d[0]["severity"] == 1 and why in d[0]["message"],
+              "one error at line 1 saying '%s': %s" % (why, got))
+
+    opened(crash, "int crash;\n")
+    one_error(crash, 1, "killed by signal 11")
+    opened(hang, "int hang;\n")
+    one_error(hang, 1, "longer than 1500 ms")
+    # An edit stops the check in flight: the hanging one is never reported.
+    changed(hang, 2, "int hang2;\n")
+    time.sleep(0.8)
+    changed(hang, 3, "int crash;\n")
+    one_error(hang, 3, "killed by signal 11")
+    time.sleep(1.5)
+    s.drain()
+    late = [m for m in s.seen if m.get("method") == "textDocument/publishDiagnostics" and
+            m["params"]["uri"] == uri(hang)]
+    check(not late, "the stopped check was reported: %s" % late)
     s.finish(tmpdir)
 
 
