@@ -181,6 +181,13 @@ int h(void);
 int main(void) { return f(1) + g() + h(); }
 """
 
+UNDEFINED = """int main(void)
+{
+    int q = 1;
+    return zzz + q;
+}
+"""
+
 
 def editing_session(build, scratch):
     root = os.path.join(scratch, "ws")
@@ -205,6 +212,19 @@ def editing_session(build, scratch):
     fault = got["diagnostics"][0]
     check(fault["severity"] == 2 and fault["source"] == "nerak", "fault: %s" % fault)
     check(fault["range"]["start"]["line"] == fault["range"]["end"]["line"] == 7, "range on the line: %s" % fault)
+
+    # The range is the line's text, or the token where the column is known
+    # (here in a file outside the workspace).
+    check(fault["range"]["start"]["character"] == 4 and fault["range"]["end"]["character"] == 20,
+          "the line's text: %s" % fault["range"])
+    other = os.path.join(scratch, "other", "c.c")
+    write(other, UNDEFINED)
+    s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(other), "languageId": "c", "version": 1,
+                                                      "text": UNDEFINED}})
+    got = s.diagnostics(uri(other), what="the undefined name")["diagnostics"]
+    check([(d["code"], d["severity"], d["range"]) for d in got] ==
+          [("P1-046", 1, {"start": {"line": 3, "character": 11}, "end": {"line": 3, "character": 14}})],
+          "the undefined name's token: %s" % got)
 
     # Cross-module: h is defined nowhere, and g (defined in a.c) is never
     # said to be undefined, since pass2 waits for every file's records.
