@@ -5,13 +5,16 @@ Usage: lsp_session.py BUILD_DIR
 
 Each session runs the server with a private $TMPDIR, which must be empty
 again when the server has exited.  The sessions:
-  editing   a workspace of two modules and a header: the diagnostics of an
-            opened file (its own only, not its header's), cross-module
-            findings once both files have records, a debounced edit, the
-            fix through didChange, the "ignore" code action applied, and
-            framing and JSON errors that the server survives.
-  failing   a stand-in pass1 beside a copy of nerak that crashes on one file
-            and hangs on another: each becomes one error at line 1.
+  editing   a workspace of two modules, a header and the root's nerak.cfg:
+            the diagnostics of an opened file (its own only, not its
+            header's; ranges of a line and of a token), cross-module
+            findings once every file has records and again after a save,
+            a debounced edit, the fix through didChange, the "ignore" code
+            action applied, and framing and JSON errors that the server
+            survives.
+  failing   a stand-in pass1 beside a copy of nerak that crashes on one
+            text and hangs on another: each becomes one error at line 1,
+            and an edit stops the hanging check.
 """
 import json
 import os
