@@ -6,6 +6,7 @@
 // are its diagnostics: a header's are not shown in every file including it.
 #include "nerak/lsp_checks.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,9 +241,8 @@ std::vector<finished_job> check_runner::collect(lsp_clock::time_point now) {
         // A long session must not fill the temporary directory: each run's
         // channel file goes, and the slot's record file starts again.
         ::unlink(slots_[j.slot].channel_path.c_str());
-        if (::truncate(slots_[j.slot].record_path.c_str(), 0) != 0) {
-            // Not there when the run wrote no records: nothing to empty.
-        }
+        int records = ::open(slots_[j.slot].record_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (records >= 0) ::close(records);
         slots_.give_back(j.slot);
     }
     for (auto& [id, j] : jobs_) {
