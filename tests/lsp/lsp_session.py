@@ -245,23 +245,33 @@ def editing_session(build, scratch):
     got = s.diagnostics(uri(a), lambda p: p.get("version") != 1, "the fixed text's")
     check(got["version"] == 3 and got["diagnostics"] == [], "the fixed text checked, clean: %s" % got)
 
-    # The code action on the fault, applied, silences it.
-    s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 4},
-                                        "contentChanges": [{"text": FAULTY}]})
-    got = s.diagnostics(uri(a), lambda p: p.get("version") == 4, "the fault again")
-    check(codes(got) == [(7, "P1-145")], "the fault is back: %s" % codes(got))
-    actions = s.request("textDocument/codeAction", {"textDocument": {"uri": uri(a)}, "range": fault["range"],
-                                                    "context": {"diagnostics": got["diagnostics"]}})["result"]
-    check(len(actions) == 1, "one action: %s" % actions)
-    edit = actions[0]["edit"]["changes"][uri(a)][0]
-    check(edit["newText"] == " /* nerak: ignore def */" and edit["range"]["start"] == {"line": 7, "character": 20},
-          "the ignore comment at the line's end: %s" % edit)
-    lines = FAULTY.split("\n")
-    lines[7] += edit["newText"]
-    s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": 5},
-                                        "contentChanges": [{"text": "\n".join(lines)}]})
-    got = s.diagnostics(uri(a), lambda p: p.get("version") == 5, "the ignored fault")
-    check(got["diagnostics"] == [], "the comment silences the finding: %s" % got)
+    # The code action on the fault, applied, silences it: a comment at the
+    # line's end, or on a line of its own where the line ends in a comment.
+    version = 3
+    for tail, start, text in [("", {"line": 7, "character": 20}, " /* nerak: ignore def */"),
+                              (" // early", {"line": 7, "character": 0}, "    /* nerak: ignore def */\n")]:
+        lines = FAULTY.split("\n")
+        lines[7] += tail
+        version += 1
+        s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": version},
+                                            "contentChanges": [{"text": "\n".join(lines)}]})
+        got = s.diagnostics(uri(a), lambda p: p.get("version") == version, "the fault again")
+        check(codes(got) == [(7, "P1-145")], "the fault is back: %s" % codes(got))
+        actions = s.request("textDocument/codeAction", {"textDocument": {"uri": uri(a)}, "range": fault["range"],
+                                                        "context": {"diagnostics": got["diagnostics"]}})["result"]
+        check(len(actions) == 1, "one action: %s" % actions)
+        edit = actions[0]["edit"]["changes"][uri(a)][0]
+        check(edit["newText"] == text and edit["range"]["start"] == start == edit["range"]["end"],
+              "the ignore comment: %s" % edit)
+        if start["character"]:
+            lines[7] += text
+        else:
+            lines[7] = text + lines[7]
+        version += 1
+        s.notify("textDocument/didChange", {"textDocument": {"uri": uri(a), "version": version},
+                                            "contentChanges": [{"text": "\n".join(lines)}]})
+        got = s.diagnostics(uri(a), lambda p: p.get("version") == version, "the ignored fault")
+        check(got["diagnostics"] == [], "the comment silences the finding: %s" % got)
 
     # Saving b.c with h defined refreshes its records: pass2's finding goes.
     s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(b), "languageId": "c", "version": 1,
