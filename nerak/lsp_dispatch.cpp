@@ -356,11 +356,13 @@ private:
         due(*d, 0);
     }
 
-    // Full sync: the last change's text is the document's.
+    // Full sync: the last change's text is the document's.  A change of a
+    // range (which this server does not ask for) is refused, not misread.
     void changed(const std::string& uri, const json& changes, long long version) {
         document* d = docs_.find(uri);
         if (!d || !changes.is_array() || changes.empty()) return;
         const json& last = changes.back();
+        if (member(last, "range")) return log("a change of a range, not of the whole text: " + uri + " not checked");
         if (!field(last, "text").is_string()) return;
         d->text = text_of(last, "text");
         d->version = version;
