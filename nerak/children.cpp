@@ -143,6 +143,11 @@ int children::wait(std::vector<child_end>* ends) {
     }
 }
 
+void children::kill_job(int job) {
+    for (auto& [pid, j] : pids_)
+        if (j == job) kill(pid, SIGKILL);
+}
+
 void children::stop_all() {
     for (auto& [pid, job] : pids_) kill(pid, SIGINT);
     struct timespec step = {0, 20 * 1000 * 1000};

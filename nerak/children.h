@@ -49,6 +49,10 @@ public:
     int wait(std::vector<child_end>* ends);
     // Checks for a stop signal without waiting; returns it, or 0.
     int poll_signal();
+    // Collects the children that have ended, without waiting; true when any.
+    bool collect(std::vector<child_end>* ends) { return reap(ends); }
+    // Kills the child of job at once; it is collected like any other.
+    void kill_job(int job);
 
     // Sends SIGINT to every child, gives them a moment to end, then kills
     // the rest, and collects them all.

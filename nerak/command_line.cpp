@@ -135,6 +135,8 @@ command_options parse_command_line(int argc, char** argv) {
             opts.static_check = false;
         } else if (arg == "--list-checks") {
             opts.list_checks = true;
+        } else if (arg == "--lsp") {
+            opts.lsp = true;
         } else if (long_option(c, arg, "--color", &value)) {
             opts.colour = colour_named(value);
         } else if (arg == "--crlf") {

@@ -32,6 +32,7 @@ struct command_options {
     bool style = false;                        // --style: style findings too
     bool static_check = true;                  // pass2 -T, off with --no-static-check
     bool list_checks = false;                  // --list-checks
+    bool lsp = false;                          // --lsp: the language server
     colour_mode colour = colour_mode::automatic;
     // Findings left out: --disable=RULE[,RULE...], --suppress=RULE:GLOB
     // (each as given, in order), --baseline=OLD.sarif.

@@ -44,6 +44,8 @@ const entry options[] = {
                           "directory of the inputs)"},
     {"--config FILE", "configuration file (default nerak.cfg, searched as the passes search it)"},
     {"--no-pass2", "check the files one by one only"},
+    {"--lsp", "be a language server (LSP over standard input and output): the files an editor has open "
+              "are checked as they are edited, the workspace's files in the background for pass2"},
     {"--disable=RULE[,RULE...]", "leave out every finding of RULE: a rule id (P1-189, P2-6), a "
                                  "pass1 warning switch (nus), a message name (code_has_no_effect, "
                                  "should_be_static) or *"},

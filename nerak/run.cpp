@@ -32,6 +32,8 @@
 #include "nerak/config_files.h"
 #include "nerak/html_report.h"
 #include "nerak/pass_programs.h"
+#include "nerak/lsp_dispatch.h"
+#include "nerak/pass_status.h"
 #include "nerak/progress.h"
 #include "nerak/output_sink.h"
 #include "nerak/report_writer.h"
@@ -46,35 +48,6 @@
 namespace nerak {
 
 namespace {
-
-// What the passes' exit codes mean, for the message about a failed run.
-const struct {
-    int code;
-    const char* meaning;
-} pass_exit_meanings[] = {
-    {1, "a fatal error"},
-    {166, "an internal error"},
-    {169, "bad arguments"},
-    {170, "out of memory"},
-    {255, "interrupted"},
-};
-
-// pass1 codes after which the record file is complete: the run ended
-// normally, or at a limit, which closes the module first.
-bool records_complete(int code) { return code == 0 || code == 12 || code == 167 || code == 168; }
-
-std::string exit_text(int status) {
-    if (WIFSIGNALED(status)) {
-        int sig = WTERMSIG(status);
-        const char* name = strsignal(sig);
-        return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
-    }
-    int code = WEXITSTATUS(status);
-    std::string text = "exit code " + std::to_string(code);
-    for (auto& m : pass_exit_meanings)
-        if (m.code == code) text += std::string(" (") + m.meaning + ")";
-    return text;
-}
 
 int processors() {
     cpu_set_t set;
@@ -115,14 +88,6 @@ private:
     int fd_ = -1;
     int modules_ = 0;
 };
-
-// A command-line -I directory for a run in another working directory.
-std::string anchored(const std::string& flag) {
-    if (flag.size() < 3 || flag.compare(0, 2, "-I") != 0 || flag[2] == '/' || flag[2] == '-') return flag;
-    std::error_code ec;
-    auto abs = std::filesystem::absolute(flag.substr(2), ec);
-    return ec ? flag : "-I" + abs.lexically_normal().string();
-}
 
 struct unit_state {
     bool done = false;
@@ -168,12 +133,7 @@ private:
     }
 
     // A limit of the command line: -eN, or -w followed by digits.
-    bool has_limit(char letter) const {
-        for (const std::string& f : opts_.pass1_flags)
-            if (f.size() > 2 && f[0] == '-' && f[1] == letter && (letter == 'e' || std::isdigit((unsigned char)f[2])))
-                return true;
-        return false;
-    }
+    bool has_limit(char letter) const { return limit_given(opts_.pass1_flags, letter); }
 
     [[noreturn]] void interrupted(int sig) {
         kids_.stop_all();
@@ -308,6 +268,7 @@ int run_nerak(int argc, char** argv) {
         return exit_clean;
     }
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    if (opts.lsp) return run_language_server(opts, argv0);
     std::string pass1 = find_pass("pass1", argv0);
     if (pass1.empty()) fail("cannot find pass1 (looked beside nerak and on PATH)");
     std::string pass2;
