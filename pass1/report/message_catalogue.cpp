@@ -246,6 +246,11 @@ const message_entry message_catalogue[message_count] = {
     /* 234 */ {"%s: constant argument out of domain", msg_warning, sw_pow},
     /* 235 */ {"%s: constant arguments overflow 'double'", msg_warning, sw_pow},
     /* 236 */ {"constant %ld is not a value of 'enum %s'", msg_warning, sw_enr},
+    // The input dialect.
+    /* 237 */ {"%s is C99, not C89", msg_warning, sw_c99},
+    /* 238 */ {"%s is C11: skipped", msg_warning, sw_none},
+    /* 239 */ {"universal character names are not supported", msg_error, sw_none},
+    /* 240 */ {"designator %ld is outside the array", msg_error, sw_none},
 };
 
 const message_entry& message_entry_of(msg m) {

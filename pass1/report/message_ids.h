@@ -246,6 +246,11 @@ enum class msg : int16_t {
     math_domain = 234,                              // %s: constant argument out of domain
     math_overflow = 235,                            // %s: constant arguments overflow 'double'
     constant_not_enumerator = 236,                  // constant %ld is not a value of 'enum %s'
+    // The input dialect.
+    c99_construct = 237,                            // %s is C99, not C89
+    c11_skipped = 238,                              // %s is C11: skipped
+    universal_character_name = 239,                 // universal character names are not supported
+    designator_outside_array = 240,                 // designator %ld is outside the array
 };
 
 }  // namespace pass1

@@ -697,6 +697,18 @@ const rule_row rule_rows[] = {
     {236, {bug, "With the enum warnings off, a constant assigned to an enum object is the value of none of its enumerators.",
            "enum color { red, green };\nenum color c;\nvoid f(void) { c = 7; }\n",
            "Assign one of the enumerators.", "-wenr -w-enu"}},
+    {237, {port, "A C99 construct appears in a file checked as C89; a C89 compiler rejects it.",
+           "int f(void) { int s = 0; s++; int t = s; return t; }\n",
+           "Write it in C89 (declarations at the head of a block), or check the file with -A99.", "-wc99"}},
+    {238, {port, "A C11 construct is read over and not checked.",
+           "_Static_assert(1, \"one\");\n",
+           "Keep C11 constructs out of code meant for older compilers.", "-A99"}},
+    {239, {port, "An identifier holds a universal character name (\\u or \\U), which the checker does not read.",
+           "int caf\\u00e9;\n",
+           "Spell the identifier in ASCII.", "-A99"}},
+    {240, {bug, "An array designator in an initializer lies outside the array's bounds.",
+           "int a[3] = { [5] = 1 };\n",
+           "Use an index below the array's size, or enlarge the array.", "-A99"}},
 };
 
 struct rule_index {

@@ -34,6 +34,7 @@ constexpr warning_switch_table default_switches = {{
     {"ucm", 1}, {"zdi", 1}, {"lbl", 1}, {"adr", 1}, {"cas", 1},
     // The extended checks, off by default.
     {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0}, {"pow", 0}, {"enr", 0},
+    {"c99", 0},
     {"", 0},
 }};
 

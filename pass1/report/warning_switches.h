@@ -20,6 +20,7 @@ enum warning_switch_index {
     sw_cas,
     // The extended checks (-wext): the first of them, then the rest in order.
     sw_asc, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad, sw_pow, sw_enr,
+    sw_c99,  // C99 constructs in a C89 run
     extended_switch_end,
     warning_switch_count = extended_switch_end,
     // -wall and -w-all set the classic 30 only: the warnings behind the

@@ -14,6 +14,7 @@
 
 #include <unordered_set>
 
+#include "pass1/decl/block_declarations.h"
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/scope_checks.h"
@@ -422,6 +423,7 @@ node* compound_statement() {
             report_as(msg_error, msg::missing_brace);
             break;
         }
+        if (late_declaration(&head, &tail)) continue;
         append_chain(head, tail, parse_stmt());
     }
     if (syms.scope_level == 1) {

@@ -1,0 +1,23 @@
+// The input dialect.  Under -A99 the parsers read C99; under -A89 (the
+// default) they read C89, and a C99 construct is an error as it always was,
+// unless the c99 switch is on: then the construct is read as C99 and draws
+// one portability warning instead of the errors of its C89 reading.  The
+// parsers ask c99_readable() where a construct could begin, and call
+// accept_c99() once they know it is one.
+#pragma once
+
+#include "pass1/report/settings.h"
+#include "pass1/report/warning_switches.h"
+
+namespace pass1 {
+
+inline bool c99_readable() { return settings.c99_input || warn_on(sw_c99); }
+
+// True when the construct named (a noun phrase, "a declaration after a
+// statement") is read as C99; under -A89 it is reported.
+bool accept_c99(const char* construct);
+
+// A C11 construct that a C99 reading skips: one warning per use.
+void note_c11(const char* construct);
+
+}  // namespace pass1
