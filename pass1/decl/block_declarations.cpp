@@ -24,6 +24,7 @@ constexpr int declaration_keywords[] = {
     kw_int,   kw_unsigned, kw_char,     kw_short,   kw_long,   kw_float,  kw_double,
     kw_struct, kw_union,   kw_void,     kw_enum,    kw_register, kw_const, kw_auto,
     kw_extern, kw_typedef, kw_modifier, kw_volatile, kw_static, kw_signed,
+    kw_inline, kw_restrict, kw_bool,
 };
 
 bool is_declaration_keyword(int k) {

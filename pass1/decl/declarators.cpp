@@ -26,6 +26,7 @@
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/record_pools.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
@@ -58,6 +59,22 @@ void add_cell(declarator_buffer* b, int32_t value) {
     b->cells[b->cell_count++].value = value;
 }
 
+// [ static qualifiers size ]: in a C99 parameter, static and qualifiers
+// may come before the bound; they say what the caller passes, not what the
+// array is, and are passed over.
+void array_parameter_words() {
+    bool seen = false;
+    for (;;) {
+        int t = peek_token();
+        if (t != tk_keyword) break;
+        int k = int(lexer.token_value);
+        if (k != kw_static && k != kw_const && k != kw_volatile && k != kw_restrict) break;
+        if (!seen && !accept_c99("'static' or a qualifier in an array parameter")) return;
+        seen = true;
+        get_token();
+    }
+}
+
 // The bound of an array: [ constant-expression ] or [ ].
 void read_dimension(declarator_reader& r, int distance) {
     declarator_buffer* b = r.buffer;
@@ -67,6 +84,7 @@ void read_dimension(declarator_reader& r, int distance) {
     }
     lexer.name_space_request = ns_ordinary;
     int32_t dimension = 0;
+    if (c99_readable()) array_parameter_words();
     if (peek_token() == tk_rbracket) {
         get_token();
         if (b->cell_count != 0) report(msg::null_dimension);
@@ -217,7 +235,7 @@ bool starts_abstract_function(int prototype_param) {
     switch (lexer.token_value) {
     case kw_int: case kw_unsigned: case kw_char: case kw_short: case kw_long: case kw_float:
     case kw_double: case kw_struct: case kw_union: case kw_void: case kw_enum: case kw_register:
-    case kw_const: case kw_volatile: case kw_signed:
+    case kw_const: case kw_volatile: case kw_signed: case kw_bool: case kw_restrict:
         return true;
     default:
         return false;
@@ -233,6 +251,8 @@ uint8_t read_pointer_qualifiers() {
             q |= tq_const;
         } else if (t == tk_keyword && lexer.token_value == kw_volatile && !(q & tq_volatile)) {
             q |= tq_volatile;
+        } else if (t == tk_keyword && lexer.token_value == kw_restrict) {
+            accept_c99("'restrict'");  // a promise to the optimiser: nothing to check
         } else {
             lexer.pushback = int16_t(t);
             return q;

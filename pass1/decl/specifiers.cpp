@@ -15,6 +15,7 @@
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
@@ -212,6 +213,17 @@ int read_specifiers(int16_t& context, symbol* spec) {
             break;
         case kw_modifier:
             continue;  // not a specifier
+        case kw_inline:
+            accept_c99("'inline'");
+            continue;  // a function specifier: the calls are checked alike
+        case kw_restrict:
+            accept_c99("'restrict'");
+            continue;
+        case kw_bool:
+            // _Bool holds 0 or 1 in a byte: an unsigned char to the checks.
+            accept_c99("'_Bool'");
+            set_type_code(f, bt_uchar);
+            break;
         case kw_based:
             skip_based();
             continue;

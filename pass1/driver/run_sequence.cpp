@@ -45,6 +45,7 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/finding_channel.h"
 #include "pass1/report/option_values.h"
@@ -69,6 +70,14 @@ void initialise_tables() {
     define_special_macros();
     define_option("__DOS__");
     define_option("__NERAK__");
+}
+
+// The words and macros a C99 reading adds, once the options have said
+// whether the run reads C99.
+void enter_dialect() {
+    if (!c99_readable()) return;
+    enter_c99_keywords();
+    define_c99_macros();
 }
 
 void choose_output_handles() {
@@ -191,6 +200,7 @@ int run_pass1(int argc, char** argv) {
     src.config_include_dirs = src.include_dirs;
     src.include_dirs = nullptr;
     scan_options(&argc, argv, pass1_option_letters, pass1_option);
+    enter_dialect();
 
     exit_if_interrupted();
     if (argc != 4) return 169;

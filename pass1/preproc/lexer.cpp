@@ -17,6 +17,7 @@
 #include "pass1/preproc/lexer_tables.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 
 namespace pass1 {
@@ -208,6 +209,48 @@ void skip_white_space() {
     src.main_buffer.cursor = const_cast<char*>(p);
 }
 
+// The balanced parenthesised group that follows a C11 word, skipped; false
+// when no '(' follows.
+bool skip_group() {
+    if (peek_char() != '(') return false;
+    next_token();
+    for (int depth = 1; depth > 0;) {
+        int t = next_token();
+        if (t == tk_eof) return true;
+        if (t == tk_string) {
+            while (literal_char('"') != -1) {
+            }
+        } else if (t == tk_lparen) {
+            depth++;
+        } else if (t == tk_rparen) {
+            depth--;
+        }
+    }
+    return true;
+}
+
+// The C11 words a C99 reading passes over, with one warning per use:
+// _Alignof is read as sizeof, a _Generic selection as the constant 0 and a
+// _Static_assert declaration not at all.
+int c11_word(int k) {
+    switch (k) {
+    case kw_alignof:
+        note_c11("'_Alignof'");
+        return tk_sizeof;
+    case kw_generic:
+        note_c11("'_Generic'");
+        skip_group();
+        lexer.token_value = 0;
+        lexer.token_unsigned = false;
+        return tk_int;
+    default: {
+        note_c11("'_Static_assert'");
+        if (skip_group() && peek_char() == ';') next_token();
+        return next_token();
+    }
+    }
+}
+
 // An identifier: significant to 32 characters, hashed for both tables
 // while copied.
 int scan_identifier(const char* start) {
@@ -232,6 +275,8 @@ int scan_identifier(const char* start) {
     }
     if (lookup_scanned(lexer.ident_text, size_t(length), hash, text_hash) == tk_keyword) {
         if (lexer.token_value == kw_sizeof) return tk_sizeof;
+        if (lexer.token_value >= kw_static_assert && lexer.token_value <= kw_generic)
+            return c11_word(int(lexer.token_value));
         if (lexer.token_value >= kw_goto && warn_on(sw_spc)) {
             int c = current();
             if (c != 0 && !std::strchr(" \t\r\n;:", c))

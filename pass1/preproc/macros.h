@@ -16,6 +16,7 @@ enum macro_kind_code : int16_t {
     macro_line = 13,      // __LINE__
     macro_date = 14,      // __DATE__
     macro_file = 15,      // __FILE__
+    macro_func = 16,      // __func__, in a C99 reading
     macro_time = 17,      // __TIME__
     macro_user = 19,      // defined by #define or -D
     macro_disabled = 20,  // a user macro whose expansion is being rescanned

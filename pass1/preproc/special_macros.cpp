@@ -12,7 +12,9 @@
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/report_context.h"
 
 namespace pass1 {
 
@@ -59,6 +61,15 @@ std::string file_text() {
     return std::string("\"") + name + "\"";
 }
 
+// __func__ stands for a string that holds the name of the function it is
+// in; the text of a C99 reading gives it as that string.
+std::string function_name_text() {
+    accept_c99("'__func__'");
+    const char* (*name)() = report_hooks().function_name;
+    const char* function = name ? name() : nullptr;
+    return std::string("\"") + (function ? function : "") + "\"";
+}
+
 // `defined NAME` or `defined ( NAME )` from b->cursor on; the cursor is left
 // behind what was consumed.
 std::string defined_text(line_buffer* b) {
@@ -97,6 +108,7 @@ std::string special_text(macro* m, line_buffer* b) {
     case macro_date: return date_text();
     case macro_file: return file_text();
     case macro_time: return clock_text();
+    case macro_func: return function_name_text();
     case macro_defined: return defined_text(b);
     default: diag_internal("invalid special hash type");
     }
@@ -112,6 +124,11 @@ void define_special_macros() {
                     {"__FILE__", macro_file}, {"__TIME__", macro_time}};
     for (const auto& s : specials)
         macro_lookup(s.name, int(std::strlen(s.name)), true)->macro_kind = s.kind;
+}
+
+void define_c99_macros() {
+    macro_lookup("__func__", 8, true)->macro_kind = macro_func;
+    if (settings.c99_input) define_option("__STDC_VERSION__=199901L");
 }
 
 }  // namespace pass1
