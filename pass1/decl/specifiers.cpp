@@ -34,6 +34,7 @@ struct specifier_flags {
     int storage = -1;  // storage class read, -1 none
     bool is_const = false, is_volatile = false, is_signed = false;
     bool is_unsigned = false, is_long = false, seen = false;
+    bool is_long_long = false;  // C99: a long to the checks
 };
 
 bool member_context(int context) { return context == ctx_member || context == ctx_union_member; }
@@ -205,7 +206,12 @@ int read_specifiers(int16_t& context, symbol* spec) {
             else if (f.is_unsigned) report(msg::signed_and_unsigned);
             f.is_signed = true;
             break;
-        case kw_long: note_word(f.is_long, "long"); break;
+        case kw_long:
+            if (f.is_long && !f.is_long_long && c99_readable() && accept_c99("'long long'"))
+                f.is_long_long = true;
+            else
+                note_word(f.is_long, "long");
+            break;
         case kw_const: note_word(f.is_const, "const"); break;
         case kw_volatile: note_word(f.is_volatile, "volatile"); break;
         case kw_auto: case kw_extern: case kw_typedef: case kw_static: case kw_register:

@@ -76,6 +76,30 @@ int pair_operator(int c) {
     return class_of(c);
 }
 
+// The second L of a long long suffix (LL, ULL, LLU), taken in a C99
+// reading.  The constant is a long to the checks.
+template <class Consume>
+void long_long_suffix(Consume& consume) {
+    if (c99_readable() && accept_c99("a long long constant")) consume();
+}
+
+// The rest of a hexadecimal floating constant after its leading digits:
+// [ . hex-digits ] p [ sign ] digits [ f | l ].
+template <class Consume>
+void scan_hex_float_tail(const char*& p, Consume& consume) {
+    if (*p == '.') consume();
+    while (is_hex_digit(static_cast<unsigned char>(*p))) consume();
+    if (*p != 'p' && *p != 'P') {
+        report(msg::number_syntax);
+        return;
+    }
+    consume();
+    if (*p == '+' || *p == '-') consume();
+    if (!is_digit(static_cast<unsigned char>(*p))) report(msg::number_syntax);
+    while (is_digit(static_cast<unsigned char>(*p))) consume();
+    if (*p == 'f' || *p == 'F' || *p == 'l' || *p == 'L') consume();
+}
+
 // Scans a number starting at `start`; leaves the cursor on the character
 // that ends it.
 int scan_number(const char* start) {
@@ -88,6 +112,7 @@ int scan_number(const char* start) {
     bool exponent = false;
     bool overflowed = false;  // the value wrapped past 32 bits
     bool unsigned_suffix = false;
+    bool hex_float = false;
     int length = 0;
     auto consume = [&]() {
         if (length < int(sizeof lexer.number_text) - 1) lexer.number_text[length++] = *p;
@@ -103,6 +128,12 @@ int scan_number(const char* start) {
             digits++;
             if (digit > largest_digit) largest_digit = digit;
             consume();
+        } else if (base == 16 && digits > 0 && (c == '.' || c == 'p' || c == 'P') && c99_readable() &&
+                   accept_c99("a hexadecimal floating constant")) {
+            hex_float = true;
+            result = tk_float;
+            scan_hex_float_tail(p, consume);
+            break;
         } else if (c == '.') {
             if (base == 16 || result == tk_float) report(msg::number_syntax);
             result = tk_float;
@@ -132,12 +163,14 @@ int scan_number(const char* start) {
             if (*p == 'l' || *p == 'L') {
                 consume();
                 result = tk_long;
+                if (*p == p[-1]) long_long_suffix(consume);
             }
             break;
         } else if (result == tk_int && (c == 'l' || c == 'L')) {
             // C89 takes the suffix letters in either order: 4LU is 4UL.
             consume();
             result = tk_long;
+            if (*p == c) long_long_suffix(consume);
             if (*p == 'u' || *p == 'U') {
                 consume();
                 unsigned_suffix = true;
@@ -164,7 +197,7 @@ int scan_number(const char* start) {
         // A hexadecimal prefix is not part of a floating constant ("0x1.5"
         // is a syntax error already); read it as its leading 0.
         bool hex_prefix = lexer.number_text[0] == '0' && (lexer.number_text[1] == 'x' || lexer.number_text[1] == 'X');
-        lexer.float_value = hex_prefix ? 0.0 : std::strtod(lexer.number_text, nullptr);
+        lexer.float_value = hex_prefix && !hex_float ? 0.0 : std::strtod(lexer.number_text, nullptr);
     } else if (result == tk_int) {
         bool is_long = (base == 10 && value > 32767 && !unsigned_suffix) || value > 65535 ||
                        int32_t(value) < 0 || overflowed;
@@ -249,6 +282,24 @@ int c11_word(int k) {
         return next_token();
     }
     }
+}
+
+// After a backslash: \uXXXX or \UXXXXXXXX, a universal character name,
+// which C99 allows in identifiers.  The checker reads names as bytes: it
+// is reported, and the name's characters that follow are passed over.
+bool skip_universal_name() {
+    const char* p = src.main_buffer.cursor;
+    int digits = *p == 'u' ? 4 : *p == 'U' ? 8 : 0;
+    if (digits == 0) return false;
+    for (int i = 1; i <= digits; i++)
+        if (!is_hex_digit(static_cast<unsigned char>(p[i]))) return false;
+    report(msg::universal_character_name);
+    p += digits + 1;
+    while (class_of(*p) == cc_ident || class_of(*p) == cc_digit ||
+           (*p == '\\' && (p[1] == 'u' || p[1] == 'U')))
+        p++;
+    src.main_buffer.cursor = const_cast<char*>(p);
+    return true;
 }
 
 // An identifier: significant to 32 characters, hashed for both tables
@@ -368,6 +419,9 @@ int next_token() {
             return scan_identifier(start);
         case cc_digit:
             return scan_number(start);
+        case tk_backslash:
+            if (c99_readable() && skip_universal_name()) continue;
+            return cls;
         default:
             return cls;
         }
