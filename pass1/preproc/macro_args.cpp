@@ -115,8 +115,9 @@ char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
 }
 
 // Copies one argument from b->cursor into a; leaves b->cursor on the ',' or
-// ')' that ends it.  Ends the run when the input ends first.
-void gather(line_buffer* b, line_buffer* a) {
+// ')' that ends it (only the ')' for the rest of a variadic macro's
+// arguments).  Ends the run when the input ends first.
+void gather(line_buffer* b, line_buffer* a, bool rest) {
     char* p = b->cursor;
     int depth = 0;
     for (;;) {
@@ -150,7 +151,7 @@ void gather(line_buffer* b, line_buffer* a) {
         if (c == '(') {
             depth++;
         } else if (c == ')' || c == ',') {
-            if (depth == 0) break;
+            if (depth == 0 && (c == ')' || !rest)) break;
             if (c == ')') depth--;
         }
         put_char(a, c);
@@ -168,10 +169,10 @@ char* heap_copy(const char* text, int32_t length) {
 
 }  // namespace
 
-void collect_argument(line_buffer* b, arg_entry* entry) {
+void collect_argument(line_buffer* b, arg_entry* entry, bool rest) {
     line_buffer a;
     buffer_open(&a, 128);
-    gather(b, &a);
+    gather(b, &a, rest);
     if (entry) {
         int32_t raw_length = int32_t(a.end - a.base);
         entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);

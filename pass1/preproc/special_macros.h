@@ -14,7 +14,8 @@ void reset_special_time();
 // Enters __LINE__, __DATE__, __FILE__ and __TIME__.
 void define_special_macros();
 // What a C99 reading predefines: __func__ (the name of the function being
-// defined, as a string) and, under -A99, __STDC_VERSION__.
+// defined, as a string), the _Pragma operator and, under -A99,
+// __STDC_VERSION__.
 void define_c99_macros();
 
 }  // namespace pass1
