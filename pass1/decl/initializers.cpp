@@ -438,6 +438,20 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
 
 }  // namespace
 
+node* compound_literal(node* type_name) {
+    symbol* object = type_name->Ntr1.sym;
+    node_release(type_name);
+    static const char literal_name[] = "compound literal";
+    object->name = literal_name;
+    object->kind = uint8_t(syms.scope_level > 0 ? kind_auto : kind_static);
+    object->level = uint8_t(syms.scope_level);
+    object->flags |= sf_defined;
+    // Read as a nested level: the object is no declared aggregate that an
+    // old compiler could not initialise.
+    read_initializer(object, 1, object->kind, nullptr, nullptr, 1);
+    return make_leaf(object);
+}
+
 int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
                          int nested) {
     init_context c{s, code, head, tail, false, false, {}};

@@ -34,6 +34,7 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 #include "pass1/expr/expr_parser.h"
@@ -337,6 +338,10 @@ symbol* member_record(symbol* s) {
 
 int16_t bind_member(symbol* s, int32_t offset) {
     int32_t size = type_size(s);
+    // A member declared `[]` (the last, a C99 flexible array member).
+    if (size == 0 && outer_kind(s->type) == d_array && cell_dimension(s->deriv) == 0 && warn_on(sw_c99) &&
+        !settings.c99_input)
+        accept_c99("a flexible array member");
     int32_t skip;
     if (peek_token() == tk_colon && field_unit_bits(s->type) == 0) {
         // A field of a type that cannot be one stays an ordinary member:
