@@ -386,7 +386,7 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
         names += warning_switches[i].name;
         EXPECT_FALSE(warn_on(i)) << warning_switches[i].name;
     }
-    EXPECT_EQ(names, "ascprcidnshcovfnarfadpowenr");
+    EXPECT_EQ(names, "ascprcidnshcovfnarfadpowenrc99");
 }
 
 TEST(Catalogue, KindsAndTexts) {
