@@ -13,6 +13,7 @@
 
 #include "nerak/message_rules.h"
 #include "common/process_exit.h"
+#include "nerak/dialects.h"
 #include "nerak/exit_status.h"
 #include "nerak/manual.h"
 #include "nerak/version.h"
@@ -107,6 +108,9 @@ void check_pass1_letter(const std::string& arg) {
 
 command_options parse_command_line(int argc, char** argv) {
     command_options opts;
+    // C99 constructs in a file read as C89 draw their portability finding
+    // (pass1 leaves the switch off); -w-c99 given later turns it off.
+    opts.pass1_flags.push_back("-wc99");
     arg_cursor c{argc, argv};
     bool inputs_only = false;
     for (; c.i < argc; c.i++) {
@@ -155,6 +159,10 @@ command_options parse_command_line(int argc, char** argv) {
             opts.suppress.push_back(value);
         } else if (long_option(c, arg, "--baseline", &value)) {
             opts.baseline = value;
+        } else if (long_option(c, arg, "--std", &value)) {
+            std::string flag = dialect_flag(value);
+            if (flag.empty()) usage_error("--std takes a C standard (c89, c99, gnu99, c11, ...), not '" + value + "'");
+            opts.pass1_flags.push_back(flag);
         } else if (long_option(c, arg, "--compile-commands", &value)) {
             opts.inputs.push_back({true, value});
         } else if (starts_with(arg, "--")) {
