@@ -72,9 +72,10 @@ void initialise_tables() {
     define_option("__NERAK__");
 }
 
-// The words and macros a C99 reading adds, once the options have said
-// whether the run reads C99.
+// The words and macros a C99 reading adds, and under -A99 the length of
+// names, once the options have said how the run reads the source.
 void enter_dialect() {
+    if (settings.c99_input) lexer.ident_limit = ident_full;
     if (!c99_readable()) return;
     enter_c99_keywords();
     define_c99_macros();

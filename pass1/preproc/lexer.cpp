@@ -302,15 +302,16 @@ bool skip_universal_name() {
     return true;
 }
 
-// An identifier: significant to 32 characters, hashed for both tables
-// while copied.
+// An identifier: significant to 32 characters (in full under -A99), hashed
+// for both tables while copied.
 int scan_identifier(const char* start) {
     const char* p = start;
     int length = 0;
+    const int limit = lexer.ident_limit;
     uint16_t hash = 0;
     uint32_t text_hash = name_hash_start;
     while (class_of(*p) == cc_ident || class_of(*p) == cc_digit) {
-        if (length < ident_significant) {
+        if (length < limit) {
             lexer.ident_text[length++] = *p;
             hash = uint16_t(hash * 4 + static_cast<signed char>(*p));
             text_hash = name_hash_step(text_hash, *p);
