@@ -36,9 +36,8 @@ const entry options[] = {
     {"-X", "report memory statistics"},
     {"-Y", "allow register on external declarations"},
     {"-Z", "no line wrapping; diagnostics on standard output"},
-    {"-A89, -A99", "read the source as C89 (the default; C99 constructs are errors, or with -wc99 "
-                   "read and reported once each) or as C99 (C11's own constructs are skipped with a "
-                   "warning each; names are significant in full)"},
+    {"-A89, -A99", "read the source as C89 (the default; -wc99 reads C99 constructs and reports "
+                   "each) or as C99 (names significant in full)"},
     {"-B", "near, far, interrupt and the other DOS compiler words outside C89 are ordinary names"},
     {"-Nname", "a standard typedef name exempt from the typedef naming checks"},
     {"-Sn name", "entry n of the type-name table of the prototype lines (-S<n><name>)"},
