@@ -211,7 +211,10 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     // 1. No declarator, or an unnamed bit field.
     lexer.name_space_request = int16_t(code == ctx_member ? ns_member : ns_ordinary);
     int t = peek_token();
-    if ((t == tk_semi || t == tk_rparen) && !abstract_target) return 0;
+    if ((t == tk_semi || t == tk_rparen) && !abstract_target) {
+        int16_t anonymous = code == ctx_member && t == tk_semi ? anonymous_member(spec, offset) : -1;
+        return anonymous >= 0 ? anonymous : 0;
+    }
     if (t == tk_colon && code == ctx_member) {
         get_token();
         return unnamed_bit_field(spec, offset);

@@ -29,7 +29,9 @@
 #include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/expr_parser.h"
+#include "pass1/expr/eval_order.h"
 #include "pass1/expr/node.h"
+#include "pass1/expr/simplify.h"
 #include "pass1/preproc/lexer.h"
 
 namespace pass1 {
@@ -75,6 +77,32 @@ void array_parameter_words() {
     }
 }
 
+// [ * ]: C99's bound of unspecified length, in a prototype.
+bool unspecified_bound() {
+    if (peek_token() != tk_star || peek_char() != ']') return false;
+    if (!accept_c99("a variable length array")) return false;
+    get_token();
+    get_token();
+    return true;
+}
+
+// The bound of an array declared in a function, in a C99 reading: a
+// constant, or an expression (a variable length array, whose length the
+// checks take as unknown: 0).
+int32_t block_dimension() {
+    node* n = parse_expr(expr_constant);
+    if (!n) {
+        report(msg::constant_required);
+        return 0;
+    }
+    simplify(n, 1);
+    int32_t value = 0;
+    if (n->op == op_icon || n->op == op_lcon) value = n->Ntr1.ival;
+    else if (!accept_c99("a variable length array")) report(msg::constant_required);
+    release_tree(n);
+    return value;
+}
+
 // The bound of an array: [ constant-expression ] or [ ].
 void read_dimension(declarator_reader& r, int distance) {
     declarator_buffer* b = r.buffer;
@@ -84,12 +112,15 @@ void read_dimension(declarator_reader& r, int distance) {
     }
     lexer.name_space_request = ns_ordinary;
     int32_t dimension = 0;
-    if (c99_readable()) array_parameter_words();
-    if (peek_token() == tk_rbracket) {
+    bool c99 = c99_readable();
+    if (c99) array_parameter_words();
+    if (c99 && unspecified_bound()) {
+        // [*]: an array parameter of a length the prototype leaves open.
+    } else if (peek_token() == tk_rbracket) {
         get_token();
         if (b->cell_count != 0) report(msg::null_dimension);
     } else {
-        dimension = const_expr();
+        dimension = c99 && syms.scope_level > 0 ? block_dimension() : const_expr();
         int t = get_token();
         if (t != tk_rbracket) {
             report(msg::missing_bracket);
