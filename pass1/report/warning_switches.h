@@ -40,6 +40,9 @@ extern warning_switch_table warning_switches;
 inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
 // The switches -wext and -w-ext set: sw_asc up to extended_switch_end.
 inline bool is_extended_switch(int sw) { return sw >= sw_asc && sw < extended_switch_end; }
+// The extended checks that judge the parsed tree, which after an error may
+// be the parser's recovery: all but c99, whose findings are the text's.
+inline bool judges_the_tree(int sw) { return is_extended_switch(sw) && sw != sw_c99; }
 
 // The -w option text after its letter; prog is used in the message for an
 // unknown switch name (exit 169).  `all` sets the classic switches, `ext`
