@@ -36,6 +36,8 @@ std::unordered_map<const global_symbol*, use_place> later_uses;
 // cut_length characters.
 constexpr size_t cut_length = 32;
 std::unordered_map<std::string, global_symbol*> long_names;
+// The full name each record of a cut name was joined with.
+std::unordered_map<std::string, std::string> cut_joined;
 
 const char* symbol_key(const void* record) { return static_cast<const global_symbol*>(record)->name; }
 const char* file_key(const void* record) { return static_cast<const char*>(record); }
@@ -102,14 +104,18 @@ namespace {
 // reading (pass1's default, and the library records) keeps 32 characters
 // of a name, as the DOS compilers do, and a C99 reading keeps it whole.
 // A name of exactly cut_length characters therefore also finds the first
-// longer name entered that begins with it, and a longer name finds the
-// record of its first cut_length characters; two longer names never meet
-// through what they begin with.
+// longer name entered that begins with it, and the first longer name that
+// meets the record of its first cut_length characters joins it; two longer
+// names never meet through what they begin with.
 global_symbol* cut_or_full_form(const char* name) {
     size_t n = std::strlen(name);
     if (n > cut_length) {
         std::string cut(name, cut_length);
-        return static_cast<global_symbol*>(index_find(&symbol_index, cut.c_str(), index_hash(cut.c_str())));
+        auto* s = static_cast<global_symbol*>(index_find(&symbol_index, cut.c_str(), index_hash(cut.c_str())));
+        if (!s) return nullptr;
+        // The cut record stands for the first full name that meets it.
+        auto joined = cut_joined.emplace(cut, name).first;
+        return joined->second == name ? s : nullptr;
     }
     if (n != cut_length) return nullptr;
     auto found = long_names.find(name);
@@ -168,6 +174,7 @@ void reset_global_table() {
     index_reset(&file_index);
     later_uses = {};
     long_names = {};
+    cut_joined = {};
 }
 
 use_place first_use(const global_symbol* s) {
