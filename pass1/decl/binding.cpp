@@ -25,6 +25,7 @@
 #include "pass1/decl/tags.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
 
 namespace pass1 {
@@ -212,7 +213,8 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     lexer.name_space_request = int16_t(code == ctx_member ? ns_member : ns_ordinary);
     int t = peek_token();
     if ((t == tk_semi || t == tk_rparen) && !abstract_target) {
-        int16_t anonymous = code == ctx_member && t == tk_semi ? anonymous_member(spec, offset) : -1;
+        if (!settings.c99_reading || code != ctx_member || t != tk_semi) return 0;
+        int16_t anonymous = anonymous_member(spec, offset);
         return anonymous >= 0 ? anonymous : 0;
     }
     if (t == tk_colon && code == ctx_member) {

@@ -103,6 +103,26 @@ int32_t block_dimension() {
     return value;
 }
 
+// The bound of an array after its '[' in a C99 reading: static and
+// qualifiers before it in a parameter, [*], and a bound in a function that
+// is no constant.
+[[gnu::noinline]] int32_t c99_dimension(declarator_buffer* b) {
+    array_parameter_words();
+    if (unspecified_bound()) return 0;  // a parameter's length the prototype leaves open
+    if (peek_token() == tk_rbracket) {
+        get_token();
+        if (b->cell_count != 0) report(msg::null_dimension);
+        return 0;
+    }
+    int32_t dimension = syms.scope_level > 0 ? block_dimension() : const_expr();
+    int t = get_token();
+    if (t != tk_rbracket) {
+        report(msg::missing_bracket);
+        lexer.pushback = int16_t(t);
+    }
+    return dimension;
+}
+
 // The bound of an array: [ constant-expression ] or [ ].
 void read_dimension(declarator_reader& r, int distance) {
     declarator_buffer* b = r.buffer;
@@ -112,15 +132,13 @@ void read_dimension(declarator_reader& r, int distance) {
     }
     lexer.name_space_request = ns_ordinary;
     int32_t dimension = 0;
-    bool c99 = c99_readable();
-    if (c99) array_parameter_words();
-    if (c99 && unspecified_bound()) {
-        // [*]: an array parameter of a length the prototype leaves open.
+    if (c99_readable()) {
+        dimension = c99_dimension(b);
     } else if (peek_token() == tk_rbracket) {
         get_token();
         if (b->cell_count != 0) report(msg::null_dimension);
     } else {
-        dimension = c99 && syms.scope_level > 0 ? block_dimension() : const_expr();
+        dimension = const_expr();
         int t = get_token();
         if (t != tk_rbracket) {
             report(msg::missing_bracket);

@@ -284,7 +284,7 @@ void read_members(init_context& c, const symbol* r) {
     int i = 0;
     for (;;) {
         if (peek_token() == tk_rbrace) break;
-        if (members && peek_token() == tk_dot && c99_readable()) {
+        if (c99_readable() && members && peek_token() == tk_dot) {
             int designated = member_designator(c, members);
             if (designated == designator_skipped) {
                 int t = get_token();
@@ -366,7 +366,7 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
     for (;;) {
         int t = peek_token();
         if (t == tk_rbrace) break;
-        if (t == tk_lbracket && is_array && braced && c99_readable()) {
+        if (c99_readable() && t == tk_lbracket && is_array && braced) {
             int32_t index = array_designator(c, max, size_known && !(unsized && max == 0));
             if (index == designator_skipped) {
                 t = get_token();
@@ -374,7 +374,10 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
                 lexer.pushback = int16_t(t);
                 break;
             }
-            if (index >= 0) count = index;
+            if (index >= 0) {
+                if (count > highest) highest = count;
+                count = index;
+            }
             t = peek_token();
         }
         if (t == tk_string && char_row(s)) {
@@ -414,7 +417,6 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
             return -1;
         }
         count++;
-        if (count > highest) highest = count;
         t = get_token();
         if (t == tk_comma && (count < max || braced || unsized)) continue;
         lexer.pushback = int16_t(t);

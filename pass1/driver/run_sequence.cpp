@@ -75,6 +75,7 @@ void initialise_tables() {
 // The words and macros a C99 reading adds, and under -A99 the length of
 // names, once the options have said how the run reads the source.
 void enter_dialect() {
+    start_dialect();
     if (settings.c99_input) {
         lexer.ident_limit = ident_full;
         add_standard_typedef("imaxdiv_t");  // <inttypes.h>

@@ -346,7 +346,7 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
         lexer.pushback = int16_t(close);
     }
     p.top--;  // the '('
-    if (peek_token() == tk_lbrace && c99_readable() && accept_c99("a compound literal")) {
+    if (c99_readable() && peek_token() == tk_lbrace && accept_c99("a compound literal")) {
         push_operand(compound_literal(pop_operand()));
         p.last_operand = true;
         return step_next;

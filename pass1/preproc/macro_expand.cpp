@@ -112,8 +112,7 @@ void report_argument_count(const macro* m, int given) {
 // be left out (it is then empty).
 int c99_argument_count(const macro* m, int given) {
     int count = m->param_count;
-    if (given == 0 && count == 1 && !is_variadic(m) && c99_readable() && accept_c99("an empty macro argument"))
-        return 1;
+    if (given == 0 && count == 1 && !is_variadic(m) && accept_c99("an empty macro argument")) return 1;
     if (is_variadic(m) && given == count - 1) return count;
     return given;
 }
@@ -194,15 +193,16 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
     for (int k = 0; k <= count; k++)
         args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, nullptr, nullptr};
     int given = 0;
-    bool variadic = is_variadic(m);
+    bool variadic = c99_readable() && is_variadic(m);
     do {
         b->cursor++;  // past the '(' or ','
         arg_entry* into = given < count ? &args[given] : (count == 0 && given == 0) ? &args[0] : nullptr;
-        collect_argument(b, into, variadic && given == count - 1);
+        if (variadic && given == count - 1) collect_rest_of_arguments(b, into);
+        else collect_argument(b, into);
         given++;
     } while (*b->cursor != ')');
     if (given == 1 && only_blanks(args[0])) given = 0;
-    given = c99_argument_count(m, given);
+    if (c99_readable()) given = c99_argument_count(m, given);
     report_argument_count(m, given);
     b->cursor++;  // past the ')'
     if (count == 0) {

@@ -8,7 +8,7 @@ namespace pass1 {
 
 bool accept_c99(const char* construct) {
     if (settings.c99_input) return true;
-    if (!warn_on(sw_c99)) return false;
+    if (!settings.c99_reading) return false;
     report(msg::c99_construct, construct);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/stmt/control_flow.h"
 #include "pass1/stmt/statements.h"
 #include "pass1/stmt/stmt_state.h"
@@ -208,7 +209,7 @@ node* for_statement() {
     for_scope scope;
     node* init_head = nullptr;
     node* init_tail = nullptr;
-    for (int i = for_declaration(scope, &init_head, &init_tail) ? 1 : 0; i < 3; i++) {
+    for (int i = settings.c99_reading && for_declaration(scope, &init_head, &init_tail) ? 1 : 0; i < 3; i++) {
         t = peek_token();
         if (t == ends[i]) {
             get_token();
@@ -244,7 +245,7 @@ node* for_statement() {
     walk_branch(body.stmt);
     set_loop_exit(c);
     restore_context(saved);
-    close_for_scope(scope);
+    if (scope.open) close_for_scope(scope);
     node* step = make_stmt(st_for, part[2]);
     node* loop = make_stmt(st_for, part[0], part[1], step);
     if (!init_head) return loop;

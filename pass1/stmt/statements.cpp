@@ -29,6 +29,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/nesting_limit.h"
+#include "pass1/report/settings.h"
 #include "pass1/stmt/branches.h"
 #include "pass1/stmt/control_flow.h"
 #include "pass1/stmt/stmt_state.h"
@@ -423,7 +424,7 @@ node* compound_statement() {
             report_as(msg_error, msg::missing_brace);
             break;
         }
-        if (late_declaration(&head, &tail)) continue;
+        if (settings.c99_reading && late_declaration(&head, &tail)) continue;
         append_chain(head, tail, parse_stmt());
     }
     if (syms.scope_level == 1) {
