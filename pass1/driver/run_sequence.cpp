@@ -79,6 +79,7 @@ void enter_dialect() {
     if (settings.c99_input) {
         lexer.ident_limit = ident_full;
         add_standard_typedef("imaxdiv_t");  // <inttypes.h>
+        add_standard_typedef("mbstate_t");  // <wchar.h>
     }
     if (!c99_readable()) return;
     enter_c99_keywords();
