@@ -13,6 +13,7 @@
 
 #include "nerak/message_rules.h"
 #include "common/process_exit.h"
+#include "nerak/dialects.h"
 #include "nerak/exit_status.h"
 #include "nerak/manual.h"
 #include "nerak/version.h"
@@ -161,6 +162,10 @@ command_options parse_command_line(int argc, char** argv) {
             opts.suppress.push_back(value);
         } else if (long_option(c, arg, "--baseline", &value)) {
             opts.baseline = value;
+        } else if (long_option(c, arg, "--std", &value)) {
+            std::string flag = dialect_flag(value);
+            if (flag.empty()) usage_error("--std takes a C standard (c89, c99, gnu99, c11, ...), not '" + value + "'");
+            opts.pass1_flags.push_back(flag);
         } else if (long_option(c, arg, "--compile-commands", &value)) {
             opts.inputs.push_back({true, value});
         } else if (starts_with(arg, "--")) {

@@ -26,7 +26,7 @@ struct command_options {
     std::string source_root;                   // SARIF's project root; empty: the inputs' common directory
     std::string config = "nerak.cfg";          // found as the passes find it
     bool config_given = false;
-    std::vector<std::string> pass1_flags;      // -I -D -U -w -e -N -S -F -Y -L -B
+    std::vector<std::string> pass1_flags;      // -I -D -U -w -e -N -S -F -Y -L -B -A
     std::vector<std::string> pass2_flags;      // -u -W
     std::vector<input_arg> inputs;
     bool style = false;                        // --style: style findings too

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
+#include "nerak/dialects.h"
 #include "nerak/file_text.h"
 #include "nerak/source_units.h"
 
@@ -112,7 +114,21 @@ bool flag_operand(const std::vector<std::string>& args, size_t* i, const std::st
     return true;
 }
 
-// The include directories and macros of a compile command, as pass1 flags.
+// -std=NAME (cl: /std:NAME): the dialect pass1 reads the file as.  A C++
+// standard or an unknown name says nothing of it.
+bool standard_flag(const std::string& a, bool cl, std::vector<std::string>* flags) {
+    std::string_view name;
+    if (a.compare(0, 5, "-std=") == 0) name = std::string_view(a).substr(5);
+    else if (a.compare(0, 6, "--std=") == 0) name = std::string_view(a).substr(6);
+    else if (cl && (a.compare(0, 5, "/std:") == 0 || a.compare(0, 5, "-std:") == 0)) name = std::string_view(a).substr(5);
+    else return false;
+    std::string flag = dialect_flag(name);
+    if (!flag.empty()) flags->push_back(flag);
+    return true;
+}
+
+// The include directories, macros and dialect of a compile command, as
+// pass1 flags.
 // -I directories stay as written: pass1 runs in the entry's directory, as
 // the compiler did.  Those of -idirafter come after all the others.
 std::vector<std::string> checker_flags(const std::vector<std::string>& args) {
@@ -135,6 +151,7 @@ std::vector<std::string> checker_flags(const std::vector<std::string>& args) {
             }
             break;
         }
+        if (!matched) matched = standard_flag(args[i], cl, &flags);
         if (!matched && takes_operand(args[i])) i++;
     }
     flags.insert(flags.end(), late.begin(), late.end());

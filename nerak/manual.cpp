@@ -53,6 +53,9 @@ const entry options[] = {
                              "directory, ** across); both also as lines of the configuration file"},
     {"--baseline=OLD.sarif", "report only findings that are not in an earlier SARIF log of nerak "
                              "(matched by rule, file and the text of the source line)"},
+    {"--std=STD", "read the files as C89 (c89, c90, ansi, gnu89, gnu90: pass1's -A89, the default) or "
+                  "C99 (c99, gnu99 and the later standards: -A99); a compile_commands.json entry's -std= "
+                  "does the same for its file, and --std overrides it"},
     {"--no-dos-keywords", "near, far, interrupt and the other DOS compiler words outside C89 are "
                           "ordinary names (pass1's -B), for portable code that uses them as names"},
     {"--version, --help", "the version, this text"},

@@ -26,6 +26,7 @@ constexpr const char* nerak_extended_defaults[] = {
     "asc", "prc", "idn", "shc", "ovf", "nar", "fad", "pow", "enr",
     "esw", "rng", "fmt", "scn", "umc",
     "sud", "kra", "bnd", "sza", "stl", "sem", "ind", "fti",
+    "c99",  // one finding per C99 construct in a file read as C89
 };
 
 int switch_named(const char* t) {

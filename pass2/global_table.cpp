@@ -9,6 +9,7 @@
 #include "pass2/global_table.h"
 
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "common/heap.h"
@@ -31,6 +32,12 @@ uint32_t string_left;
 // The first use of a name whose first record did not use it; most names
 // are used by their first record, whose place the symbol keeps.
 std::unordered_map<const global_symbol*, use_place> later_uses;
+// The first global of each name longer than cut_length, by its first
+// cut_length characters.
+constexpr size_t cut_length = 32;
+std::unordered_map<std::string, global_symbol*> long_names;
+// The full name each record of a cut name was joined with.
+std::unordered_map<std::string, std::string> cut_joined;
 
 const char* symbol_key(const void* record) { return static_cast<const global_symbol*>(record)->name; }
 const char* file_key(const void* record) { return static_cast<const char*>(record); }
@@ -91,9 +98,36 @@ const char* intern_file_name(const char* name) {
     return copy;
 }
 
+namespace {
+
+// A name cut to 32 characters and its full form are one global: a C89
+// reading (pass1's default, and the library records) keeps 32 characters
+// of a name, as the DOS compilers do, and a C99 reading keeps it whole.
+// A name of exactly cut_length characters therefore also finds the first
+// longer name entered that begins with it, and the first longer name that
+// meets the record of its first cut_length characters joins it; two longer
+// names never meet through what they begin with.
+global_symbol* cut_or_full_form(const char* name) {
+    size_t n = std::strlen(name);
+    if (n > cut_length) {
+        std::string cut(name, cut_length);
+        auto* s = static_cast<global_symbol*>(index_find(&symbol_index, cut.c_str(), index_hash(cut.c_str())));
+        if (!s) return nullptr;
+        // The cut record stands for the first full name that meets it.
+        auto joined = cut_joined.emplace(cut, name).first;
+        return joined->second == name ? s : nullptr;
+    }
+    if (n != cut_length) return nullptr;
+    auto found = long_names.find(name);
+    return found != long_names.end() ? found->second : nullptr;
+}
+
+}  // namespace
+
 global_symbol* enter_global(const char* name) {
     uint32_t h = index_hash(name);
     if (void* found = index_find(&symbol_index, name, h)) return static_cast<global_symbol*>(found);
+    if (global_symbol* form = cut_or_full_form(name)) return form;
     auto* s = static_cast<global_symbol*>(
         chunk_take(&free_globals, sizeof(global_symbol), globals_per_chunk));
     s->name = save_string(name);
@@ -102,6 +136,7 @@ global_symbol* enter_global(const char* name) {
     s->next = global_table[b];
     global_table[b] = s;
     index_insert(&symbol_index, s, h);
+    if (std::strlen(name) > cut_length) long_names.emplace(std::string(name, cut_length), s);
     return s;
 }
 
@@ -138,6 +173,8 @@ void reset_global_table() {
     index_reset(&symbol_index);
     index_reset(&file_index);
     later_uses = {};
+    long_names = {};
+    cut_joined = {};
 }
 
 use_place first_use(const global_symbol* s) {

@@ -42,7 +42,9 @@ struct record_fields {
 
 // h = h * 4 + c (c a signed char) in 16 bits; bucket (h & 0x7FFF) % 1021.
 int global_bucket(const char* name);
-// The record of the name, created empty (line 0) at its bucket's head when new.
+// The record of the name, created empty (line 0) at its bucket's head when new;
+// a name of 32 characters and a longer one that begins with it share one
+// record (a C89 and a C99 reading of one name).
 global_symbol* enter_global(const char* name);
 // Merges one record into its symbol, reporting conflicts.
 void merge_record(global_symbol* s, const record_fields& r);

@@ -42,6 +42,13 @@ const section sections[] = {
     {"ARGUMENTS", nullptr, arguments, true},
     {"OPTIONS", nullptr, options, true},
     {"EXIT STATUS", nullptr, exit_status, false},
+    {"NAMES", "A module pass1 read as C89 (the default, and the library record files) carries 32 "
+              "characters of a longer name, as the DOS compilers kept them; one read as C99 (-A99) "
+              "carries the name in full. A name of exactly 32 characters and a longer one that "
+              "begins with it are one global: the first longer name that meets the shorter one joins "
+              "it, and the report names it as first read. Two longer names are never one through "
+              "what they begin with.",
+     nullptr, false},
     {"SEE ALSO", "nerak(1), pass1(1), msgfilter(1)", nullptr, false},
     {nullptr, nullptr, nullptr, false},
 };

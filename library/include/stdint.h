@@ -1,12 +1,16 @@
-/* stdint.h - integer types of given widths, as Open Watcom (__WATCOMC__
-   1200 and later) has them, with the DOS sizes: int 16 bits, long and
-   pointers 32.  The 64-bit types need long long, which C89 lacks: they are
-   left out, and intmax_t is long.  For any other compiler it declares
-   nothing. */
+/* stdint.h - integer types of given widths, with the DOS sizes: int 16
+   bits, long and pointers 32.  For a C99 reading (__STDC_VERSION__ 199901L
+   and later) with the 64-bit types of long long, which intmax_t is; as
+   Open Watcom (__WATCOMC__ 1200 and later) has them for C89 without them,
+   intmax_t being long.  For any other compiler it declares nothing. */
 #ifndef _NK_STDINT_H
 #define _NK_STDINT_H
 
-#if defined(__WATCOMC__) && __WATCOMC__ >= 1200
+#if defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L
+#define _NK_STDINT_C99 1
+#endif
+
+#if defined(_NK_STDINT_C99) || (defined(__WATCOMC__) && __WATCOMC__ >= 1200)
 typedef signed char int8_t;
 typedef unsigned char uint8_t;
 typedef short int16_t;
@@ -30,8 +34,22 @@ typedef unsigned long uint_fast32_t;
 
 typedef long intptr_t;
 typedef unsigned long uintptr_t;
+#ifdef _NK_STDINT_C99
+typedef long long int64_t;
+typedef unsigned long long uint64_t;
+typedef long long int_least64_t;
+typedef unsigned long long uint_least64_t;
+typedef long long int_fast64_t;
+typedef unsigned long long uint_fast64_t;
+#ifndef _NK_INTMAX_T
+#define _NK_INTMAX_T
+typedef long long intmax_t;
+typedef unsigned long long uintmax_t;
+#endif
+#else
 typedef long intmax_t;
 typedef unsigned long uintmax_t;
+#endif
 
 #define INT8_MIN    (-128)
 #define INT8_MAX    127
@@ -66,9 +84,24 @@ typedef unsigned long uintmax_t;
 #define INTPTR_MIN  INT32_MIN
 #define INTPTR_MAX  INT32_MAX
 #define UINTPTR_MAX UINT32_MAX
+#ifdef _NK_STDINT_C99
+#define INT64_MIN   (-9223372036854775807LL - 1)
+#define INT64_MAX   9223372036854775807LL
+#define UINT64_MAX  18446744073709551615ULL
+#define INT_LEAST64_MIN  INT64_MIN
+#define INT_LEAST64_MAX  INT64_MAX
+#define UINT_LEAST64_MAX UINT64_MAX
+#define INT_FAST64_MIN   INT64_MIN
+#define INT_FAST64_MAX   INT64_MAX
+#define UINT_FAST64_MAX  UINT64_MAX
+#define INTMAX_MIN  INT64_MIN
+#define INTMAX_MAX  INT64_MAX
+#define UINTMAX_MAX UINT64_MAX
+#else
 #define INTMAX_MIN  INT32_MIN
 #define INTMAX_MAX  INT32_MAX
 #define UINTMAX_MAX UINT32_MAX
+#endif
 
 #define PTRDIFF_MIN INT16_MIN
 #define PTRDIFF_MAX INT16_MAX
@@ -84,8 +117,15 @@ typedef unsigned long uintmax_t;
 #define UINT16_C(v) (v##U)
 #define INT32_C(v)  (v##L)
 #define UINT32_C(v) (v##UL)
+#ifdef _NK_STDINT_C99
+#define INT64_C(v)   (v##LL)
+#define UINT64_C(v)  (v##ULL)
+#define INTMAX_C(v)  (v##LL)
+#define UINTMAX_C(v) (v##ULL)
+#else
 #define INTMAX_C(v)  (v##L)
 #define UINTMAX_C(v) (v##UL)
+#endif
 #endif
 
 #endif

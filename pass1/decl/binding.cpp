@@ -25,6 +25,7 @@
 #include "pass1/decl/tags.h"
 #include "pass1/decl/typedef_names.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 
@@ -212,7 +213,11 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     // 1. No declarator, or an unnamed bit field.
     lexer.name_space_request = int16_t(code == ctx_member ? ns_member : ns_ordinary);
     int t = peek_token();
-    if ((t == tk_semi || t == tk_rparen) && !abstract_target) return 0;
+    if ((t == tk_semi || t == tk_rparen) && !abstract_target) {
+        if (!settings.c99_reading || code != ctx_member || t != tk_semi) return 0;
+        int16_t anonymous = anonymous_member(spec, offset);
+        return anonymous >= 0 ? anonymous : 0;
+    }
     if (t == tk_colon && code == ctx_member) {
         get_token();
         return unnamed_bit_field(spec, offset);

@@ -26,9 +26,12 @@
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/record_pools.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/expr/expr_parser.h"
+#include "pass1/expr/eval_order.h"
 #include "pass1/expr/node.h"
+#include "pass1/expr/simplify.h"
 #include "pass1/preproc/lexer.h"
 
 namespace pass1 {
@@ -58,6 +61,68 @@ void add_cell(declarator_buffer* b, int32_t value) {
     b->cells[b->cell_count++].value = value;
 }
 
+// [ static qualifiers size ]: in a C99 parameter, static and qualifiers
+// may come before the bound; they say what the caller passes, not what the
+// array is, and are passed over.
+void array_parameter_words() {
+    bool seen = false;
+    for (;;) {
+        int t = peek_token();
+        if (t != tk_keyword) break;
+        int k = int(lexer.token_value);
+        if (k != kw_static && k != kw_const && k != kw_volatile && k != kw_restrict) break;
+        if (!seen && !accept_c99("'static' or a qualifier in an array parameter")) return;
+        seen = true;
+        get_token();
+    }
+}
+
+// [ * ]: C99's bound of unspecified length, in a prototype.
+bool unspecified_bound() {
+    if (peek_token() != tk_star || peek_char() != ']') return false;
+    if (!accept_c99("a variable length array")) return false;
+    get_token();
+    get_token();
+    return true;
+}
+
+// The bound of an array declared in a function, in a C99 reading: a
+// constant, or an expression (a variable length array, whose length the
+// checks take as unknown: 0).
+int32_t block_dimension() {
+    node* n = parse_expr(expr_constant);
+    if (!n) {
+        report(msg::constant_required);
+        return 0;
+    }
+    simplify(n, 1);
+    int32_t value = 0;
+    if (n->op == op_icon || n->op == op_lcon) value = n->Ntr1.ival;
+    else if (!accept_c99("a variable length array")) report(msg::constant_required);
+    release_tree(n);
+    return value;
+}
+
+// The bound of an array after its '[' in a C99 reading: static and
+// qualifiers before it in a parameter, [*], and a bound in a function that
+// is no constant.
+[[gnu::noinline]] int32_t c99_dimension(declarator_buffer* b) {
+    array_parameter_words();
+    if (unspecified_bound()) return 0;  // a parameter's length the prototype leaves open
+    if (peek_token() == tk_rbracket) {
+        get_token();
+        if (b->cell_count != 0) report(msg::null_dimension);
+        return 0;
+    }
+    int32_t dimension = syms.scope_level > 0 ? block_dimension() : const_expr();
+    int t = get_token();
+    if (t != tk_rbracket) {
+        report(msg::missing_bracket);
+        lexer.pushback = int16_t(t);
+    }
+    return dimension;
+}
+
 // The bound of an array: [ constant-expression ] or [ ].
 void read_dimension(declarator_reader& r, int distance) {
     declarator_buffer* b = r.buffer;
@@ -67,7 +132,9 @@ void read_dimension(declarator_reader& r, int distance) {
     }
     lexer.name_space_request = ns_ordinary;
     int32_t dimension = 0;
-    if (peek_token() == tk_rbracket) {
+    if (c99_readable()) {
+        dimension = c99_dimension(b);
+    } else if (peek_token() == tk_rbracket) {
         get_token();
         if (b->cell_count != 0) report(msg::null_dimension);
     } else {
@@ -217,7 +284,7 @@ bool starts_abstract_function(int prototype_param) {
     switch (lexer.token_value) {
     case kw_int: case kw_unsigned: case kw_char: case kw_short: case kw_long: case kw_float:
     case kw_double: case kw_struct: case kw_union: case kw_void: case kw_enum: case kw_register:
-    case kw_const: case kw_volatile: case kw_signed:
+    case kw_const: case kw_volatile: case kw_signed: case kw_bool: case kw_restrict:
         return true;
     default:
         return false;
@@ -233,6 +300,8 @@ uint8_t read_pointer_qualifiers() {
             q |= tq_const;
         } else if (t == tk_keyword && lexer.token_value == kw_volatile && !(q & tq_volatile)) {
             q |= tq_volatile;
+        } else if (t == tk_keyword && lexer.token_value == kw_restrict) {
+            accept_c99("'restrict'");  // a promise to the optimiser: nothing to check
         } else {
             lexer.pushback = int16_t(t);
             return q;

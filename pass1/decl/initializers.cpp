@@ -19,6 +19,7 @@
 // complicated".
 #include "pass1/decl/initializers.h"
 
+#include <cstring>
 #include <vector>
 
 #include "pass1/decl/decl_state.h"
@@ -33,6 +34,7 @@
 #include "pass1/expr/simplify.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 
 namespace pass1 {
@@ -61,6 +63,7 @@ struct init_context {
     node** head;     // automatic initialisations go here
     node** tail;
     bool warned;     // "initialisation of auto aggregate" given
+    bool designated = false;  // a designator was read
     std::vector<const strct*> open;  // structs whose members are being read
 };
 
@@ -178,6 +181,100 @@ void close_brace() {
 int32_t read_level(init_context& c, symbol* s, bool unsized, bool nested);
 int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested);
 
+// A designator (C99) names the element an initializer gives next.
+constexpr int designator_skipped = -2;  // a chain of designators: its value was passed over
+
+// Designators are C99: an initializer that has any draws one finding.
+bool designators_accepted(init_context& c) {
+    if (c.designated) return true;
+    c.designated = accept_c99("a designated initializer");
+    return c.designated;
+}
+
+// `= value` after a designator, or GNU's older `member: value`.
+void designator_end() {
+    int t = get_token();
+    if (t != tk_assign && t != tk_colon) {
+        report(msg::expression_syntax);
+        lexer.pushback = int16_t(t);
+    }
+}
+
+// The value of an element that is not checked, braced or not.
+void skip_value() {
+    if (peek_token() == tk_lbrace) {
+        get_token();
+        skip_balanced();
+        if (peek_token() == tk_rbrace) get_token();
+    } else {
+        skip_balanced();
+    }
+}
+
+// A designator chain (.a.b, .a[2], [1][2]) past its first designator: its
+// value is passed over unchecked.
+bool chain_skipped() {
+    int t = peek_token();
+    if (t != tk_dot && t != tk_lbracket) return false;
+    while (t != tk_assign && t != tk_eof && t != tk_rbrace && t != tk_semi) {
+        get_token();
+        t = peek_token();
+    }
+    if (t == tk_assign) get_token();
+    skip_value();
+    return true;
+}
+
+// . identifier = : the index of the member named, -1 when there is none
+// such (reported), designator_skipped for a chain.
+int member_designator(init_context& c, symbol** members) {
+    get_token();  // the '.'
+    if (!designators_accepted(c)) return -1;
+    lexer.name_space_request = ns_member;
+    int t = get_token();
+    lexer.name_space_request = ns_ordinary;
+    if (t != tk_ident || !lexer.current_symbol) {
+        report(msg::identifier_expected);
+        lexer.pushback = int16_t(t);
+        return -1;
+    }
+    const char* name = lexer.current_symbol->name;
+    int found = -1;
+    for (int k = 0; members[k]; k++)
+        if (members[k] != gap_marker && members[k]->name && std::strcmp(members[k]->name, name) == 0) {
+            found = k;
+            break;
+        }
+    if (found < 0) report(msg::not_a_member, name);
+    if (chain_skipped()) return designator_skipped;
+    designator_end();
+    return found;
+}
+
+// [ constant-expression ] = : the element index; designator_skipped for a
+// chain and for an index outside an array of max elements (reported).
+int32_t array_designator(init_context& c, int32_t max, bool bounded) {
+    get_token();  // the '['
+    if (!designators_accepted(c)) return -1;
+    int32_t index = const_expr();
+    int t = get_token();
+    if (t != tk_rbracket) {
+        report(msg::missing_bracket);
+        lexer.pushback = int16_t(t);
+    }
+    if (index < 0 || (bounded && index >= max)) {
+        report(msg::designator_outside_array, long(index));
+        if (!chain_skipped()) {
+            designator_end();
+            skip_value();
+        }
+        return designator_skipped;
+    }
+    if (chain_skipped()) return designator_skipped;
+    designator_end();
+    return index;
+}
+
 // The members of record r in order; a braced level takes the '{'.
 void read_members(init_context& c, const symbol* r) {
     const strct* st = r->strct;
@@ -194,6 +291,16 @@ void read_members(init_context& c, const symbol* r) {
     int i = 0;
     for (;;) {
         if (peek_token() == tk_rbrace) break;
+        if (c99_readable() && members && peek_token() == tk_dot) {
+            int designated = member_designator(c, members);
+            if (designated == designator_skipped) {
+                int t = get_token();
+                if (t == tk_comma && peek_token() != tk_rbrace) continue;
+                lexer.pushback = int16_t(t);
+                break;
+            }
+            if (designated >= 0) i = designated;
+        }
         while (members && members[i] == gap_marker) i++;
         symbol* m = members ? members[i] : nullptr;
         if (m) {
@@ -261,10 +368,25 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
         braced = true;
     }
     int32_t count = 0;
+    int32_t highest = 0;  // one past the highest element given (designators go back)
     bool failed = false;
     for (;;) {
         int t = peek_token();
         if (t == tk_rbrace) break;
+        if (c99_readable() && t == tk_lbracket && is_array && braced) {
+            int32_t index = array_designator(c, max, size_known && !(unsized && max == 0));
+            if (index == designator_skipped) {
+                t = get_token();
+                if (t == tk_comma) continue;
+                lexer.pushback = int16_t(t);
+                break;
+            }
+            if (index >= 0) {
+                if (count > highest) highest = count;
+                count = index;
+            }
+            t = peek_token();
+        }
         if (t == tk_string && char_row(s)) {
             bool open_row = unsized && max == 0;
             count += string_elements(open_row ? 0x7FFF : max, !open_row && size_known, s->name);
@@ -308,6 +430,7 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
         lexer.pushback = int16_t(t);
         break;
     }
+    if (highest > count) count = highest;
     if (braced && !failed) close_brace();
     if (failed) {
         symbol_release(w);
@@ -325,9 +448,23 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
 
 }  // namespace
 
+node* compound_literal(node* type_name) {
+    symbol* object = type_name->Ntr1.sym;
+    node_release(type_name);
+    static const char literal_name[] = "compound literal";
+    object->name = literal_name;
+    object->kind = uint8_t(syms.scope_level > 0 ? kind_auto : kind_static);
+    object->level = uint8_t(syms.scope_level);
+    object->flags |= sf_defined;
+    // Read as a nested level: the object is no declared aggregate that an
+    // old compiler could not initialise.
+    read_initializer(object, 1, object->kind, nullptr, nullptr, 1);
+    return make_leaf(object);
+}
+
 int32_t read_initializer(symbol* s, int unsized_allowed, int code, node** head, node** tail,
                          int nested) {
-    init_context c{s, code, head, tail, false, {}};
+    init_context c{s, code, head, tail, false, false, {}};
     bool outermost = !expr.in_initialiser;
     expr.in_initialiser = 1;
     int32_t size = read_level(c, s, unsized_allowed != 0, nested != 0);

@@ -15,6 +15,7 @@
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/tags.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 #include "pass1/preproc/lexer.h"
@@ -33,6 +34,7 @@ struct specifier_flags {
     int storage = -1;  // storage class read, -1 none
     bool is_const = false, is_volatile = false, is_signed = false;
     bool is_unsigned = false, is_long = false, seen = false;
+    bool is_long_long = false;  // C99: a long to the checks
 };
 
 bool member_context(int context) { return context == ctx_member || context == ctx_union_member; }
@@ -204,7 +206,12 @@ int read_specifiers(int16_t& context, symbol* spec) {
             else if (f.is_unsigned) report(msg::signed_and_unsigned);
             f.is_signed = true;
             break;
-        case kw_long: note_word(f.is_long, "long"); break;
+        case kw_long:
+            if (f.is_long && !f.is_long_long && c99_readable() && accept_c99("'long long'"))
+                f.is_long_long = true;
+            else
+                note_word(f.is_long, "long");
+            break;
         case kw_const: note_word(f.is_const, "const"); break;
         case kw_volatile: note_word(f.is_volatile, "volatile"); break;
         case kw_auto: case kw_extern: case kw_typedef: case kw_static: case kw_register:
@@ -212,6 +219,17 @@ int read_specifiers(int16_t& context, symbol* spec) {
             break;
         case kw_modifier:
             continue;  // not a specifier
+        case kw_inline:
+            accept_c99("'inline'");
+            continue;  // a function specifier: the calls are checked alike
+        case kw_restrict:
+            accept_c99("'restrict'");
+            continue;
+        case kw_bool:
+            // _Bool holds 0 or 1 in a byte: an unsigned char to the checks.
+            accept_c99("'_Bool'");
+            set_type_code(f, bt_uchar);
+            break;
         case kw_based:
             skip_based();
             continue;

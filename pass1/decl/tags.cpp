@@ -34,6 +34,7 @@
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/specifiers.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/settings.h"
 #include "pass1/expr/expr_parser.h"
@@ -337,6 +338,10 @@ symbol* member_record(symbol* s) {
 
 int16_t bind_member(symbol* s, int32_t offset) {
     int32_t size = type_size(s);
+    // A member declared `[]` (the last, a C99 flexible array member).
+    if (size == 0 && outer_kind(s->type) == d_array && cell_dimension(s->deriv) == 0 && warn_on(sw_c99) &&
+        !settings.c99_input)
+        accept_c99("a flexible array member");
     int32_t skip;
     if (peek_token() == tk_colon && field_unit_bits(s->type) == 0) {
         // A field of a type that cannot be one stays an ordinary member:
@@ -369,6 +374,65 @@ int16_t unnamed_bit_field(const symbol* spec, int32_t offset) {
     int32_t skip = member_layout(spec->type, offset, int(width));
     decl.bit_position = uint8_t(decl.bit_position + uint32_t(width));
     return int16_t(skip);
+}
+
+namespace {
+
+// The members of an anonymous body, named as the current body's at offset
+// at; those of an anonymous body within it too.  Bodies nest no deeper
+// than declarations can, and depth bounds the walk however they were made.
+void name_members_of(const strct* inner, int32_t at, int depth) {
+    if (!inner->members || depth > 64) return;
+    for (symbol** m = inner->members; *m; m++) {
+        if (*m == gap_marker) continue;
+        if (!(*m)->name) {
+            if ((*m)->strct) name_members_of((*m)->strct, at + uint16_t((*m)->value), depth + 1);
+            continue;
+        }
+        lexer.name_space_request = ns_member;
+        lookup((*m)->name);
+        symbol* s = lexer.current_symbol;
+        if (s->owner) s = member_record(s);
+        s->type = (*m)->type;
+        s->deriv = (*m)->deriv;
+        s->flags = uint16_t(s->flags | ((*m)->flags & sf_bit_field));
+        if ((*m)->flags & sf_bit_field) s->bit_field = (*m)->bit_field;
+        else s->strct = (*m)->strct;
+        s->kind = kind_member;
+        s->line = (*m)->line;
+        s->value = int16_t(uint16_t(uint32_t(at + uint16_t((*m)->value))));
+        s->owner = decl.current_strct;
+    }
+}
+
+}  // namespace
+
+int16_t anonymous_member(const symbol* spec, int32_t offset) {
+    const strct* inner = spec->strct;
+    int base = base_of(spec->type);
+    if (!c99_readable() || !inner || !inner->members || outer_kind(spec->type) != d_none ||
+        (base != bt_struct && base != bt_union) || !inner->tag || !inner->tag->name ||
+        inner->tag->name[0] != '%')
+        return -1;
+    note_c11(base == bt_struct ? "an anonymous struct" : "an anonymous union");
+    int32_t skip = member_layout(spec->type, offset, 0);
+    int32_t at = offset + skip;
+    name_members_of(inner, at, 0);
+    symbol* whole = symbol_new();
+    if (!whole) return int16_t(uint16_t(uint32_t(inner->size + skip)));
+    const char* file = whole->file;
+    *whole = symbol{};
+    whole->file = file;
+    whole->kind = kind_member;
+    whole->flags = ns_member;
+    whole->type = spec->type;
+    whole->strct = spec->strct;
+    whole->line = lexer.token_line;
+    whole->level = uint8_t(syms.scope_level);
+    whole->value = int16_t(uint16_t(uint32_t(at)));
+    whole->owner = decl.current_strct;
+    enter_member(whole, skip != 0);
+    return int16_t(uint16_t(uint32_t(inner->size + skip)));
 }
 
 void bind_enumerator(symbol* s, int32_t value) {

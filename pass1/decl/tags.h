@@ -39,6 +39,13 @@ int16_t bind_member(symbol* s, int32_t offset);
 
 // int : width ;  the bytes skipped.
 int16_t unnamed_bit_field(const symbol* spec, int32_t offset);
+// A member declaration of a struct or union body without tag and without
+// declarator (C11's anonymous struct or union, in a C99 reading): its
+// members are named as the enclosing body's, at their offsets in it, and
+// one unnamed member of its type takes its place in the member list (what
+// an initializer walks).  The bytes it takes, or -1 when spec is no such
+// body (the declaration declares nothing, as before).
+int16_t anonymous_member(const symbol* spec, int32_t offset);
 
 // Numbers enumerator s with the running value and enters it in the body.
 void bind_enumerator(symbol* s, int32_t value);

@@ -26,7 +26,7 @@ const entry options[] = {
                "compiler's -include); several are read in the order given"},
     {"-w[-]sw", "turn warning switch sw on or off; -wall and -w-all the 30 classic ones; -wext and "
                 "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr fth esw sgn neg rng fmt scn "
-                "umc ifu shw sud kra bnd sza stl chx sem ind fti esc, off by default); "
+                "umc ifu shw sud kra bnd sza stl chx sem ind fti esc c99, off by default); "
                 "-wN the warning limit"},
     {"-eN", "stop after N errors (0: no limit; default 15)"},
     {"-E", "preprocess only, the text on standard output"},
@@ -37,6 +37,8 @@ const entry options[] = {
     {"-X", "report memory statistics"},
     {"-Y", "allow register on external declarations"},
     {"-Z", "no line wrapping; diagnostics on standard output"},
+    {"-A89, -A99", "read the source as C89 (the default; -wc99 reads C99 constructs and reports "
+                   "each) or as C99 (names significant in full)"},
     {"-B", "near, far, interrupt and the other DOS compiler words outside C89 are ordinary names"},
     {"-Nname", "a standard typedef name exempt from the typedef naming checks"},
     {"-Sn name", "entry n of the type-name table of the prototype lines (-S<n><name>)"},

@@ -30,8 +30,8 @@
 
 namespace pass1 {
 
-const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFfBJH";
-const char config_option_letters[] = "YIiDdUuWwNnRrSeFfB";
+const char pass1_option_letters[] = "-ZYIiDdUuWwEeDdNnRrMmSoasLXPFfBJHA";
+const char config_option_letters[] = "YIiDdUuWwNnRrSeFfBA";
 option_reading_state opts;
 
 namespace {
@@ -109,6 +109,17 @@ void type_name_option(const char* text, const char* prog) {
     settings.type_names[index] = saved_copy(text);
 }
 
+// -A89 (C89, the default) or -A99 (C99; the later standards are read as
+// C99 too, their own constructs skipped).
+void dialect_option(const char* text, const char* prog) {
+    if (std::strcmp(text, "89") == 0) settings.c99_input = 0;
+    else if (std::strcmp(text, "99") == 0) settings.c99_input = 1;
+    else {
+        hprintf(2, "%s: -A takes 89 or 99 only\r\n", prog);
+        process_exit(169);
+    }
+}
+
 void metrics_option(const char* text) {
     settings.metrics_on = 1;
     if (*text == 'w') {
@@ -176,6 +187,9 @@ int pass1_option(int remaining, char** arg, char letter, const char* prog) {
         return 1;
     case 'Z':
         settings.no_wrap = 1;
+        return 1;
+    case 'A':
+        dialect_option(rest, prog);
         return 1;
     case 'B':
         forget_dos_keywords();

@@ -45,6 +45,7 @@
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/finding_channel.h"
 #include "pass1/report/option_values.h"
@@ -69,6 +70,20 @@ void initialise_tables() {
     define_special_macros();
     define_option("__DOS__");
     define_option("__NERAK__");
+}
+
+// The words and macros a C99 reading adds, and under -A99 the length of
+// names, once the options have said how the run reads the source.
+void enter_dialect() {
+    start_dialect();
+    if (settings.c99_input) {
+        lexer.ident_limit = ident_full;
+        add_standard_typedef("imaxdiv_t");  // <inttypes.h>
+        add_standard_typedef("mbstate_t");  // <wchar.h>
+    }
+    if (!c99_readable()) return;
+    enter_c99_keywords();
+    define_c99_macros();
 }
 
 void choose_output_handles() {
@@ -192,6 +207,7 @@ int run_pass1(int argc, char** argv) {
     src.config_include_dirs = src.include_dirs;
     src.include_dirs = nullptr;
     scan_options(&argc, argv, pass1_option_letters, pass1_option);
+    enter_dialect();
 
     exit_if_interrupted();
     if (argc != 4) return 169;

@@ -29,9 +29,11 @@
 
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/function_def.h"
+#include "pass1/decl/initializers.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/decl/type_names.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/nesting_limit.h"
 #include "pass1/expr/eval_order.h"
@@ -321,7 +323,8 @@ reduce_result shift_reduce(parser& p, int code, int token, node** result) {
 }
 
 bool is_type_keyword(int code) {
-    return (code >= 0 && code <= 14) || code == kw_const || code == kw_volatile || code == kw_signed;
+    return (code >= 0 && code <= 14) || code == kw_const || code == kw_volatile || code == kw_signed ||
+           code == kw_bool;
 }
 
 // After '(' with no operand: a type name for a cast or for sizeof.
@@ -347,6 +350,11 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
         lexer.pushback = int16_t(close);
     }
     p.top--;  // the '('
+    if (c99_readable() && peek_token() == tk_lbrace && accept_c99("a compound literal")) {
+        push_operand(compound_literal(pop_operand()));
+        p.last_operand = true;
+        return step_next;
+    }
     if (p.ops[p.top] == op_sizeof) {
         p.last_operand = true;
         p.precs[p.top] = sizeof_type_precedence;

@@ -16,6 +16,7 @@
 #include "pass1/decl/types.h"
 #include "pass1/expr/node.h"
 #include "pass1/decl/symbols.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 
 namespace pass1 {
@@ -163,6 +164,8 @@ bool check_specification(format_scan& s) {
     if (is_size_letter(*s.p)) {
         size = *s.p++;
         if (size == 'F' || size == 'N') report(msg::format_non_ansi_size, s.name, size);
+        // C99's ll: long long, which the checks hold to be a long.
+        if (size == 'l' && *s.p == 'l' && c99_readable() && accept_c99("the printf size 'll'")) s.p++;
     }
     char conv = *s.p;
     if (!conv) return true;  // the text ends inside the conversion

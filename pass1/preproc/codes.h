@@ -119,6 +119,14 @@ constexpr int kw_do = 179;
 constexpr int kw_default = 180;
 constexpr int kw_for = 181;
 constexpr int kw_asm = 182;
+// The words a C99 reading adds (entered only then), and the C11 words it
+// skips, after the statement words: the lexer tells them apart there.
+constexpr int kw_inline = 100;
+constexpr int kw_restrict = 101;
+constexpr int kw_bool = 102;
+constexpr int kw_static_assert = 190;
+constexpr int kw_alignof = 191;
+constexpr int kw_generic = 192;
 
 // Expression operator codes; where a token exists the code is its token code.
 constexpr int op_subscript = 4;  // never kept

@@ -17,7 +17,9 @@
 #include "pass1/preproc/lexer_tables.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
@@ -75,6 +77,64 @@ int pair_operator(int c) {
     return class_of(c);
 }
 
+// Whether the second L of a long long suffix (LL, ULL, LLU) is taken: in a
+// C99 reading.  The constant is a long to the checks.
+[[gnu::noinline, gnu::cold]] bool long_long_read() {
+    return c99_readable() && accept_c99("a long long constant");
+}
+
+// A hexadecimal floating constant (C99), scanned again from its start:
+// 0x hex-digits [ . hex-digits ] p [ sign ] digits [ f | l ].  The number
+// scan hands over at the x of a run that reads C99 when hex_float_ahead
+// sees one.
+[[gnu::noinline, gnu::cold]] int scan_hex_float(const char* start) {
+    const char* p = start + 2;
+    int length = 0;
+    auto consume = [&]() {
+        if (length < int(sizeof lexer.number_text) - 1) lexer.number_text[length++] = *p;
+        p++;
+    };
+    lexer.number_text[length++] = start[0];
+    lexer.number_text[length++] = start[1];
+    while (is_hex_digit(static_cast<unsigned char>(*p))) consume();
+    if (*p == '.') consume();
+    while (is_hex_digit(static_cast<unsigned char>(*p))) consume();
+    bool well_formed = *p == 'p' || *p == 'P';
+    if (well_formed) {
+        consume();
+        if (*p == '+' || *p == '-') consume();
+        well_formed = is_digit(static_cast<unsigned char>(*p));
+        while (is_digit(static_cast<unsigned char>(*p))) consume();
+    }
+    if (*p == 'f' || *p == 'F' || *p == 'l' || *p == 'L') consume();
+    lexer.number_text[length] = 0;
+    src.main_buffer.cursor = const_cast<char*>(p);
+    if (!well_formed) report(msg::number_syntax);
+    lexer.float_value = well_formed ? std::strtod(lexer.number_text, nullptr) : 0.0;
+    lexer.token_value = 0;
+    lexer.token_unsigned = false;
+    return tk_float;
+}
+
+// Whether the hexadecimal digits at p go on as a floating constant ('.'
+// or an exponent after them), which a C99 reading takes.
+[[gnu::noinline]] bool hex_float_ahead(const char* p) {
+    const char* digits = p;
+    while (is_hex_digit(static_cast<unsigned char>(*p))) p++;
+    if (*p == '.') {
+        p++;
+        while (is_hex_digit(static_cast<unsigned char>(*p))) p++;
+    } else if (p == digits || (*p != 'p' && *p != 'P')) {
+        return false;
+    }
+    if (p == digits + 1 && p[-1] == '.') return false;  // 0x. has no digit
+    return accept_c99("a hexadecimal floating constant");
+}
+
+// What the number scan's result holds when a hexadecimal floating
+// constant is ahead: no token code.
+constexpr int hex_float_marker = -2;
+
 // Scans a number starting at `start`; leaves the cursor on the character
 // that ends it.
 int scan_number(const char* start) {
@@ -88,7 +148,7 @@ int scan_number(const char* start) {
     bool overflowed = false;  // the value wrapped past 32 bits
     bool unsigned_suffix = false;
     int length = 0;
-    auto consume = [&]() {
+    auto consume = [&]() __attribute__((always_inline)) {  // the scan's inner step: kept inline
         if (length < int(sizeof lexer.number_text) - 1) lexer.number_text[length++] = *p;
         p++;
     };
@@ -120,6 +180,10 @@ int scan_number(const char* start) {
             if (sign != '+' && sign != '-' && !is_digit(sign)) break;
             consume();
         } else if (c == 'x' || c == 'X') {
+            if (settings.c99_reading && hex_float_ahead(p + 1)) {
+                result = hex_float_marker;
+                break;
+            }
             if (!(base == 8 && value == 0 && result == tk_int)) report(msg::number_syntax);
             base = 16;
             consume();
@@ -131,12 +195,14 @@ int scan_number(const char* start) {
             if (*p == 'l' || *p == 'L') {
                 consume();
                 result = tk_long;
+                if (*p == p[-1] && long_long_read()) consume();
             }
             break;
         } else if (result == tk_int && (c == 'l' || c == 'L')) {
             // C89 takes the suffix letters in either order: 4LU is 4UL.
             consume();
             result = tk_long;
+            if (*p == c && long_long_read()) consume();
             if (*p == 'u' || *p == 'U') {
                 consume();
                 unsigned_suffix = true;
@@ -173,6 +239,8 @@ int scan_number(const char* start) {
             if (if_eval.if_mode == 0) report(msg::constant_is_long);
             result = tk_long;
         }
+    } else if (result == hex_float_marker) {
+        return scan_hex_float(start);
     }
     return result;
 }
@@ -208,15 +276,76 @@ void skip_white_space() {
     src.main_buffer.cursor = const_cast<char*>(p);
 }
 
-// An identifier: significant to 32 characters, hashed for both tables
-// while copied.
+// The balanced parenthesised group that follows a C11 word, skipped; false
+// when no '(' follows.
+bool skip_group() {
+    if (peek_char() != '(') return false;
+    next_token();
+    for (int depth = 1; depth > 0;) {
+        int t = next_token();
+        if (t == tk_eof) return true;
+        if (t == tk_string) {
+            while (literal_char('"') != -1) {
+            }
+        } else if (t == tk_lparen) {
+            depth++;
+        } else if (t == tk_rparen) {
+            depth--;
+        }
+    }
+    return true;
+}
+
+// The C11 words a C99 reading passes over, with one warning per use:
+// _Alignof is read as sizeof, a _Generic selection as the constant 0 and a
+// _Static_assert declaration not at all.
+[[gnu::noinline, gnu::cold]] int c11_word(int k) {
+    switch (k) {
+    case kw_alignof:
+        note_c11("'_Alignof'");
+        return tk_sizeof;
+    case kw_generic:
+        note_c11("'_Generic'");
+        skip_group();
+        lexer.token_value = 0;
+        lexer.token_unsigned = false;
+        return tk_int;
+    default: {
+        note_c11("'_Static_assert'");
+        if (skip_group() && peek_char() == ';') next_token();
+        return next_token();
+    }
+    }
+}
+
+// After a backslash: \uXXXX or \UXXXXXXXX, a universal character name,
+// which C99 allows in identifiers.  The checker reads names as bytes: it
+// is reported, and the name's characters that follow are passed over.
+[[gnu::noinline, gnu::cold]] bool skip_universal_name() {
+    const char* p = src.main_buffer.cursor;
+    int digits = *p == 'u' ? 4 : *p == 'U' ? 8 : 0;
+    if (digits == 0) return false;
+    for (int i = 1; i <= digits; i++)
+        if (!is_hex_digit(static_cast<unsigned char>(p[i]))) return false;
+    report(msg::universal_character_name);
+    p += digits + 1;
+    while (class_of(*p) == cc_ident || class_of(*p) == cc_digit ||
+           (*p == '\\' && (p[1] == 'u' || p[1] == 'U')))
+        p++;
+    src.main_buffer.cursor = const_cast<char*>(p);
+    return true;
+}
+
+// An identifier: significant to 32 characters (in full under -A99), hashed
+// for both tables while copied.
 int scan_identifier(const char* start) {
     const char* p = start;
     int length = 0;
+    const int limit = lexer.ident_limit;
     uint16_t hash = 0;
     uint32_t text_hash = name_hash_start;
     while (class_of(*p) == cc_ident || class_of(*p) == cc_digit) {
-        if (length < ident_significant) {
+        if (length < limit) {
             lexer.ident_text[length++] = *p;
             hash = uint16_t(hash * 4 + static_cast<signed char>(*p));
             text_hash = name_hash_step(text_hash, *p);
@@ -232,10 +361,14 @@ int scan_identifier(const char* start) {
     }
     if (lookup_scanned(lexer.ident_text, size_t(length), hash, text_hash) == tk_keyword) {
         if (lexer.token_value == kw_sizeof) return tk_sizeof;
-        if (lexer.token_value >= kw_goto && warn_on(sw_spc)) {
-            int c = current();
-            if (c != 0 && !std::strchr(" \t\r\n;:", c))
-                report(msg::space_advised_after_word, lexer.ident_text);
+        if (lexer.token_value >= kw_goto) {
+            // The statement words, and after them the C11 words.
+            if (lexer.token_value >= kw_static_assert) return c11_word(int(lexer.token_value));
+            if (warn_on(sw_spc)) {
+                int c = current();
+                if (c != 0 && !std::strchr(" \t\r\n;:", c))
+                    report(msg::space_advised_after_word, lexer.ident_text);
+            }
         }
         return tk_keyword;
     }
@@ -323,6 +456,9 @@ int next_token() {
             return scan_identifier(start);
         case cc_digit:
             return scan_number(start);
+        case tk_backslash:
+            if (c99_readable() && skip_universal_name()) continue;
+            return cls;
         default:
             return cls;
         }

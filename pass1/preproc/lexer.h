@@ -13,7 +13,8 @@ namespace pass1 {
 
 struct symbol;
 
-constexpr int ident_significant = 32;  // characters of a name that count
+constexpr int ident_significant = 32;  // characters of a name that count (C89, as the DOS compilers)
+constexpr int ident_full = 255;        // under -A99 names count in full, up to this
 
 // The lexer's state: the side values of the last token scanned, the
 // requests the parsers make of the next one, and the push-back slot.
@@ -22,7 +23,8 @@ struct lexer_state {
     bool token_unsigned;                  // the number had a U suffix
     double float_value;
     symbol* current_symbol;
-    char ident_text[ident_significant + 1];
+    char ident_text[ident_full + 1];
+    int16_t ident_limit = ident_significant;  // characters kept of a name in this run
     char number_text[64];
     int16_t string_serial = 1;            // next string literal's serial number, from 1
     int16_t name_space_request;           // 0 ordinary, 1 members, 2 tags; reset after identifiers

@@ -92,6 +92,12 @@ const keyword_entry keyword_table[] = {
     {nullptr, 0},
 };
 
+const keyword_entry c99_keyword_table[] = {
+    {"inline", kw_inline}, {"restrict", kw_restrict}, {"_Bool", kw_bool},
+    {"_Static_assert", kw_static_assert}, {"_Alignof", kw_alignof}, {"_Generic", kw_generic},
+    {nullptr, 0},
+};
+
 const keyword_entry register_table[] = {
     {"_AX", bt_int}, {"_BX", bt_int}, {"_CX", bt_int}, {"_DX", bt_int},
     {"_CS", bt_int}, {"_DS", bt_int}, {"_SS", bt_int}, {"_ES", bt_int},
@@ -102,13 +108,23 @@ const keyword_entry register_table[] = {
     {nullptr, 0},
 };
 
-void enter_keywords() {
-    for (const keyword_entry* k = keyword_table; k->name; k++) {
+namespace {
+
+void enter_keyword_list(const keyword_entry* list) {
+    for (const keyword_entry* k = list; k->name; k++) {
         lexer.name_space_request = ns_ordinary;
         if (lookup(k->name) != tk_ident) continue;  // already entered
         lexer.current_symbol->flags |= sf_keyword;
         set_type_word(lexer.current_symbol->type, uint16_t(k->code));
     }
+}
+
+}  // namespace
+
+void enter_c99_keywords() { enter_keyword_list(c99_keyword_table); }
+
+void enter_keywords() {
+    enter_keyword_list(keyword_table);
     for (const keyword_entry* r = register_table; r->name; r++) {
         lexer.name_space_request = ns_ordinary;
         lookup(r->name);

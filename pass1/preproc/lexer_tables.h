@@ -18,10 +18,15 @@ struct keyword_entry {
     bool dos = false;  // a DOS compiler's word outside C89
 };
 extern const keyword_entry keyword_table[];   // 74 keywords, null name ends it
+extern const keyword_entry c99_keyword_table[];  // the words of a C99 reading
 extern const keyword_entry register_table[];  // 21 pseudo-registers, null name ends it
 
 // Enters the keyword table and the pseudo-registers into the symbol table.
 void enter_keywords();
+// Enters the words of C99 (inline, restrict, _Bool) and those of C11 that
+// a C99 reading skips; called once the options are read, when the run
+// reads C99.
+void enter_c99_keywords();
 // Removes the DOS compilers' words from the symbol table, so that they are
 // ordinary names (-B: portable code may use far or interrupt as names).
 void forget_dos_keywords();

@@ -53,7 +53,8 @@ inline bool scan_name_char(char c) { return scan.table[static_cast<unsigned char
 
 bool expandable(const macro* m) {
     switch (m->macro_kind) {
-    case macro_line: case macro_date: case macro_file: case macro_time:
+    case macro_line: case macro_date: case macro_file: case macro_time: case macro_func:
+    case macro_pragma:
     case macro_user: case macro_defined:
         return true;
     default:

@@ -33,7 +33,7 @@ void put_char(line_buffer* a, char c) {
 // put_char for each of n bytes, copied in runs: the buffer grows at the
 // same byte, to the same size, as it would one byte at a time, so the heap
 // sees the same requests.
-void put_text(line_buffer* a, const char* text, int32_t n) {
+[[gnu::always_inline]] inline void put_text(line_buffer* a, const char* text, int32_t n) {
     while (n > 0) {
         int32_t room = a->capacity - 5 - int32_t(a->end - a->base);
         if (room <= 0) {
@@ -115,7 +115,9 @@ char* skip_comment(line_buffer* b, char* p, line_buffer* a) {
 }
 
 // Copies one argument from b->cursor into a; leaves b->cursor on the ',' or
-// ')' that ends it.  Ends the run when the input ends first.
+// ')' that ends it (only the ')' for the rest of a variadic macro's
+// arguments).  Ends the run when the input ends first.
+template <bool rest>
 void gather(line_buffer* b, line_buffer* a) {
     char* p = b->cursor;
     int depth = 0;
@@ -150,7 +152,7 @@ void gather(line_buffer* b, line_buffer* a) {
         if (c == '(') {
             depth++;
         } else if (c == ')' || c == ',') {
-            if (depth == 0) break;
+            if (depth == 0 && (c == ')' || !rest)) break;
             if (c == ')') depth--;
         }
         put_char(a, c);
@@ -166,12 +168,12 @@ char* heap_copy(const char* text, int32_t length) {
     return copy;
 }
 
-}  // namespace
-
-void collect_argument(line_buffer* b, arg_entry* entry) {
+// One argument, or with rest the rest of them, recorded in entry.
+template <bool rest>
+void collect(line_buffer* b, arg_entry* entry) {
     line_buffer a;
     buffer_open(&a, 128);
-    gather(b, &a);
+    gather<rest>(b, &a);
     if (entry) {
         int32_t raw_length = int32_t(a.end - a.base);
         entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
@@ -185,6 +187,12 @@ void collect_argument(line_buffer* b, arg_entry* entry) {
     }
     buffer_close(&a);
 }
+
+}  // namespace
+
+void collect_argument(line_buffer* b, arg_entry* entry) { collect<false>(b, entry); }
+
+[[gnu::cold]] void collect_rest_of_arguments(line_buffer* b, arg_entry* entry) { collect<true>(b, entry); }
 
 int32_t stringified_length(arg_entry* e) {
     if (e->stringified_length < 0) e->stringified_length = stringized_bound(e->raw_text, e->raw_length);

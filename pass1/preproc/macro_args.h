@@ -25,6 +25,9 @@ struct arg_entry {
 // goes on; b->cursor is left on that ',' or ')'.  With an entry the argument
 // is recorded (raw copy and expanded text), else dropped.
 void collect_argument(line_buffer* b, arg_entry* entry);
+// The same for the last parameter of a variadic macro: every argument left,
+// commas and all, up to the ')'.
+void collect_rest_of_arguments(line_buffer* b, arg_entry* entry);
 // The stringified bound of e's raw text, computed the first time it is asked for.
 int32_t stringified_length(arg_entry* e);
 

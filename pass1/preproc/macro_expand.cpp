@@ -24,6 +24,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/preproc/special_macros.h"
 #include "pass1/preproc/stringize.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 
 namespace pass1 {
@@ -106,6 +107,23 @@ void report_argument_count(const macro* m, int given) {
     }
 }
 
+// What a C99 reading makes of the count: `f()` gives a macro of one
+// parameter one empty argument, and a variadic macro's last parameter may
+// be left out (it is then empty).
+int c99_argument_count(const macro* m, int given) {
+    int count = m->param_count;
+    if (given == 0 && count == 1 && !is_variadic(m) && accept_c99("an empty macro argument")) return 1;
+    if (is_variadic(m) && given == count - 1) return count;
+    return given;
+}
+
+// `, ## __VA_ARGS__` with nothing for the variadic parameter drops the
+// comma, as GNU C and the later standards' __VA_OPT__ do.
+void drop_comma_before_nothing(const macro* m, const body_piece* p, const arg_entry& e, line_buffer* t) {
+    if (!p->paste_before || !is_variadic(m) || p->param_index != m->param_count - 1 || !only_blanks(e)) return;
+    if (t->end > t->base && t->end[-1] == ',') *--t->end = 0;
+}
+
 // The raw argument for `##`: blanks cut on the side that is pasted.
 void put_pasted(line_buffer* t, const arg_entry& e, bool cut_leading, bool cut_trailing) {
     const char* p = e.raw_text;
@@ -143,6 +161,7 @@ void substitute(const macro* m, arg_entry* args, line_buffer* t) {
         if (p->stringify) {
             stringize(e.raw_text, e.raw_length, t);
         } else if (p->paste_before || p->paste_after) {
+            drop_comma_before_nothing(m, p, e, t);
             // Only the side that ## joins may join; the other stays apart.
             put_pasted(t, e, p->paste_before, p->paste_after);
             after_argument = !p->paste_after;
@@ -174,13 +193,16 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
     for (int k = 0; k <= count; k++)
         args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, nullptr, nullptr};
     int given = 0;
+    bool variadic = c99_readable() && is_variadic(m);
     do {
         b->cursor++;  // past the '(' or ','
         arg_entry* into = given < count ? &args[given] : (count == 0 && given == 0) ? &args[0] : nullptr;
-        collect_argument(b, into);
+        if (variadic && given == count - 1) collect_rest_of_arguments(b, into);
+        else collect_argument(b, into);
         given++;
     } while (*b->cursor != ')');
     if (given == 1 && only_blanks(args[0])) given = 0;
+    if (c99_readable()) given = c99_argument_count(m, given);
     report_argument_count(m, given);
     b->cursor++;  // past the ')'
     if (count == 0) {

@@ -21,6 +21,7 @@
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/macro_body.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/warning_switches.h"
 
@@ -41,8 +42,10 @@ bool same_name(const macro* m, const char* name, int length) {
 }
 
 // "b, a" for the parameters a, b: the names in reverse order of declaration.
-char* joined_param_names(const std::vector<param_span>& params) {
-    std::string joined;
+// A variadic macro's names begin with "...": its last parameter, named
+// first, takes the arguments that are left.
+char* joined_param_names(const std::vector<param_span>& params, bool variadic) {
+    std::string joined = variadic ? "..." : "";
     for (size_t k = params.size(); k-- > 0;) {
         joined.append(params[k].name, params[k].length);
         if (k > 0) joined += ", ";
@@ -57,20 +60,45 @@ const char* skip_blanks(const char* p) {
 
 // Reads "(a, b)" at p (on the '(').  Returns the position behind the ')' or
 // null after reporting a malformed list.
-const char* parse_params(const char* p, std::vector<param_span>& params) {
+// A C99 reading takes `...` as the last parameter, named __VA_ARGS__ in
+// the body (and, as GNU C has it, `name...`, named name).
+bool variadic_ahead(const char* p) {
+    return p[0] == '.' && p[1] == '.' && p[2] == '.' && c99_readable() && accept_c99("a variadic macro");
+}
+
+const char* parse_params(const char* p, std::vector<param_span>& params, bool& variadic) {
+    static const char va_args[] = "__VA_ARGS__";
     p = skip_blanks(p + 1);
     while (*p != ')') {
+        if (variadic_ahead(p)) {
+            params.push_back({va_args, int32_t(sizeof va_args - 1)});
+            variadic = true;
+            p = skip_blanks(p + 3);
+            if (*p != ')') {
+                report(msg::bad_define_parameter_punctuation);
+                return nullptr;
+            }
+            break;
+        }
         // parameter name starts with a digit in #define
         if (!is_name_start(*p)) report_at(src.line_count, msg::parameter_starts_with_digit);
         const char* run = p;
         while (is_name_char(*p)) p++;
         int length = int(p - run);
         p = skip_blanks(p);
+        if (length > 0 && variadic_ahead(p)) {
+            variadic = true;
+            p = skip_blanks(p + 3);
+        }
         if (length == 0 || (*p != ',' && *p != ')')) {
             report(msg::bad_define_parameter_punctuation);
             return nullptr;
         }
         params.push_back({run, int32_t(length)});
+        if (variadic && *p != ')') {
+            report(msg::bad_define_parameter_punctuation);
+            return nullptr;
+        }
         if (*p == ',') {
             p = skip_blanks(p + 1);
             if (!*p) {
@@ -200,13 +228,14 @@ int16_t define_macro(char* text) {
     std::vector<param_span> params;
     macro fresh{};
     fresh.param_count = -1;
+    bool variadic = false;
     if (*p == '(') {
-        p = parse_params(p, params);
+        p = parse_params(p, params, variadic);
         if (!p) return 0;
         fresh.param_count = int16_t(params.size());
     }
     if (is_blank(*p)) p++;
-    fresh.param_names = joined_param_names(params);
+    fresh.param_names = joined_param_names(params, variadic);
     bool body_ok = parse_body(p, params.data(), fresh.param_count, &fresh);
     if (!body_ok) {
         free_pieces(fresh.pieces);

@@ -17,6 +17,8 @@ enum macro_kind_code : int16_t {
     macro_line = 13,      // __LINE__
     macro_date = 14,      // __DATE__
     macro_file = 15,      // __FILE__
+    macro_pragma = 18,    // the _Pragma operator, in a C99 reading
+    macro_func = 16,      // __func__, in a C99 reading
     macro_time = 17,      // __TIME__
     macro_user = 19,      // defined by #define or -D
     macro_disabled = 20,  // a user macro whose expansion is being rescanned
@@ -45,6 +47,10 @@ struct macro {
     body_piece* pieces;
     char* param_names;    // "b, a" for f(a,b); "" without parameters
 };
+
+// A variadic macro (C99): its last parameter takes the rest of the
+// arguments, commas and all.
+inline bool is_variadic(const macro* m) { return m->param_names && m->param_names[0] == '.'; }
 
 constexpr int macro_buckets = 1021;
 

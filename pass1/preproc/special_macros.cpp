@@ -9,10 +9,14 @@
 #include <ctime>
 
 #include "common/char_classes.h"
+#include "pass1/preproc/directives.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/macros.h"
+#include "pass1/preproc/line_buffer.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/report_context.h"
 
 namespace pass1 {
 
@@ -59,6 +63,54 @@ std::string file_text() {
     return std::string("\"") + name + "\"";
 }
 
+// __func__ stands for a string that holds the name of the function it is
+// in; the text of a C99 reading gives it as that string.
+std::string function_name_text() {
+    accept_c99("'__func__'");
+    const char* (*name)() = report_hooks().function_name;
+    const char* function = name ? name() : nullptr;
+    return std::string("\"") + (function ? function : "") + "\"";
+}
+
+// _Pragma ( "text" ): the text, its \" and \\ undone, is a #pragma's; the
+// operator itself leaves a blank.  The operand is consumed from b->cursor
+// on; without a string in parentheses it is an error, and a `#pragma`
+// of it is not done.
+std::string pragma_operator_text(line_buffer* b) {
+    accept_c99("the '_Pragma' operator");
+    const char* p = b->cursor;
+    while (is_blank(*p)) p++;
+    std::string text;
+    bool well_formed = *p == '(';
+    if (well_formed) {
+        p++;
+        while (is_blank(*p)) p++;
+        well_formed = *p == '"';
+    }
+    if (well_formed) {
+        p++;
+        while (*p && *p != '"') {
+            if (*p == '\\' && (p[1] == '"' || p[1] == '\\')) p++;
+            text += *p++;
+        }
+        well_formed = *p == '"';
+        if (well_formed) p++;
+        while (is_blank(*p)) p++;
+        well_formed = well_formed && *p == ')';
+        if (well_formed) p++;
+    }
+    b->cursor = const_cast<char*>(p);
+    if (!well_formed) {
+        report(msg::expression_syntax);
+        return " ";
+    }
+    size_t from = text.find_first_not_of(" \t");
+    text.erase(0, from == std::string::npos ? text.size() : from);
+    while (!text.empty() && is_blank(text.back())) text.pop_back();
+    pragma_directive(text.data());
+    return " ";
+}
+
 // `defined NAME` or `defined ( NAME )` from b->cursor on; the cursor is left
 // behind what was consumed.
 std::string defined_text(line_buffer* b) {
@@ -98,6 +150,8 @@ std::string special_text(macro* m, line_buffer* b) {
     case macro_date: return date_text();
     case macro_file: return file_text();
     case macro_time: return clock_text();
+    case macro_func: return function_name_text();
+    case macro_pragma: return pragma_operator_text(b);
     case macro_defined: return defined_text(b);
     default: diag_internal("invalid special hash type");
     }
@@ -113,6 +167,12 @@ void define_special_macros() {
                     {"__FILE__", macro_file}, {"__TIME__", macro_time}};
     for (const auto& s : specials)
         macro_lookup(s.name, int(std::strlen(s.name)), true)->macro_kind = s.kind;
+}
+
+void define_c99_macros() {
+    macro_lookup("__func__", 8, true)->macro_kind = macro_func;
+    macro_lookup("_Pragma", 7, true)->macro_kind = macro_pragma;
+    if (settings.c99_input) define_option("__STDC_VERSION__=199901L");
 }
 
 }  // namespace pass1

@@ -267,6 +267,11 @@ const message_entry message_catalogue[message_count] = {
     /* 255 */ {"statement is indented as if guarded by '%s'", msg_warning, sw_ind},
     /* 256 */ {"floating value converted to an integer may lose its value", msg_warning, sw_fti},
     /* 257 */ {"address of automatic '%s' stored in a longer-lived object", msg_warning, sw_esc},
+    // The input dialect.
+    /* 258 */ {"%s is C99, not C89", msg_warning, sw_c99},
+    /* 259 */ {"%s is C11: skipped", msg_warning, sw_none},
+    /* 260 */ {"universal character names are not supported", msg_error, sw_none},
+    /* 261 */ {"designator %ld is outside the array", msg_error, sw_none},
 };
 
 const message_entry& message_entry_of(msg m) {

@@ -267,6 +267,11 @@ enum class msg : int16_t {
     misleading_indentation = 255,                   // statement is indented as if guarded by '%s'
     floating_to_integer = 256,                      // floating value converted to an integer may lose its value
     local_address_escapes = 257,                    // address of automatic '%s' stored in a longer-lived object
+    // The input dialect.
+    c99_construct = 258,                            // %s is C99, not C89
+    c11_skipped = 259,                              // %s is C11: skipped
+    universal_character_name = 260,                 // universal character names are not supported
+    designator_outside_array = 261,                 // designator %ld is outside the array
 };
 
 }  // namespace pass1

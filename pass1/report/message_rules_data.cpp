@@ -760,6 +760,18 @@ const rule_row rule_rows[] = {
     {257, {bug, "The address of an automatic object is stored in a static or external object or through a pointer parameter, where it outlives the function.",
            "int *p;\nvoid f(void) { int x = 1; p = &x; }\n",
            "Store the address of a static object or of allocated memory, or let the caller supply the object.", "-wesc"}},
+    {258, {port, "A C99 construct appears in a file checked as C89; a C89 compiler rejects it.",
+           "int f(void) { int s = 0; s++; int t = s; return t; }\n",
+           "Write it in C89 (declarations at the head of a block), or check the file with -A99.", "-wc99"}},
+    {259, {port, "A C11 construct is read over and not checked.",
+           "_Static_assert(1, \"one\");\n",
+           "Keep C11 constructs out of code meant for older compilers.", "-A99"}},
+    {260, {port, "An identifier holds a universal character name (\\u or \\U), which the checker does not read.",
+           "int caf\\u00e9;\n",
+           "Spell the identifier in ASCII.", "-A99"}},
+    {261, {bug, "An array designator in an initializer lies outside the array's bounds.",
+           "int a[3] = { [5] = 1 };\n",
+           "Use an index below the array's size, or enlarge the array.", "-A99"}},
 };
 
 struct rule_index {

@@ -28,6 +28,8 @@ struct run_settings {
     int16_t body_length_limit = 120;      // -wlfb<n>
     int16_t sig_plus = 0;                 // -wsig+
     char typedef_style = 0;               // -wtys<c>
+    uint8_t c99_input = 0;                // -A99: the source is C99 (-A89, the default: C89)
+    uint8_t c99_reading = 0;              // C99 constructs are read: -A99, or -A89 with -wc99 (set once the options are read)
     // -S<n><name>; entries 11 and 12 have defaults.
     const char* type_names[13] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, nullptr, nullptr, nullptr, "void",  "P"};

@@ -37,6 +37,7 @@ constexpr warning_switch_table default_switches = {{
     {"fth", 0}, {"esw", 0}, {"sgn", 0}, {"neg", 0}, {"rng", 0}, {"fmt", 0}, {"scn", 0}, {"umc", 0}, {"ifu", 0},
     {"shw", 0}, {"sud", 0}, {"kra", 0}, {"bnd", 0}, {"sza", 0}, {"stl", 0}, {"chx", 0}, {"sem", 0},
     {"ind", 0}, {"fti", 0}, {"esc", 0},
+    {"c99", 0},
     {"", 0},
 }};
 

@@ -22,6 +22,7 @@ enum warning_switch_index {
     sw_asc, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad, sw_pow, sw_enr,
     sw_fth, sw_esw, sw_sgn, sw_neg, sw_rng, sw_fmt, sw_scn, sw_umc, sw_ifu,
     sw_shw, sw_sud, sw_kra, sw_bnd, sw_sza, sw_stl, sw_chx, sw_sem, sw_ind, sw_fti, sw_esc,
+    sw_c99,  // C99 constructs in a C89 run
     extended_switch_end,
     warning_switch_count = extended_switch_end,
     // -wall and -w-all set the classic 30 only: the warnings behind the
@@ -41,6 +42,9 @@ extern warning_switch_table warning_switches;
 inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
 // The switches -wext and -w-ext set: sw_asc up to extended_switch_end.
 inline bool is_extended_switch(int sw) { return sw >= sw_asc && sw < extended_switch_end; }
+// The extended checks that judge the parsed tree, which after an error may
+// be the parser's recovery: all but c99, whose findings are the text's.
+inline bool judges_the_tree(int sw) { return is_extended_switch(sw) && sw != sw_c99; }
 
 // The -w option text after its letter; prog is used in the message for an
 // unknown switch name (exit 169).  `all` sets the classic switches, `ext`

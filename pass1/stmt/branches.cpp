@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "pass1/decl/block_declarations.h"
 #include "pass1/decl/record_pools.h"
 #include "pass1/expr/conversions.h"
 #include "pass1/expr/expr_parser.h"
@@ -22,6 +23,7 @@
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 #include "pass1/stmt/control_flow.h"
 #include "pass1/stmt/indentation.h"
 #include "pass1/stmt/statements.h"
@@ -355,7 +357,10 @@ node* for_statement() {
     static const int ends[3] = {tk_semi, tk_semi, tk_rparen};
     static const char end_chars[3] = {';', ';', ')'};
     node* part[3] = {nullptr, nullptr, nullptr};
-    for (int i = 0; i < 3; i++) {
+    for_scope scope;
+    node* init_head = nullptr;
+    node* init_tail = nullptr;
+    for (int i = settings.c99_reading && for_declaration(scope, &init_head, &init_tail) ? 1 : 0; i < 3; i++) {
         t = peek_token();
         if (t == ends[i]) {
             get_token();
@@ -394,8 +399,13 @@ node* for_statement() {
     loop_body_end(indent, "for");
     set_loop_exit(c);
     restore_context(saved);
+    if (scope.open) close_for_scope(scope);
     node* step = make_stmt(st_for, part[2]);
-    return make_stmt(st_for, part[0], part[1], step);
+    node* loop = make_stmt(st_for, part[0], part[1], step);
+    if (!init_head) return loop;
+    // The declaration's initializations run in front of the loop.
+    init_tail->next = loop;
+    return init_head;
 }
 
 // switch ( expression ) statement

@@ -14,6 +14,7 @@
 
 #include <unordered_set>
 
+#include "pass1/decl/block_declarations.h"
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/scope_checks.h"
@@ -28,6 +29,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/report/nesting_limit.h"
+#include "pass1/report/settings.h"
 #include "pass1/stmt/branches.h"
 #include "pass1/stmt/control_flow.h"
 #include "pass1/stmt/indentation.h"
@@ -437,6 +439,7 @@ node* compound_statement() {
             report_as(msg_error, msg::missing_brace);
             break;
         }
+        if (settings.c99_reading && late_declaration(&head, &tail)) continue;
         append_chain(head, tail, parse_stmt());
     }
     if (syms.scope_level == 1) {

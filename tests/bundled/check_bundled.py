@@ -85,6 +85,8 @@ def sources(src, work):
     shutil.copy(os.path.join(src, "tests", "bundled", "uses.c"), work)
     for m in MODELS + ["NDEBUG"]:
         cases.append(("all.c", ["-D" + m] if m else []))
+    # A C99 reading: the headers' C99 parts (gcc gets -std=c99 for -A99).
+    cases += [("all.c", ["-A99"]), ("all.c", ["-A99", "-D__WATCOMC__=1290"])]
     for m in MODELS:
         cases.append(("uses.c", ["-D" + m] if m else []))
     for _, defines in families(src)[1:]:
@@ -131,7 +133,7 @@ def check_gcc(build, src):
              "-I", os.path.join(src, "library", "include")] + ["-D%s=" % k for k in DOS_KEYWORDS]
     with tempfile.TemporaryDirectory() as work:
         for name, defines in sources(src, work):
-            extra = list(defines)
+            extra = ["-std=c99" if d == "-A99" else d for d in defines]
             # Declarations alone must not even warn; the macro uses may (a
             # 16-bit far pointer cast is not a 64-bit one).
             strict = ["-Wall", "-Wextra", "-Werror"] if name != "uses.c" else []

@@ -81,7 +81,7 @@ C89 = {
               + functions("clock difftime mktime time asctime ctime gmtime localtime strftime"),
 }
 for h in ("alloc.h", "bios.h", "conio.h", "dir.h", "direct.h", "dos.h", "fcntl.h", "i86.h", "io.h",
-          "malloc.h", "mem.h", "memory.h", "process.h", "share.h", "stdbool.h", "stdint.h",
+          "malloc.h", "mem.h", "memory.h", "process.h", "share.h", "stdbool.h", "stdint.h", "inttypes.h", "wchar.h",
           "sys/stat.h", "sys/types.h"):
     C89[h] = []
 

@@ -387,7 +387,7 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
         EXPECT_FALSE(warn_on(i)) << warning_switches[i].name;
     }
     EXPECT_EQ(names, "ascprcidnshcovfnarfadpowenr" "fthesw" "sgnnegrng" "fmtscn" "umcifu"
-                     "shwsudkrabndszastlchxsemindftiesc");
+                     "shwsudkrabndszastlchxsemindftiesc" "c99");
 }
 
 TEST(Catalogue, KindsAndTexts) {
