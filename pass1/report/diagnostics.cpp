@@ -366,7 +366,7 @@ void report_va(int line_number, message_kind kind, int sw, msg m, va_list args) 
         return;
     }
     if (sw >= 0 && !warn_on(sw)) return;
-    if (is_extended_switch(sw) && diag.error_count > 0) return;
+    if ((is_extended_switch(sw) || is_flow_switch(sw)) && diag.error_count > 0) return;
     warning_va(line_number, text, args);
 }
 

@@ -246,6 +246,26 @@ const message_entry message_catalogue[message_count] = {
     /* 234 */ {"%s: constant argument out of domain", msg_warning, sw_pow},
     /* 235 */ {"%s: constant arguments overflow 'double'", msg_warning, sw_pow},
     /* 236 */ {"constant %ld is not a value of 'enum %s'", msg_warning, sw_enr},
+    // The path checks.
+    /* 237 */ {"'%s' may be used before it is set (not set on the path through line %d)", msg_warning, sw_upt},
+    /* 238 */ {"'%s' may be null here (see line %d)", msg_warning, sw_nlp},
+    /* 239 */ {"'%s' is null here", msg_warning, sw_nlp},
+    /* 240 */ {"'%s' may be null: the allocation at line %d is not tested", msg_warning, sw_nlp},
+    /* 241 */ {"'%s' is used after it was freed at line %d", msg_warning, sw_uaf},
+    /* 242 */ {"'%s' is freed twice (first at line %d)", msg_warning, sw_uaf},
+    /* 243 */ {"memory that is not from the heap is freed", msg_warning, sw_uaf},
+    /* 244 */ {"memory allocated at line %d is lost when '%s' is overwritten", msg_warning, sw_lek},
+    /* 245 */ {"memory allocated at line %d is not freed on this path", msg_warning, sw_lek},
+    /* 246 */ {"loop reaches '%s[%ld]', one past the end", msg_warning, sw_obo},
+    /* 247 */ {"index %ld is outside '%s' of %ld elements", msg_warning, sw_idx},
+    /* 248 */ {"byte %ld is outside the %ld bytes allocated at line %d", msg_warning, sw_idx},
+    /* 249 */ {"%ld bytes written where %ld fit", msg_warning, sw_idx},
+    /* 250 */ {"the result %ld does not fit in '%s'", msg_warning, sw_ovv},
+    /* 251 */ {"value %ld of '%s' does not fit in '%s'", msg_warning, sw_ovv},
+    /* 252 */ {"shift by %ld is out of range here", msg_warning, sw_shv},
+    /* 253 */ {"division by zero: the divisor is 0 here", msg_warning, sw_dvz},
+    /* 254 */ {"condition is always true here", msg_warning, sw_cnd},
+    /* 255 */ {"condition is always false here", msg_warning, sw_cnd},
 };
 
 const message_entry& message_entry_of(msg m) {

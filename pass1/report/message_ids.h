@@ -246,6 +246,26 @@ enum class msg : int16_t {
     math_domain = 234,                              // %s: constant argument out of domain
     math_overflow = 235,                            // %s: constant arguments overflow 'double'
     constant_not_enumerator = 236,                  // constant %ld is not a value of 'enum %s'
+    // The path checks.
+    flow_unset_on_path = 237,                       // '%s' may be used before it is set (not set on the path through line %d)
+    flow_maybe_null_dereference = 238,              // '%s' may be null here (see line %d)
+    flow_null_dereference = 239,                    // '%s' is null here
+    flow_unchecked_allocation = 240,                // '%s' may be null: the allocation at line %d is not tested
+    flow_use_after_free = 241,                      // '%s' is used after it was freed at line %d
+    flow_double_free = 242,                         // '%s' is freed twice (first at line %d)
+    flow_free_not_heap = 243,                       // memory that is not from the heap is freed
+    flow_leak_overwritten = 244,                    // memory allocated at line %d is lost when '%s' is overwritten
+    flow_leak_on_exit = 245,                        // memory allocated at line %d is not freed on this path
+    flow_loop_past_end = 246,                       // loop reaches '%s[%ld]', one past the end
+    flow_index_outside = 247,                       // index %ld is outside '%s' of %ld elements
+    flow_heap_outside = 248,                        // byte %ld is outside the %ld bytes allocated at line %d
+    flow_length_outside = 249,                      // %ld bytes written where %ld fit
+    flow_overflow = 250,                            // the result %ld does not fit in '%s'
+    flow_narrowing = 251,                           // value %ld of '%s' does not fit in '%s'
+    flow_shift_out_of_range = 252,                  // shift by %ld is out of range here
+    flow_division_by_zero = 253,                    // division by zero: the divisor is 0 here
+    flow_condition_always_true = 254,               // condition is always true here
+    flow_condition_always_false = 255,              // condition is always false here
 };
 
 }  // namespace pass1

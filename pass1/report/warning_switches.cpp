@@ -34,6 +34,9 @@ constexpr warning_switch_table default_switches = {{
     {"ucm", 1}, {"zdi", 1}, {"lbl", 1}, {"adr", 1}, {"cas", 1},
     // The extended checks, off by default.
     {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0}, {"pow", 0}, {"enr", 0},
+    // The path checks, off by default.
+    {"upt", 0}, {"nlp", 0}, {"uaf", 0}, {"lek", 0}, {"obo", 0}, {"idx", 0}, {"ovv", 0}, {"shv", 0},
+    {"dvz", 0}, {"cnd", 0},
     {"", 0},
 }};
 
@@ -61,6 +64,12 @@ void switch_extras(int sw, const char* rest) {
 
 warning_switch_table warning_switches;
 
+bool any_flow_switch_on() {
+    for (int i = extended_switch_end; i < path_switch_end; i++)
+        if (warning_switches[i].enabled) return true;
+    return false;
+}
+
 void reset_warning_switches() { warning_switches = default_switches; }
 
 void warning_option(const char* text, const char* prog) {
@@ -80,6 +89,10 @@ void warning_option(const char* text, const char* prog) {
     }
     if (strcasecmp(text, "ext") == 0) {
         for (int i = sw_asc; i < extended_switch_end; i++) warning_switches[i].enabled = on;
+        return;
+    }
+    if (strcasecmp(text, "flo") == 0) {
+        for (int i = extended_switch_end; i < path_switch_end; i++) warning_switches[i].enabled = on;
         return;
     }
     int sw = find_switch(text);

@@ -21,7 +21,10 @@ enum warning_switch_index {
     // The extended checks (-wext): the first of them, then the rest in order.
     sw_asc, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad, sw_pow, sw_enr,
     extended_switch_end,
-    warning_switch_count = extended_switch_end,
+    // The path checks (-wflo).
+    sw_upt = extended_switch_end, sw_nlp, sw_uaf, sw_lek, sw_obo, sw_idx, sw_ovv, sw_shv, sw_dvz, sw_cnd,
+    path_switch_end,
+    warning_switch_count = path_switch_end,
     // -wall and -w-all set the classic 30 only: the warnings behind the
     // later switches are counted under -w-all as they always were.
     classic_switch_count = sw_lib + 1,
@@ -39,10 +42,13 @@ extern warning_switch_table warning_switches;
 inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
 // The switches -wext and -w-ext set: sw_asc up to extended_switch_end.
 inline bool is_extended_switch(int sw) { return sw >= sw_asc && sw < extended_switch_end; }
+// The switches of the path checks, which -wflo and -w-flo set.
+inline bool is_flow_switch(int sw) { return sw >= extended_switch_end && sw < path_switch_end; }
+bool any_flow_switch_on();
 
 // The -w option text after its letter; prog is used in the message for an
 // unknown switch name (exit 169).  `all` sets the classic switches, `ext`
-// the extended ones.
+// the extended ones, `flo` the path checks.
 void warning_option(const char* text, const char* prog);
 
 void reset_warning_switches();  // the switch defaults

@@ -21,7 +21,7 @@ import re
 import sys
 
 SOURCE_DIRS = ["common", "pass1", "pass2", "msgfilter", "nerak"]
-PASS1_LAYERS = ["report", "preproc", "decl", "expr", "stmt", "driver"]
+PASS1_LAYERS = ["report", "preproc", "decl", "expr", "flow", "stmt", "driver"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

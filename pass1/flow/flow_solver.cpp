@@ -1,0 +1,121 @@
+// The solver.  Blocks are numbered in the order the text made them, which
+// puts a block before the blocks it leads to except along the edges back
+// to a loop's head; a worklist in that order takes each block's facts on
+// entry, walks its items and hands what comes out along each edge, refined
+// by the edge's condition, to the block it leads to.  A block met more than
+// twice widens what it receives, so loops settle; past a bound on the work
+// the function is given up silently.  Then one more walk over every block
+// reached reports, from the facts at the fixed point.
+#include "pass1/flow/flow_solver.h"
+
+#include <set>
+
+#include "pass1/flow/flow_eval.h"
+#include "pass1/flow/flow_reports.h"
+#include "pass1/flow/flow_state.h"
+#include "pass1/preproc/lexer.h"
+
+namespace pass1 {
+
+namespace {
+
+constexpr int widen_after = 2;
+constexpr int64_t steps_per_block = 40;
+
+// The loop depth of each block: how many loop bodies hold it, counted
+// from the edges that go back to an earlier block.
+std::vector<int> loop_depths() {
+    std::vector<int> depth(flow.blocks.size(), 0);
+    for (size_t b = 0; b < flow.blocks.size(); b++)
+        for (const flow_edge& e : flow.blocks[b].out)
+            if (size_t(e.to) <= b)
+                for (size_t i = size_t(e.to); i <= b; i++) depth[i]++;
+    return depth;
+}
+
+// The facts after block b's items.
+void walk_items(size_t b, flow_facts& st, int end_line) {
+    for (const flow_item& it : flow.blocks[b].items) {
+        if (!st.reached) return;
+        switch (it.kind) {
+        case fi_declare:
+            declare_var(it.expr, st);
+            break;
+        case fi_eval:
+            eval_expr(it.expr, st);
+            break;
+        case fi_return: {
+            flow_value v = eval_expr(it.expr, st);
+            if (v.origin == fo_heap && v.object >= 0 && size_t(v.object) < st.heap.size())
+                st.heap[size_t(v.object)].state = fb_escaped;
+            exit_leaks(it.line > 0 ? it.line : end_line, st);
+            st.reached = false;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (st.reached && flow.blocks[b].out.empty()) exit_leaks(end_line, st);
+}
+
+flow_facts along(const flow_edge& e, const flow_facts& out) {
+    flow_facts st = out;
+    if (e.kind == fe_true || e.kind == fe_false) {
+        refine(e.cond, e.kind == fe_true, e.line, st);
+        st.branch = e.line;
+    } else if (e.kind == fe_case) {
+        refine_case(e.cond, e.value, st);
+    }
+    return st;
+}
+
+}  // namespace
+
+void run_flow_checks() {
+    size_t n = flow.blocks.size();
+    if (n == 0) return;
+    int end_line = lexer.token_line;
+    std::vector<flow_facts> in(n);
+    std::vector<int> visits(n, 0);
+    in[0] = entry_facts();
+    std::set<size_t> work{0};
+    int64_t budget = int64_t(n) * steps_per_block + 1000;
+    flow_eval = flow_eval_context{};
+    while (!work.empty()) {
+        if (--budget < 0) return;
+        size_t b = *work.begin();
+        work.erase(work.begin());
+        flow_facts st = in[b];
+        walk_items(b, st, end_line);
+        if (!st.reached) continue;
+        for (const flow_edge& e : flow.blocks[b].out) {
+            flow_facts next = along(e, st);
+            if (!next.reached) continue;
+            size_t to = size_t(e.to);
+            bool widen = ++visits[to] > widen_after && to <= b;
+            if (join_facts(in[to], next, widen)) work.insert(to);
+        }
+    }
+    std::vector<int> depth = loop_depths();
+    start_flow_reports();
+    flow_eval.reporting = true;
+    for (size_t b = 0; b < n; b++) {
+        if (!in[b].reached) continue;
+        flow_eval.loop_depth = depth[b];
+        flow_facts st = in[b];
+        walk_items(b, st, end_line);
+        if (!st.reached) continue;
+        // A condition the facts decide, tested once per condition.
+        for (const flow_edge& e : flow.blocks[b].out) {
+            if (e.kind != fe_true) continue;
+            int d = decided(e.cond, st);
+            if (d >= 0) report_decided_condition(e.line, d == 1);
+            break;
+        }
+    }
+    flow_eval = flow_eval_context{};
+    end_flow_reports();
+}
+
+}  // namespace pass1
