@@ -25,6 +25,14 @@ void apply_warning_flag(rule_selection& sel, const std::string& flag) {
         if (!on) sel.pass1_silent = true;
         return;
     }
+    if (strcasecmp(t, "flo") == 0) {
+        // The path checks' group, as pass1 reads it.
+        for (int i = pass1::extended_switch_end; i < pass1::path_switch_end; i++) {
+            sel.switch_on[size_t(i)] = on;
+            sel.named_on[size_t(i)] = on;
+        }
+        return;
+    }
     for (int i = 0; i < pass1::warning_switch_count; i++) {
         if (strncasecmp(t, pass1::warning_switches[size_t(i)].name, 3) != 0) continue;
         sel.switch_on[size_t(i)] = on;

@@ -51,9 +51,16 @@ const char* int_type_name(int size, bool uns) {
     return uns ? "unsigned long" : "long";
 }
 
-bool is_constant_expr(int x) {
-    while (x >= 0 && ex(x).op >= op_conv_first && ex(x).op <= op_conv_last) x = ex(x).a;
-    return x >= 0 && (ex(x).op == op_icon || ex(x).op == op_lcon);
+// An expression of constants alone, which the folding checks see.
+bool is_constant_expr(int x, int depth = 0) {
+    if (x < 0 || depth > 64) return false;
+    const flow_expr& e = ex(x);
+    if (e.op == op_icon || e.op == op_lcon) return true;
+    bool unary = e.op == op_neg || e.op == op_compl || e.op == op_not ||
+                 (e.op >= op_conv_first && e.op <= op_conv_last);
+    if (unary) return is_constant_expr(e.a, depth + 1);
+    bool binary = (e.op >= op_add && e.op <= op_xor) || (e.op >= op_eq && e.op <= op_ugt);
+    return binary && is_constant_expr(e.a, depth + 1) && is_constant_expr(e.b, depth + 1);
 }
 
 // The tracked variable an expression names, looked through conversions.
@@ -274,7 +281,7 @@ flow_value read_var(const flow_expr& e, flow_facts& st) {
     if (var.elements > 0) return unknown_of(e);
     flow_fact& f = st.vars[size_t(v)];
     if (f.set != fs_set && var.kind != fv_other) {
-        if (flow_eval.reporting && f.set == fs_maybe && !e.text_unset && f.via > 0)
+        if (flow_eval.reporting && f.set == fs_maybe && !f.guarded && !e.text_unset && f.via > 0)
             report_unset_on_path(e.line, var.name.c_str(), f.via);
         f.set = fs_set;
     }
@@ -292,6 +299,7 @@ flow_value eval_call(const flow_expr& e, flow_facts& st) {
         int ax = flow.args[size_t(e.value) + size_t(i)];
         args.push_back(ax >= 0 ? eval_expr(ax, st) : flow_value{});
     }
+    if (e.no_return) st.reached = false;
     const flow_library_entry* lib = flow_library_function(e.callee);
     int role = lib ? int(lib->role) : int(fl_unknown);
     flow_value r = unknown_of(e);
@@ -377,9 +385,16 @@ flow_value eval_call(const flow_expr& e, flow_facts& st) {
     return r;
 }
 
+// An assignment's target, looked through the conversions the parser puts
+// around a narrow operand.
+int target_of(int x) {
+    while (x >= 0 && ex(x).op >= op_conv_first && ex(x).op <= op_conv_last && ex(x).a >= 0) x = ex(x).a;
+    return x;
+}
+
 flow_value eval_assign(const flow_expr& e, flow_facts& st) {
     int op = e.op;
-    const flow_expr& left = ex(e.a);
+    const flow_expr& left = ex(target_of(e.a));
     bool named = (left.op == op_name || left.op == op_reg_name || left.op == op_released_name) &&
                  left.var >= 0 && !flow.vars[size_t(left.var)].dropped &&
                  flow.vars[size_t(left.var)].elements < 0;
@@ -410,7 +425,7 @@ flow_value eval_assign(const flow_expr& e, flow_facts& st) {
 }
 
 flow_value eval_incdec(const flow_expr& e, flow_facts& st) {
-    const flow_expr& o = ex(e.a);
+    const flow_expr& o = ex(target_of(e.a));
     bool named = (o.op == op_name || o.op == op_reg_name || o.op == op_released_name) && o.var >= 0 &&
                  !flow.vars[size_t(o.var)].dropped && flow.vars[size_t(o.var)].elements < 0;
     flow_value cur = named ? read_var(o, st) : eval_expr(e.a, st);
@@ -457,7 +472,7 @@ flow_value convert(const flow_expr& e, flow_value v, int from) {
             // A value that fits neither the signed nor the unsigned form of
             // the narrower type loses bits.
             int64_t slo = range_low(e.size, false), uhi = range_high(e.size, true);
-            if ((v.lo < slo || v.lo > uhi) && e.size < src.size && flow_eval.reporting && !is_constant_expr(from))
+            if ((v.lo < slo || v.lo > uhi) && e.size < src.size && flow_eval.reporting && named_var(from) >= 0)
                 report_narrowing(e.line, v.lo, var_name(named_var(from)), int_type_name(e.size, e.is_unsigned));
             uint64_t span = uint64_t(hi - lo) + 1;
             return exact(lo + int64_t(uint64_t(v.lo - lo) % span));
@@ -468,6 +483,21 @@ flow_value convert(const flow_expr& e, flow_value v, int from) {
 }
 
 void join_into(flow_facts& into, const flow_facts& from) { join_facts(into, from, false); }
+
+// A test inside a value (x = !p || n == 0, p ? strlen(p) : 0) says nothing
+// of the path after it: a pointer it made "maybe null" gets back what it
+// was before.
+void keep_null_facts(flow_facts& st, const flow_facts& before) {
+    if (!before.reached) return;
+    for (size_t i = 0; i < st.vars.size(); i++) {
+        flow_value& v = st.vars[i].value;
+        const flow_value& b = before.vars[i].value;
+        if (v.null == fn_maybe && b.null != fn_maybe) {
+            v.null = b.null;
+            v.null_line = b.null_line;
+        }
+    }
+}
 
 }  // namespace
 
@@ -527,6 +557,7 @@ flow_value eval_expr(int x, flow_facts& st) {
     case op_andand:
     case op_oror: {
         eval_expr(e.a, st);
+        flow_facts before = st;
         if (flow_eval.reporting) {
             int d = decided(e.a, st);
             if (d >= 0) report_decided_condition(ex(e.a).line, d == 1);
@@ -540,12 +571,14 @@ flow_value eval_expr(int x, flow_facts& st) {
         }
         eval_expr(e.b, st);
         join_into(st, other);
+        keep_null_facts(st, before);
         flow_value r = exact(0);
         r.hi = 1;
         return r;
     }
     case op_question: {
         eval_expr(e.a, st);
+        flow_facts before = st;
         flow_facts other = st;
         refine(e.a, true, e.line, st);
         refine(e.a, false, e.line, other);
@@ -553,6 +586,7 @@ flow_value eval_expr(int x, flow_facts& st) {
         flow_value b = eval_expr(e.c, other);
         bool st_reached = st.reached;
         join_into(st, other);
+        keep_null_facts(st, before);
         if (!st_reached) return b;
         if (!other.reached) return a;
         flow_value r = unknown_of(e);
@@ -842,6 +876,7 @@ int decide(int op, const flow_value& a, const flow_value& b);
 int decided(int cond, const flow_facts& st) {
     if (cond < 0) return -1;
     const flow_expr& e = ex(cond);
+    if (e.from_macro) return -1;
     if (e.op < op_eq || e.op > op_ugt) return -1;
     int lv = named_var(e.a);
     if (lv < 0 || ex(e.a).op == op_assign || flow.vars[size_t(lv)].kind != fv_int) return -1;

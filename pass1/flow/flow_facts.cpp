@@ -80,6 +80,7 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
         return true;
     }
     bool changed = false;
+    int32_t into_branch = into.branch;
     if (from.branch > into.branch) into.branch = from.branch;
     for (size_t i = 0; i < into.vars.size() && i < from.vars.size(); i++) {
         flow_fact& a = into.vars[i];
@@ -87,9 +88,13 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
         if (a.set != b.set) {
             uint8_t before = a.set;
             if (a.set == fs_set) a.via = b.set == fs_maybe ? b.via : from.branch;
-            else if (a.set == fs_unset) a.via = b.set == fs_maybe ? b.via : into.branch;
+            else if (a.set == fs_unset) a.via = b.set == fs_maybe ? b.via : into_branch;
             a.set = fs_maybe;
+            a.guarded = a.guarded || b.guarded;
             changed = changed || before != fs_maybe;
+        } else if (a.set == fs_maybe && b.guarded && !a.guarded) {
+            a.guarded = true;
+            changed = true;
         }
         changed = join_value(a.value, b.value, flow.vars[i], widen) || changed;
     }

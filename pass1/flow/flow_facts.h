@@ -40,6 +40,7 @@ enum flow_set : uint8_t { fs_unset, fs_set, fs_maybe };
 struct flow_fact {
     uint8_t set = fs_set;
     int32_t via = 0;          // fs_maybe: the branch of the path that leaves it unset
+    bool guarded = false;     // fs_maybe: a test came between: it may be what decides
     flow_value value;
 };
 

@@ -16,6 +16,8 @@
 #include "pass1/flow/flow_solver.h"
 #include "pass1/flow/flow_state.h"
 #include "pass1/preproc/directives.h"
+#include "pass1/preproc/line_processing.h"
+#include "pass1/preproc/source_input.h"
 #include "pass1/report/warning_switches.h"
 
 namespace pass1 {
@@ -166,6 +168,7 @@ int translate_call(const node* n, flow_expr& e, int depth) {
     flow.args.insert(flow.args.end(), ids.begin(), ids.end());
     const flow_library_entry* lib = flow_library_function(e.callee);
     if (lib && lib->role == fl_setjmp) flow.given_up = true;
+    if (e.callee && !flow_unit.no_return.empty() && flow_unit.no_return.count(e.callee)) e.no_return = true;
     if (lib && (lib->role == fl_alloc || lib->role == fl_calloc || lib->role == fl_realloc ||
                 lib->role == fl_dup))
         e.site = flow.heap_sites++;
@@ -247,7 +250,12 @@ int translate(const node* n, int depth) {
 
 int translate_root(const node* n) {
     if (!flow.active || flow.given_up) return -1;
-    return translate(n, 0);
+    size_t first = flow.exprs.size();
+    int x = translate(n, 0);
+    // A condition a macro wrote is no test anyone wrote at this place.
+    if (src.main_buffer.cursor && in_macro_expansion(src.main_buffer.cursor - 1))
+        for (size_t i = first; i < flow.exprs.size(); i++) flow.exprs[i].from_macro = true;
+    return x;
 }
 
 bool recording() { return flow.active && !flow.given_up; }

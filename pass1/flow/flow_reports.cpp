@@ -19,7 +19,7 @@ struct flow_report_state {
 flow_report_state reports;
 
 bool first_time(int line, msg m) {
-    if (!reports.on || line <= 0) return false;
+    if (!reports.on || line == 0) return false;
     return reports.done.insert({line, int(m)}).second;
 }
 
@@ -67,7 +67,9 @@ void report_leak_overwritten(int line, int alloc_line, const char* name) {
 }
 
 void report_leak_on_exit(int line, int alloc_line) {
-    if (first_time(line, msg::flow_leak_on_exit)) report_at(line, msg::flow_leak_on_exit, alloc_line);
+    // One report per allocation: its first way out.
+    if (first_time(-alloc_line, msg::flow_leak_on_exit) && first_time(line, msg::flow_leak_on_exit))
+        report_at(line, msg::flow_leak_on_exit, alloc_line);
 }
 
 void report_index_outside(int line, const char* name, int64_t index, int64_t elements, bool in_loop) {

@@ -10,6 +10,7 @@
 
 #include <set>
 
+#include "pass1/decl/function_def.h"
 #include "pass1/flow/flow_eval.h"
 #include "pass1/flow/flow_reports.h"
 #include "pass1/flow/flow_state.h"
@@ -33,6 +34,9 @@ std::vector<int> loop_depths() {
     return depth;
 }
 
+// A path left the function (a return, the end of the body).
+bool exit_seen = false;
+
 // The facts after block b's items.
 void walk_items(size_t b, flow_facts& st, int end_line) {
     for (const flow_item& it : flow.blocks[b].items) {
@@ -50,13 +54,17 @@ void walk_items(size_t b, flow_facts& st, int end_line) {
                 st.heap[size_t(v.object)].state = fb_escaped;
             exit_leaks(it.line > 0 ? it.line : end_line, st);
             st.reached = false;
+            exit_seen = true;
             break;
         }
         default:
             break;
         }
     }
-    if (st.reached && flow.blocks[b].out.empty()) exit_leaks(end_line, st);
+    if (st.reached && flow.blocks[b].out.empty()) {
+        exit_leaks(end_line, st);
+        exit_seen = true;
+    }
 }
 
 flow_facts along(const flow_edge& e, const flow_facts& out) {
@@ -67,12 +75,19 @@ flow_facts along(const flow_edge& e, const flow_facts& out) {
     } else if (e.kind == fe_case) {
         refine_case(e.cond, e.value, st);
     }
+    // A variable set on some paths and read past a later test may be set
+    // exactly where that test lets the read happen: a flag set with it.
+    if (e.kind != fe_plain)
+        for (flow_fact& f : st.vars)
+            if (f.set == fs_maybe) f.guarded = true;
     return st;
 }
 
 }  // namespace
 
+void flow_debug_dump();
 void run_flow_checks() {
+    flow_debug_dump();
     size_t n = flow.blocks.size();
     if (n == 0) return;
     int end_line = lexer.token_line;
@@ -82,6 +97,7 @@ void run_flow_checks() {
     std::set<size_t> work{0};
     int64_t budget = int64_t(n) * steps_per_block + 1000;
     flow_eval = flow_eval_context{};
+    exit_seen = false;
     while (!work.empty()) {
         if (--budget < 0) return;
         size_t b = *work.begin();
@@ -96,6 +112,10 @@ void run_flow_checks() {
             bool widen = ++visits[to] > widen_after && to <= b;
             if (join_facts(in[to], next, widen)) work.insert(to);
         }
+    }
+    if (!exit_seen) {
+        const char* name = current_function_name();
+        if (name && *name) flow_unit.no_return.insert(name);
     }
     std::vector<int> depth = loop_depths();
     start_flow_reports();
@@ -119,3 +139,20 @@ void run_flow_checks() {
 }
 
 }  // namespace pass1
+#include <cstdio>
+#include <cstdlib>
+namespace pass1 {
+void flow_debug_dump() {
+    if (!std::getenv("FLOW_DEBUG")) return;
+    for (size_t i = 0; i < flow.exprs.size(); i++) {
+        const flow_expr& e = flow.exprs[i];
+        std::fprintf(stderr, "e%zu op=%d kind=%d size=%d uns=%d var=%d a=%d b=%d c=%d val=%lld line=%d\n", i, e.op, e.kind, e.size, e.is_unsigned, e.var, e.a, e.b, e.c, (long long)e.value, e.line);
+    }
+    for (size_t b = 0; b < flow.blocks.size(); b++) {
+        std::fprintf(stderr, "B%zu:", b);
+        for (auto& it : flow.blocks[b].items) std::fprintf(stderr, " [%d e%d]", it.kind, it.expr);
+        for (auto& e : flow.blocks[b].out) std::fprintf(stderr, " ->B%d(k%d c%d)", e.to, e.kind, e.cond);
+        std::fprintf(stderr, "\n");
+    }
+}
+}

@@ -4,7 +4,13 @@
 namespace pass1 {
 
 flow_function_state flow;
+flow_unit_state flow_unit;
 
 void reset_flow_state() { flow = flow_function_state{}; }
+
+void reset_flow() {
+    reset_flow_state();
+    flow_unit = flow_unit_state{};
+}
 
 }  // namespace pass1

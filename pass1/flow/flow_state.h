@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pass1 {
@@ -47,7 +48,9 @@ struct flow_expr {
     int32_t count = 0;          // call: arguments; string literal: its size
     int32_t site = -1;          // call of an allocator: its heap block number
     bool text_unset = false;    // name leaf read that the text-order check reports
+    bool from_macro = false;    // read out of a macro expansion
     const char* callee = nullptr;  // call: the function's name (string pool)
+    bool no_return = false;     // call of a function of this file that never returns
 };
 
 enum flow_item_kind : uint8_t { fi_eval, fi_declare, fi_return };
@@ -107,6 +110,15 @@ struct flow_function_state {
 };
 extern flow_function_state flow;
 
-void reset_flow_state();
+// What the path checks keep across the functions of a file: the names of
+// the functions defined so far that never return (their every path ends in
+// exit or the like), so that a call of one ends its path too.
+struct flow_unit_state {
+    std::unordered_set<std::string> no_return;
+};
+extern flow_unit_state flow_unit;
+
+void reset_flow_state();  // the function's part
+void reset_flow();        // all of it, for a new run
 
 }  // namespace pass1
