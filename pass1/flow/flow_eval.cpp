@@ -113,10 +113,14 @@ bool block_held_elsewhere(const flow_facts& st, int b, int except) {
 void write_var(int v, flow_value val, int line, flow_facts& st) {
     flow_fact& f = st.vars[size_t(v)];
     const flow_var& var = flow.vars[size_t(v)];
-    if (flow_eval.reporting && f.value.origin == fo_heap && heap_only_live(st, f.value.object) &&
-        f.value.null != fn_null && !block_held_elsewhere(st, f.value.object, v) &&
-        !(val.origin == fo_heap && val.object == f.value.object))
-        report_leak_overwritten(line, st.heap[size_t(f.value.object)].line, var_name(v));
+    if (f.value.origin == fo_heap && heap_only_live(st, f.value.object) && f.value.null != fn_null &&
+        !block_held_elsewhere(st, f.value.object, v) &&
+        !(val.origin == fo_heap && val.object == f.value.object)) {
+        if (flow_eval.reporting)
+            report_leak_overwritten(line, st.heap[size_t(f.value.object)].line, var_name(v));
+        // Lost: nothing more is said of it.
+        st.heap[size_t(f.value.object)].state = fb_escaped;
+    }
     if (var.kind == fv_int) val = fit(val, var.size, var.is_unsigned, false, line, false);
     val.var = -1;
     f.set = fs_set;
@@ -358,6 +362,8 @@ flow_value eval_call(const flow_expr& e, flow_facts& st) {
             length = args[size_t(lib->length)].lo;
         if (role == fl_copy && e.count >= 2) {
             int sx = flow.args[size_t(e.value) + 1];
+            while (sx >= 0 && (ex(sx).op == op_address || (ex(sx).op >= op_conv_first && ex(sx).op <= op_conv_last)))
+                sx = ex(sx).a;
             if (sx >= 0 && ex(sx).op == op_string && ex(sx).count > 0) length = ex(sx).count;
         }
         if (length > 0) {
@@ -399,6 +405,12 @@ flow_value eval_assign(const flow_expr& e, flow_facts& st) {
                  left.var >= 0 && !flow.vars[size_t(left.var)].dropped &&
                  flow.vars[size_t(left.var)].elements < 0;
     flow_value r = e.b >= 0 ? eval_expr(e.b, st) : unknown_of(e);
+    if (op == op_assign && left.kind == fv_pointer && e.b >= 0 && ex(e.b).kind == fv_int) {
+        // An integer put into a pointer: 0 is null, anything else unknown.
+        bool zero = is_exact(r) && r.lo == 0;
+        r = exact(0);
+        if (zero) r.null = fn_null;
+    }
     if (op != op_assign) {
         flow_value cur = named ? read_var(left, st) : eval_expr(e.a, st);
         int base = op - 30;
@@ -511,8 +523,11 @@ flow_value eval_expr(int x, flow_facts& st) {
         if (e.var >= 0) return read_var(e, st);
         return unknown_of(e);
     case op_icon:
-    case op_lcon:
-        return exact(e.value);
+    case op_lcon: {
+        flow_value v = exact(e.value);
+        if (e.kind == fv_pointer && e.value == 0) v.null = fn_null;
+        return v;
+    }
     case op_string: {
         flow_value v = exact(0);
         v.null = fn_nonnull;
@@ -528,6 +543,7 @@ flow_value eval_expr(int x, flow_facts& st) {
             return v;
         }
         if (e.a >= 0 && ex(e.a).op == op_indirect) return eval_expr(ex(e.a).a, st);
+        if (e.a >= 0 && ex(e.a).op == op_string) return eval_expr(e.a, st);
         if (e.a >= 0) eval_expr(e.a, st);
         flow_value v = exact(0);
         v.null = fn_nonnull;
@@ -799,8 +815,6 @@ void refine_pointer(int v, bool is_null, int32_t line, flow_facts& st) {
 }
 
 bool is_null_constant(int x) {
-    flow_value v;
-    flow_facts none;
     while (x >= 0 && ex(x).op >= op_conv_first && ex(x).op <= op_conv_last) x = ex(x).a;
     return x >= 0 && (ex(x).op == op_icon || ex(x).op == op_lcon) && ex(x).value == 0;
 }
@@ -919,14 +933,10 @@ int decide(int op, const flow_value& a, const flow_value& b) {
 void exit_leaks(int line, flow_facts& st) {
     if (!flow_eval.reporting || !st.reached) return;
     for (size_t b = 0; b < st.heap.size(); b++) {
-        if (st.heap[b].state != fb_live) continue;
-        // Held by a pointer that may be null on this path: no report.
-        bool doubtful = false;
-        for (const flow_fact& f : st.vars)
-            if (f.value.origin == fo_heap && f.value.object == int(b) && f.value.null != fn_nonnull &&
-                f.value.null != fn_unchecked)
-                doubtful = true;
-        if (!doubtful) report_leak_on_exit(line, st.heap[b].line);
+        // Allocated on some path to here (on the others it failed or was
+        // not made), and freed or handed on on none.
+        uint8_t s = st.heap[b].state;
+        if ((s & fb_live) && !(s & (fb_freed | fb_escaped))) report_leak_on_exit(line, st.heap[b].line);
     }
 }
 

@@ -23,8 +23,14 @@ namespace {
 
 uint8_t join_null(const flow_value& a, const flow_value& b, int32_t& line) {
     if (a.null == b.null) return a.null;
-    if (a.null == fn_unknown || b.null == fn_unknown) return fn_unknown;
     auto has = [&](uint8_t n) { return a.null == n || b.null == n; };
+    // Null on one path, by a test or an assignment, and anything on the
+    // other: maybe null.
+    if (has(fn_null) && !has(fn_maybe)) {
+        line = a.null == fn_null ? a.null_line : b.null_line;
+        return line ? fn_maybe : fn_unknown;
+    }
+    if (a.null == fn_unknown || b.null == fn_unknown) return fn_unknown;
     if (has(fn_maybe)) {
         line = a.null == fn_maybe ? a.null_line : b.null_line;
         return fn_maybe;

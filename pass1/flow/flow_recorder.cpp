@@ -18,6 +18,7 @@
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/source_input.h"
+#include "pass1/report/diagnostics.h"
 #include "pass1/report/warning_switches.h"
 
 namespace pass1 {
@@ -291,10 +292,12 @@ int cond_line(int c) { return c >= 0 ? flow.exprs[size_t(c)].line : 0; }
 void start_flow_function() {
     reset_flow_state();
     flow.active = any_flow_switch_on();
+    if (flow.active) diag.line_log = &flow.reported_lines;
 }
 
 void end_flow_function() {
     if (flow.active && !flow.given_up) run_flow_checks();
+    diag.line_log = nullptr;
     reset_flow_state();
 }
 
@@ -310,7 +313,11 @@ void flow_expression(node* e) {
     if (!recording() || !e) return;
     int x = translate_root(e);
     if (x >= 0) add_item(fi_eval, x, e->line);
-    if (pragmas.reachable == 0) flow.current = -1;  // a call that does not return
+    if (pragmas.reachable == 0 && flow.current >= 0) {
+        // A call that does not return.
+        flow.blocks[size_t(flow.current)].stops = true;
+        flow.current = -1;
+    }
 }
 
 void flow_condition(node* e) {
@@ -436,6 +443,7 @@ void flow_switch_begin() {
     o.c = here();
     o.b = new_block();
     o.cond = c;
+    o.line = cond_line(c);
     flow.open.push_back(o);
     flow.current = -1;
 }
@@ -445,7 +453,7 @@ void flow_case(int32_t value) {
     flow_open* o = innermost(false);
     if (!o || o->kind != fo_switch) return;
     int b = continue_in_new_block();
-    add_edge(o->c, b, fe_case, o->cond, 0, value);
+    add_edge(o->c, b, fe_case, o->cond, o->line, value);
     o->cases.push_back(value);
 }
 
@@ -454,7 +462,7 @@ void flow_default() {
     flow_open* o = innermost(false);
     if (!o || o->kind != fo_switch) return;
     int b = continue_in_new_block();
-    add_edge(o->c, b, fe_default, o->cond);
+    add_edge(o->c, b, fe_default, o->cond, o->line);
     o->has_default = true;
 }
 
@@ -462,7 +470,7 @@ void flow_switch_end() {
     if (!recording() || flow.open.empty() || flow.open.back().kind != fo_switch) return;
     flow_open o = flow.open.back();
     flow.open.pop_back();
-    if (!o.has_default) add_edge(o.c, o.b, fe_default, o.cond);
+    if (!o.has_default) add_edge(o.c, o.b, fe_default, o.cond, o.line);
     add_edge(flow.current, o.b);
     flow.current = o.b;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "pass1/flow/flow_state.h"
 #include "pass1/report/diagnostics.h"
 
 namespace pass1 {
@@ -15,11 +16,13 @@ namespace {
 struct flow_report_state {
     bool on = false;
     std::set<std::pair<int, int>> done;  // (line, message)
+    std::set<int32_t> taken;             // lines the other checks reported
 };
 flow_report_state reports;
 
 bool first_time(int line, msg m) {
     if (!reports.on || line == 0) return false;
+    if (line > 0 && reports.taken.count(line)) return false;
     return reports.done.insert({line, int(m)}).second;
 }
 
@@ -28,6 +31,7 @@ bool first_time(int line, msg m) {
 void start_flow_reports() {
     reports = flow_report_state{};
     reports.on = true;
+    reports.taken.insert(flow.reported_lines.begin(), flow.reported_lines.end());
 }
 
 void end_flow_reports() { reports = flow_report_state{}; }

@@ -61,7 +61,7 @@ void walk_items(size_t b, flow_facts& st, int end_line) {
             break;
         }
     }
-    if (st.reached && flow.blocks[b].out.empty()) {
+    if (st.reached && flow.blocks[b].out.empty() && !flow.blocks[b].stops) {
         exit_leaks(end_line, st);
         exit_seen = true;
     }
@@ -75,6 +75,7 @@ flow_facts along(const flow_edge& e, const flow_facts& out) {
     } else if (e.kind == fe_case) {
         refine_case(e.cond, e.value, st);
     }
+    if (e.kind == fe_case || e.kind == fe_default) st.branch = e.line;
     // A variable set on some paths and read past a later test may be set
     // exactly where that test lets the read happen: a flag set with it.
     if (e.kind != fe_plain)

@@ -76,6 +76,7 @@ struct flow_edge {
 struct flow_block {
     std::vector<flow_item> items;
     std::vector<flow_edge> out;
+    bool stops = false;   // ends in a call that does not return: no way out of the function
 };
 
 // An open construct of the builder.
@@ -107,6 +108,7 @@ struct flow_function_state {
     int32_t heap_sites = 0;
     int32_t for_parts[3] = {-1, -1, -1};
     int64_t work = 0;             // translation steps (a bound for huge bodies)
+    std::vector<int32_t> reported_lines;  // lines of the function's other diagnostics
 };
 extern flow_function_state flow;
 
