@@ -740,7 +740,7 @@ const rule_row rule_rows[] = {
            "int f(void)\n{\n    int x = 30000;\n    int y = 10000;\n    return x + y;\n}\n",
            "Compute in a wider type: (long)x + y.", "-wovv"}},
     {251, {bug, "A value known at this point does not fit in the narrower type it is converted to.",
-           "int f(void)\n{\n    long n = 70000L;\n    int i = n;\n    return i;\n}\n",
+           "int f(void)\n{\n    long n = 70000L;\n    int i = (int)n;\n    return i;\n}\n",
            "Keep the value in a type that holds it, or check its range first.", "-wovv"}},
     {252, {bug, "A shift count known at this point is negative or not less than the width of the value shifted.",
            "int f(int v)\n{\n    int n = 16;\n    return v << n;\n}\n",
