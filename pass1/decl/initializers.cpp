@@ -111,7 +111,7 @@ bool expression_element(init_context& c, symbol* s, const symbol* typed) {
     node* a = build_assignment(c, typed, e);
     if (!a) return true;
     if (automatic(c.code)) {
-        flow_expression(a);
+        flow_initialisation(a);
         simplify(a, 1);
         if (c.head && c.tail) {
             if (!*c.head) *c.head = a;

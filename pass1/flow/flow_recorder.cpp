@@ -320,6 +320,14 @@ void flow_expression(node* e) {
     }
 }
 
+void flow_initialisation(node* e) {
+    if (!recording() || !e) return;
+    int x = translate_root(e);
+    if (x < 0) return;
+    flow.exprs[size_t(x)].initialiser = true;
+    add_item(fi_eval, x, e->line);
+}
+
 void flow_condition(node* e) {
     if (!recording()) return;
     flow.pending_cond = e ? translate_root(e) : -1;

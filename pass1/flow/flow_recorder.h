@@ -18,7 +18,8 @@ void end_flow_function();
 void give_up_flow();                  // asm and the like: the function is not followed
 
 void flow_local(symbol* s);           // an automatic object declared in the body
-void flow_expression(node* e);        // an expression statement or an automatic initialisation
+void flow_expression(node* e);        // an expression statement
+void flow_initialisation(node* e);    // the assignment of an automatic object's initialiser
 void flow_condition(node* e);         // the condition of the statement being read
 
 void flow_if_then();                  // after the condition: the then branch begins

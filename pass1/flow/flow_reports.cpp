@@ -114,6 +114,10 @@ void report_division_by_zero(int line, const char* name) {
     if (first_time(line, msg::flow_division_by_zero)) report_at(line, msg::flow_division_by_zero, name);
 }
 
+void report_dead_store(int line, const char* name) {
+    if (first_time(line, msg::flow_dead_store)) report_at(line, msg::flow_dead_store, name);
+}
+
 void report_decided_condition(int line, bool always) {
     msg m = always ? msg::flow_condition_always_true : msg::flow_condition_always_false;
     if (first_time(line, m)) report_at(line, m);

@@ -25,5 +25,6 @@ void report_narrowing(int line, int64_t value, const char* name, const char* typ
 void report_shift_out_of_range(int line, int64_t count);
 void report_division_by_zero(int line, const char* name);
 void report_decided_condition(int line, bool always);
+void report_dead_store(int line, const char* name);
 
 }  // namespace pass1

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "pass1/decl/function_def.h"
+#include "pass1/flow/flow_dead_stores.h"
 #include "pass1/flow/flow_eval.h"
 #include "pass1/flow/flow_reports.h"
 #include "pass1/flow/flow_state.h"
@@ -136,6 +137,9 @@ void run_flow_checks() {
         }
     }
     flow_eval = flow_eval_context{};
+    std::vector<bool> reached(n);
+    for (size_t b = 0; b < n; b++) reached[b] = in[b].reached;
+    check_dead_stores(reached);
     end_flow_reports();
 }
 

@@ -49,6 +49,7 @@ struct flow_expr {
     int32_t site = -1;          // call of an allocator: its heap block number
     bool text_unset = false;    // name leaf read that the text-order check reports
     bool from_macro = false;    // read out of a macro expansion
+    bool initialiser = false;   // the assignment of a declaration's initialiser
     const char* callee = nullptr;  // call: the function's name (string pool)
     bool no_return = false;     // call of a function of this file that never returns
 };

@@ -266,6 +266,7 @@ const message_entry message_catalogue[message_count] = {
     /* 253 */ {"division by zero: the divisor is 0 here", msg_warning, sw_dvz},
     /* 254 */ {"condition is always true here", msg_warning, sw_cnd},
     /* 255 */ {"condition is always false here", msg_warning, sw_cnd},
+    /* 256 */ {"the value stored in '%s' here is never read", msg_warning, sw_dst},
 };
 
 const message_entry& message_entry_of(msg m) {

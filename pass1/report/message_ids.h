@@ -266,6 +266,7 @@ enum class msg : int16_t {
     flow_division_by_zero = 253,                    // division by zero: the divisor is 0 here
     flow_condition_always_true = 254,               // condition is always true here
     flow_condition_always_false = 255,              // condition is always false here
+    flow_dead_store = 256,                          // the value stored in '%s' here is never read
 };
 
 }  // namespace pass1

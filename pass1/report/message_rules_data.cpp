@@ -754,6 +754,9 @@ const rule_row rule_rows[] = {
     {255, {bug, "A condition is always false on every path that reaches it, so the code it guards never runs.",
            "int f(int x)\n{\n    if (x == 1 && x == 2)\n        return 1;\n    return 0;\n}\n",
            "Test what was meant: the two tests contradict each other.", "-wcnd"}},
+    {256, {bug, "A value computed into a local is overwritten or the function ends before any path reads it.",
+           "int g(int);\nint f(int a)\n{\n    int x;\n    x = g(a);\n    x = g(a + 1);\n    return x;\n}\n",
+           "Drop the store, or use the value where it was meant to be used.", "-wdst"}},
 };
 
 struct rule_index {

@@ -36,7 +36,7 @@ constexpr warning_switch_table default_switches = {{
     {"asc", 0}, {"prc", 0}, {"idn", 0}, {"shc", 0}, {"ovf", 0}, {"nar", 0}, {"fad", 0}, {"pow", 0}, {"enr", 0},
     // The path checks, off by default.
     {"upt", 0}, {"nlp", 0}, {"uaf", 0}, {"lek", 0}, {"obo", 0}, {"idx", 0}, {"ovv", 0}, {"shv", 0},
-    {"dvz", 0}, {"cnd", 0},
+    {"dvz", 0}, {"cnd", 0}, {"dst", 0},
     {"", 0},
 }};
 

@@ -22,7 +22,7 @@ enum warning_switch_index {
     sw_asc, sw_prc, sw_idn, sw_shc, sw_ovf, sw_nar, sw_fad, sw_pow, sw_enr,
     extended_switch_end,
     // The path checks (-wflo).
-    sw_upt = extended_switch_end, sw_nlp, sw_uaf, sw_lek, sw_obo, sw_idx, sw_ovv, sw_shv, sw_dvz, sw_cnd,
+    sw_upt = extended_switch_end, sw_nlp, sw_uaf, sw_lek, sw_obo, sw_idx, sw_ovv, sw_shv, sw_dvz, sw_cnd, sw_dst,
     path_switch_end,
     warning_switch_count = path_switch_end,
     // -wall and -w-all set the classic 30 only: the warnings behind the

@@ -392,7 +392,7 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
         names += warning_switches[i].name;
         EXPECT_FALSE(warn_on(i)) << warning_switches[i].name;
     }
-    EXPECT_EQ(names, "uptnlpuaflekoboidxovvshvdvzcnd");
+    EXPECT_EQ(names, "uptnlpuaflekoboidxovvshvdvzcnddst");
 }
 
 // The path checks: flo sets and clears them together, ext and all leave
