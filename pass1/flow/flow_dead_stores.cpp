@@ -12,6 +12,7 @@
 // alone) and not the variable itself.
 #include "pass1/flow/flow_dead_stores.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "pass1/flow/flow_reports.h"
@@ -131,34 +132,21 @@ void collect(int x, bool sure, std::vector<store_event>& out, int depth) {
     }
 }
 
-struct bitset {
-    std::vector<uint64_t> w;
-    explicit bitset(size_t n = 0) : w((n + 63) / 64, 0) {}
-    bool get(size_t i) const { return (w[i / 64] >> (i % 64)) & 1; }
-    void set(size_t i) { w[i / 64] |= uint64_t(1) << (i % 64); }
-    void clear(size_t i) { w[i / 64] &= ~(uint64_t(1) << (i % 64)); }
-    bool unite(const bitset& o) {
-        bool changed = false;
-        for (size_t i = 0; i < w.size(); i++) {
-            uint64_t n = w[i] | o.w[i];
-            changed = changed || n != w[i];
-            w[i] = n;
-        }
-        return changed;
-    }
-};
-
-// Live before the events, from live after them; reports with `report`.
-void transfer(const std::vector<store_event>& ev, bitset& live, bool report) {
-    for (size_t i = ev.size(); i-- > 0;) {
+// Live before the events, from live after them; with `read_somewhere`,
+// reports the stores of variables read somewhere that nothing reads.
+void transfer(const std::vector<store_event>& ev, size_t from, size_t to, std::vector<uint64_t>& live,
+              const std::vector<bool>* read_somewhere) {
+    for (size_t i = to; i-- > from;) {
         const store_event& e = ev[i];
+        size_t w = size_t(e.var) / 64;
+        uint64_t bit = uint64_t(1) << (size_t(e.var) % 64);
         if (!e.write) {
-            live.set(size_t(e.var));
+            live[w] |= bit;
             continue;
         }
-        if (report && e.reportable && !live.get(size_t(e.var)))
+        if (read_somewhere && e.reportable && (*read_somewhere)[size_t(e.var)] && !(live[w] & bit))
             report_dead_store(e.line, flow.vars[size_t(e.var)].name.c_str());
-        if (e.kills) live.clear(size_t(e.var));
+        if (e.kills) live[w] &= ~bit;
     }
 }
 
@@ -167,38 +155,45 @@ void transfer(const std::vector<store_event>& ev, bitset& live, bool report) {
 void check_dead_stores(const std::vector<bool>& reached) {
     size_t n = flow.blocks.size(), nv = flow.vars.size();
     if (n == 0 || nv == 0 || n * nv > cell_limit) return;
-    std::vector<std::vector<store_event>> events(n);
+    // The events of all blocks in one list; block b's from first[b].
+    std::vector<store_event> events;
+    std::vector<size_t> first(n + 1, 0);
     std::vector<bool> read_somewhere(nv, false);
     for (size_t b = 0; b < n; b++) {
-        for (const flow_item& it : flow.blocks[b].items) {
-            if (it.kind == fi_declare) continue;
-            collect(it.expr, true, events[b], 0);
-        }
-        for (const store_event& e : events[b])
-            if (!e.write) read_somewhere[size_t(e.var)] = true;
+        first[b] = events.size();
+        for (const flow_item& it : flow.blocks[b].items)
+            if (it.kind != fi_declare) collect(it.expr, true, events, 0);
     }
-    std::vector<bitset> live_in(n, bitset(nv));
+    first[n] = events.size();
+    for (const store_event& e : events)
+        if (!e.write) read_somewhere[size_t(e.var)] = true;
+    size_t words = (nv + 63) / 64;
+    std::vector<uint64_t> live_in(n * words, 0);
+    std::vector<uint64_t> live(words);
+    auto live_out = [&](size_t b) {
+        std::fill(live.begin(), live.end(), 0);
+        for (const flow_edge& e : flow.blocks[b].out)
+            for (size_t w = 0; w < words; w++) live[w] |= live_in[size_t(e.to) * words + w];
+    };
     bool changed = true;
     int rounds = 0;
     while (changed && rounds++ < 1000) {
         changed = false;
         for (size_t b = n; b-- > 0;) {
-            bitset live(nv);
-            for (const flow_edge& e : flow.blocks[b].out) live.unite(live_in[size_t(e.to)]);
-            transfer(events[b], live, false);
-            if (live_in[b].unite(live)) changed = true;
+            live_out(b);
+            transfer(events, first[b], first[b + 1], live, nullptr);
+            for (size_t w = 0; w < words; w++) {
+                uint64_t v = live_in[b * words + w] | live[w];
+                if (v != live_in[b * words + w]) changed = true;
+                live_in[b * words + w] = v;
+            }
         }
     }
     if (changed) return;  // no fixed point within the bound: nothing said
     for (size_t b = 0; b < n; b++) {
         if (!reached[b]) continue;
-        std::vector<store_event> ev;
-        for (const store_event& e : events[b])
-            if (!e.write || read_somewhere[size_t(e.var)]) ev.push_back(e);
-            else ev.push_back({e.var, true, e.kills, false, e.line});
-        bitset live(nv);
-        for (const flow_edge& e : flow.blocks[b].out) live.unite(live_in[size_t(e.to)]);
-        transfer(ev, live, true);
+        live_out(b);
+        transfer(events, first[b], first[b + 1], live, &read_somewhere);
     }
 }
 

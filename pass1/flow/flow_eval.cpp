@@ -297,15 +297,19 @@ flow_value read_var(const flow_expr& e, flow_facts& st) {
 
 flow_value eval_call(const flow_expr& e, flow_facts& st) {
     if (e.a >= 0) eval_expr(e.a, st);
-    std::vector<flow_value> args;
-    args.reserve(size_t(e.count));
-    for (int i = 0; i < e.count; i++) {
-        int ax = flow.args[size_t(e.value) + size_t(i)];
-        args.push_back(ax >= 0 ? eval_expr(ax, st) : flow_value{});
-    }
-    if (e.no_return) st.reached = false;
     const flow_library_entry* lib = flow_library_function(e.callee);
     int role = lib ? int(lib->role) : int(fl_unknown);
+    // The known functions read their first three arguments at most; the
+    // blocks given to an unknown one escape.
+    constexpr int kept = 3;
+    flow_value args[kept];
+    for (int i = 0; i < e.count; i++) {
+        int ax = flow.args[size_t(e.value) + size_t(i)];
+        flow_value v = ax >= 0 ? eval_expr(ax, st) : flow_value{};
+        if (i < kept) args[i] = v;
+        if (role == fl_unknown) escape(v, st);
+    }
+    if (e.no_return) st.reached = false;
     flow_value r = unknown_of(e);
     auto new_block = [&](int64_t size) {
         if (e.site < 0 || size_t(e.site) >= st.heap.size()) return;
@@ -355,10 +359,11 @@ flow_value eval_call(const flow_expr& e, flow_facts& st) {
     }
     case fl_fill:
     case fl_copy: {
-        if (lib->dest < 0 || lib->dest >= e.count) break;
+        if (lib->dest < 0 || lib->dest >= e.count || lib->dest >= kept) break;
         const flow_value& d = args[size_t(lib->dest)];
         int64_t length = -1;
-        if (role == fl_fill && lib->length >= 0 && lib->length < e.count && is_exact(args[size_t(lib->length)]))
+        if (role == fl_fill && lib->length >= 0 && lib->length < e.count && lib->length < kept &&
+            is_exact(args[size_t(lib->length)]))
             length = args[size_t(lib->length)].lo;
         if (role == fl_copy && e.count >= 2) {
             int sx = flow.args[size_t(e.value) + 1];
@@ -382,10 +387,7 @@ flow_value eval_call(const flow_expr& e, flow_facts& st) {
         dereferenced(d, st);
         break;
     }
-    case fl_keeps:
-        break;
     default:
-        for (const flow_value& a : args) escape(a, st);
         break;
     }
     return r;
@@ -496,6 +498,15 @@ flow_value convert(const flow_expr& e, flow_value v, int from) {
 
 void join_into(flow_facts& into, const flow_facts& from) { join_facts(into, from, false); }
 
+// A copy of st in a spare state; give_back returns the last one taken.
+flow_facts& copy_aside(const flow_facts& st) {
+    if (flow_eval.spare_used == flow_eval.spare.size()) flow_eval.spare.emplace_back();
+    flow_facts& f = flow_eval.spare[flow_eval.spare_used++];
+    f = st;
+    return f;
+}
+void give_back(int n) { flow_eval.spare_used -= size_t(n); }
+
 // A test inside a value (x = !p || n == 0, p ? strlen(p) : 0) says nothing
 // of the path after it: a pointer it made "maybe null" gets back what it
 // was before.
@@ -573,12 +584,12 @@ flow_value eval_expr(int x, flow_facts& st) {
     case op_andand:
     case op_oror: {
         eval_expr(e.a, st);
-        flow_facts before = st;
+        flow_facts& before = copy_aside(st);
         if (flow_eval.reporting) {
             int d = decided(e.a, st);
             if (d >= 0) report_decided_condition(ex(e.a).line, d == 1);
         }
-        flow_facts other = st;
+        flow_facts& other = copy_aside(st);
         refine(e.a, e.op == op_andand, e.line, st);
         refine(e.a, e.op != op_andand, e.line, other);
         if (flow_eval.reporting && st.reached) {
@@ -588,23 +599,25 @@ flow_value eval_expr(int x, flow_facts& st) {
         eval_expr(e.b, st);
         join_into(st, other);
         keep_null_facts(st, before);
+        give_back(2);
         flow_value r = exact(0);
         r.hi = 1;
         return r;
     }
     case op_question: {
         eval_expr(e.a, st);
-        flow_facts before = st;
-        flow_facts other = st;
+        flow_facts& before = copy_aside(st);
+        flow_facts& other = copy_aside(st);
         refine(e.a, true, e.line, st);
         refine(e.a, false, e.line, other);
         flow_value a = eval_expr(e.b, st);
         flow_value b = eval_expr(e.c, other);
-        bool st_reached = st.reached;
+        bool st_reached = st.reached, other_reached = other.reached;
         join_into(st, other);
         keep_null_facts(st, before);
+        give_back(2);
         if (!st_reached) return b;
-        if (!other.reached) return a;
+        if (!other_reached) return a;
         flow_value r = unknown_of(e);
         if (e.kind == fv_int && a.origin == fo_unknown && b.origin == fo_unknown) {
             r.lo = a.lo < b.lo ? a.lo : b.lo;
@@ -840,11 +853,12 @@ void refine(int cond, bool sense, int32_t line, flow_facts& st) {
         } else {
             // One of the two decided it: the first alone, or the first the
             // other way and the second.
-            flow_facts other = st;
+            flow_facts& other = copy_aside(st);
             refine(e.a, sense, line, st);
             refine(e.a, !sense, line, other);
             refine(e.b, sense, line, other);
             join_facts(st, other, false);
+            give_back(1);
         }
         return;
     }

@@ -3,6 +3,8 @@
 // facts show is reported as the expression is walked.
 #pragma once
 #include <cstdint>
+#include <cstddef>
+#include <deque>
 
 #include "pass1/flow/flow_facts.h"
 
@@ -11,6 +13,10 @@ namespace pass1 {
 struct flow_eval_context {
     bool reporting = false;
     int loop_depth = 0;   // the block lies inside a loop (for the off-by-one wording)
+    // Facts put aside while && || ?: walk their two ways, kept for reuse
+    // (a deque: taking one more leaves the others where they are).
+    std::deque<flow_facts> spare;
+    size_t spare_used = 0;
 };
 extern flow_eval_context flow_eval;
 

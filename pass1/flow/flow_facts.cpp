@@ -77,6 +77,14 @@ bool join_value(flow_value& into, const flow_value& from, const flow_var& v, boo
            into.var != old.var;
 }
 
+bool same_fact(const flow_fact& a, const flow_fact& b) {
+    const flow_value& x = a.value;
+    const flow_value& y = b.value;
+    return a.set == b.set && x.lo == y.lo && x.hi == y.hi && x.null == y.null && x.origin == y.origin &&
+           x.object == y.object && x.var == y.var && x.lo_wide == y.lo_wide && x.hi_wide == y.hi_wide &&
+           x.null_line == y.null_line && a.via == b.via && a.guarded == b.guarded;
+}
+
 }  // namespace
 
 bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
@@ -91,6 +99,7 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
     for (size_t i = 0; i < into.vars.size() && i < from.vars.size(); i++) {
         flow_fact& a = into.vars[i];
         const flow_fact& b = from.vars[i];
+        if (same_fact(a, b)) continue;
         if (a.set != b.set) {
             uint8_t before = a.set;
             if (a.set == fs_set) a.via = b.set == fs_maybe ? b.via : from.branch;
@@ -107,6 +116,7 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
     for (size_t i = 0; i < into.heap.size() && i < from.heap.size(); i++) {
         flow_heap& a = into.heap[i];
         const flow_heap& b = from.heap[i];
+        if (a.state == b.state && a.size == b.size && a.line == b.line && a.freed_line == b.freed_line) continue;
         // The size of a block that is not there on one path is the other's.
         if (a.state == fb_none) a.size = b.size;
         else if (b.state != fb_none && a.size != b.size && a.size != -1) {

@@ -1,6 +1,7 @@
 // The table of library functions the path checks know, searched by name.
 #include "pass1/flow/flow_library.h"
 
+#include <array>
 #include <cstring>
 
 namespace pass1 {
@@ -36,8 +37,16 @@ constexpr flow_library_entry library_table[] = {
 
 const flow_library_entry* flow_library_function(const char* name) {
     if (!name) return nullptr;
+    // Most calls are of other functions: the first letters of the table's
+    // names turn them away at once.
+    static const auto first = [] {
+        std::array<bool, 256> f{};
+        for (const flow_library_entry& e : library_table) f[static_cast<unsigned char>(e.name[0])] = true;
+        return f;
+    }();
+    if (!first[static_cast<unsigned char>(name[0])]) return nullptr;
     for (const flow_library_entry& e : library_table)
-        if (std::strcmp(e.name, name) == 0) return &e;
+        if (e.name[1] == name[1] && std::strcmp(e.name, name) == 0) return &e;
     return nullptr;
 }
 

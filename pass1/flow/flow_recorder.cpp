@@ -504,6 +504,11 @@ void flow_return(node* value) {
 
 void flow_goto(const symbol* label) {
     if (!recording()) return;
+    // A jump into a loop body makes a loop with two ways in: not followed.
+    if (flow.loop_labels.count(label)) {
+        flow.given_up = true;
+        return;
+    }
     auto it = flow.label_block.find(label);
     int b;
     if (it == flow.label_block.end()) {
@@ -519,6 +524,13 @@ void flow_goto(const symbol* label) {
 void flow_label(const symbol* label) {
     if (!recording()) return;
     auto it = flow.label_block.find(label);
+    if (innermost(true)) {
+        if (it != flow.label_block.end()) {
+            flow.given_up = true;  // a goto before it may come from outside the loop
+            return;
+        }
+        flow.loop_labels.insert(label);
+    }
     int b;
     if (it == flow.label_block.end()) {
         b = new_block();

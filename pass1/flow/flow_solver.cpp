@@ -8,8 +8,6 @@
 // reached reports, from the facts at the fixed point.
 #include "pass1/flow/flow_solver.h"
 
-#include <set>
-
 #include "pass1/decl/function_def.h"
 #include "pass1/flow/flow_dead_stores.h"
 #include "pass1/flow/flow_eval.h"
@@ -68,8 +66,10 @@ void walk_items(size_t b, flow_facts& st, int end_line) {
     }
 }
 
-flow_facts along(const flow_edge& e, const flow_facts& out) {
-    flow_facts st = out;
+// The facts along edge e, from those at its block's end (st is
+// overwritten: a scratch state whose storage is kept).
+void along(const flow_edge& e, const flow_facts& out, flow_facts& st) {
+    st = out;
     if (e.kind == fe_true || e.kind == fe_false) {
         refine(e.cond, e.kind == fe_true, e.line, st);
         st.branch = e.line;
@@ -82,37 +82,45 @@ flow_facts along(const flow_edge& e, const flow_facts& out) {
     if (e.kind != fe_plain)
         for (flow_fact& f : st.vars)
             if (f.set == fs_maybe) f.guarded = true;
-    return st;
 }
 
 }  // namespace
 
-void flow_debug_dump();
 void run_flow_checks() {
-    flow_debug_dump();
     size_t n = flow.blocks.size();
     if (n == 0) return;
     int end_line = lexer.token_line;
     std::vector<flow_facts> in(n);
     std::vector<int> visits(n, 0);
     in[0] = entry_facts();
-    std::set<size_t> work{0};
+    // Rounds over the blocks in order, each taking those whose facts on
+    // entry changed: the text's order makes most of them settle in one.
+    std::vector<char> dirty(n, 0);
+    dirty[0] = 1;
+    size_t pending = 1;
     int64_t budget = int64_t(n) * steps_per_block + 1000;
     flow_eval = flow_eval_context{};
     exit_seen = false;
-    while (!work.empty()) {
-        if (--budget < 0) return;
-        size_t b = *work.begin();
-        work.erase(work.begin());
-        flow_facts st = in[b];
-        walk_items(b, st, end_line);
-        if (!st.reached) continue;
-        for (const flow_edge& e : flow.blocks[b].out) {
-            flow_facts next = along(e, st);
-            if (!next.reached) continue;
-            size_t to = size_t(e.to);
-            bool widen = ++visits[to] > widen_after && to <= b;
-            if (join_facts(in[to], next, widen)) work.insert(to);
+    flow_facts st, next;
+    while (pending > 0) {
+        for (size_t b = 0; b < n; b++) {
+            if (!dirty[b]) continue;
+            dirty[b] = 0;
+            pending--;
+            if (--budget < 0) return;
+            st = in[b];
+            walk_items(b, st, end_line);
+            if (!st.reached) continue;
+            for (const flow_edge& e : flow.blocks[b].out) {
+                along(e, st, next);
+                if (!next.reached) continue;
+                size_t to = size_t(e.to);
+                bool widen = ++visits[to] > widen_after && to <= b;
+                if (join_facts(in[to], next, widen) && !dirty[to]) {
+                    dirty[to] = 1;
+                    pending++;
+                }
+            }
         }
     }
     if (!exit_seen) {
@@ -125,7 +133,7 @@ void run_flow_checks() {
     for (size_t b = 0; b < n; b++) {
         if (!in[b].reached) continue;
         flow_eval.loop_depth = depth[b];
-        flow_facts st = in[b];
+        st = in[b];
         walk_items(b, st, end_line);
         if (!st.reached) continue;
         // A condition the facts decide, tested once per condition.
@@ -144,20 +152,3 @@ void run_flow_checks() {
 }
 
 }  // namespace pass1
-#include <cstdio>
-#include <cstdlib>
-namespace pass1 {
-void flow_debug_dump() {
-    if (!std::getenv("FLOW_DEBUG")) return;
-    for (size_t i = 0; i < flow.exprs.size(); i++) {
-        const flow_expr& e = flow.exprs[i];
-        std::fprintf(stderr, "e%zu op=%d kind=%d size=%d uns=%d var=%d a=%d b=%d c=%d val=%lld line=%d\n", i, e.op, e.kind, e.size, e.is_unsigned, e.var, e.a, e.b, e.c, (long long)e.value, e.line);
-    }
-    for (size_t b = 0; b < flow.blocks.size(); b++) {
-        std::fprintf(stderr, "B%zu:", b);
-        for (auto& it : flow.blocks[b].items) std::fprintf(stderr, " [%d e%d]", it.kind, it.expr);
-        for (auto& e : flow.blocks[b].out) std::fprintf(stderr, " ->B%d(k%d c%d)", e.to, e.kind, e.cond);
-        std::fprintf(stderr, "\n");
-    }
-}
-}

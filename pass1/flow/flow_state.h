@@ -104,6 +104,7 @@ struct flow_function_state {
     std::vector<flow_open> open;
     std::unordered_map<const symbol*, int16_t> var_of;   // live records only
     std::unordered_map<const symbol*, int32_t> label_block;
+    std::unordered_set<const symbol*> loop_labels;        // labels inside a loop body
     int32_t current = -1;         // block being filled; -1 where unreachable
     int32_t pending_cond = -1;    // condition read for the statement to come
     int32_t heap_sites = 0;
