@@ -297,7 +297,7 @@ flow_value read_var(const flow_expr& e, flow_facts& st) {
 
 flow_value eval_call(const flow_expr& e, flow_facts& st) {
     if (e.a >= 0) eval_expr(e.a, st);
-    const flow_library_entry* lib = flow_library_function(e.callee);
+    const flow_library_entry* lib = e.library;
     int role = lib ? int(lib->role) : int(fl_unknown);
     // The known functions read their first three arguments at most; the
     // blocks given to an unknown one escape.

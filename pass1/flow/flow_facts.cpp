@@ -126,8 +126,9 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
         uint8_t s = uint8_t(a.state | b.state);
         if (s != a.state) changed = true;
         a.state = s;
-        if (!a.line) a.line = b.line;
-        if (!a.freed_line) a.freed_line = b.freed_line;
+        // The first line of either path, whichever order they came in.
+        if (!a.line || (b.line && b.line < a.line)) a.line = b.line;
+        if (!a.freed_line || (b.freed_line && b.freed_line < a.freed_line)) a.freed_line = b.freed_line;
     }
     return changed;
 }

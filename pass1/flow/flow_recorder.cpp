@@ -168,6 +168,7 @@ int translate_call(const node* n, flow_expr& e, int depth) {
     e.count = int32_t(ids.size());
     flow.args.insert(flow.args.end(), ids.begin(), ids.end());
     const flow_library_entry* lib = flow_library_function(e.callee);
+    e.library = lib;
     if (lib && lib->role == fl_setjmp) flow.given_up = true;
     if (e.callee && !flow_unit.no_return.empty() && flow_unit.no_return.count(e.callee)) e.no_return = true;
     if (lib && (lib->role == fl_alloc || lib->role == fl_calloc || lib->role == fl_realloc ||

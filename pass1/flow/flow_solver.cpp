@@ -19,7 +19,7 @@ namespace pass1 {
 
 namespace {
 
-constexpr int widen_after = 2;
+constexpr int widen_after = 1;
 constexpr int64_t steps_per_block = 40;
 
 // The loop depth of each block: how many loop bodies hold it, counted
@@ -31,6 +31,53 @@ std::vector<int> loop_depths() {
             if (size_t(e.to) <= b)
                 for (size_t i = size_t(e.to); i <= b; i++) depth[i]++;
     return depth;
+}
+
+// Edges into an empty block that only falls through to another go to that
+// one instead: the joins and copies of facts the solver makes are those of
+// the blocks that do something.
+void skip_empty_blocks() {
+    size_t n = flow.blocks.size();
+    auto passes_on = [](const flow_block& b) {
+        return b.items.empty() && !b.stops && b.out.size() == 1 && b.out[0].kind == fe_plain;
+    };
+    std::vector<int32_t> target(n);
+    for (size_t b = 0; b < n; b++) {
+        // Follow the chain, a bounded number of steps (a ring of empty
+        // blocks, an empty endless loop, stays where it is).
+        int32_t t = int32_t(b);
+        for (int steps = 0; steps < 64 && passes_on(flow.blocks[size_t(t)]); steps++)
+            t = flow.blocks[size_t(t)].out[0].to;
+        target[b] = t;
+    }
+    for (flow_block& b : flow.blocks)
+        for (flow_edge& e : b.out) e.to = target[size_t(e.to)];
+}
+
+// The blocks reached from the entry in reverse postorder (an explicit
+// stack: a function's graph may be deep).
+std::vector<size_t> reverse_postorder() {
+    size_t n = flow.blocks.size();
+    std::vector<size_t> post;
+    std::vector<char> seen(n, 0);
+    std::vector<std::pair<size_t, size_t>> stack;  // block, next edge
+    stack.push_back({0, 0});
+    seen[0] = 1;
+    while (!stack.empty()) {
+        auto& [b, i] = stack.back();
+        const std::vector<flow_edge>& out = flow.blocks[b].out;
+        if (i < out.size()) {
+            size_t to = size_t(out[i++].to);
+            if (!seen[to]) {
+                seen[to] = 1;
+                stack.push_back({to, 0});
+            }
+            continue;
+        }
+        post.push_back(b);
+        stack.pop_back();
+    }
+    return std::vector<size_t>(post.rbegin(), post.rend());
 }
 
 // A path left the function (a return, the end of the body).
@@ -90,11 +137,16 @@ void run_flow_checks() {
     size_t n = flow.blocks.size();
     if (n == 0) return;
     int end_line = lexer.token_line;
+    skip_empty_blocks();
     std::vector<flow_facts> in(n);
     std::vector<int> visits(n, 0);
     in[0] = entry_facts();
-    // Rounds over the blocks in order, each taking those whose facts on
-    // entry changed: the text's order makes most of them settle in one.
+    // Rounds over the blocks in reverse postorder, each taking those whose
+    // facts on entry changed: a block comes after all that lead to it but
+    // along a loop's way back, so most settle in one round.
+    std::vector<size_t> order = reverse_postorder();
+    std::vector<size_t> rank(n, n);
+    for (size_t i = 0; i < order.size(); i++) rank[order[i]] = i;
     std::vector<char> dirty(n, 0);
     dirty[0] = 1;
     size_t pending = 1;
@@ -103,7 +155,7 @@ void run_flow_checks() {
     exit_seen = false;
     flow_facts st, next;
     while (pending > 0) {
-        for (size_t b = 0; b < n; b++) {
+        for (size_t b : order) {
             if (!dirty[b]) continue;
             dirty[b] = 0;
             pending--;
@@ -115,7 +167,7 @@ void run_flow_checks() {
                 along(e, st, next);
                 if (!next.reached) continue;
                 size_t to = size_t(e.to);
-                bool widen = ++visits[to] > widen_after && to <= b;
+                bool widen = ++visits[to] > widen_after && rank[to] <= rank[b];
                 if (join_facts(in[to], next, widen) && !dirty[to]) {
                     dirty[to] = 1;
                     pending++;

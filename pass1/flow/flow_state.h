@@ -52,6 +52,7 @@ struct flow_expr {
     bool initialiser = false;   // the assignment of a declaration's initialiser
     const char* callee = nullptr;  // call: the function's name (string pool)
     bool no_return = false;     // call of a function of this file that never returns
+    const struct flow_library_entry* library = nullptr;  // call: what the library table says
 };
 
 enum flow_item_kind : uint8_t { fi_eval, fi_declare, fi_return };
