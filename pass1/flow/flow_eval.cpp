@@ -132,7 +132,8 @@ void check_access(const flow_value& p, int64_t size, int line, flow_facts& st) {
     if (!flow_eval.reporting) return;
     if (p.var >= 0) {
         if (p.null == fn_null && p.null_line) report_null_dereference(line, var_name(p.var), 0, true);
-        else if (p.null == fn_maybe) report_null_dereference(line, var_name(p.var), p.null_line, false);
+        else if (p.null == fn_maybe && !p.null_guarded)
+            report_null_dereference(line, var_name(p.var), p.null_line, false);
         else if (p.null == fn_unchecked) report_unchecked_allocation(line, var_name(p.var), p.null_line);
     }
     if (p.origin == fo_heap && p.object >= 0 && size_t(p.object) < st.heap.size()) {
@@ -619,6 +620,11 @@ flow_value eval_expr(int x, flow_facts& st) {
         if (!st_reached) return b;
         if (!other_reached) return a;
         flow_value r = unknown_of(e);
+        if (e.kind == fv_pointer) {
+            // Two blocks in one value: neither is followed further.
+            escape(a, st);
+            escape(b, st);
+        }
         if (e.kind == fv_int && a.origin == fo_unknown && b.origin == fo_unknown) {
             r.lo = a.lo < b.lo ? a.lo : b.lo;
             r.hi = a.hi > b.hi ? a.hi : b.hi;

@@ -61,6 +61,8 @@ bool join_value(flow_value& into, const flow_value& from, const flow_var& v, boo
     int32_t line = into.null_line;
     into.null = join_null(into, from, line);
     into.null_line = line;
+    into.null_guarded = into.null == fn_maybe &&
+                        ((old.null == fn_maybe && old.null_guarded) || (from.null == fn_maybe && from.null_guarded));
     if (into.origin != from.origin || into.object != from.object) {
         // A null pointer has no origin: the other path's stays.
         if (old.null == fn_null) {
@@ -72,7 +74,7 @@ bool join_value(flow_value& into, const flow_value& from, const flow_var& v, boo
         }
     }
     if (into.var != from.var) into.var = -1;
-    return into.lo != old.lo || into.hi != old.hi || into.null != old.null ||
+    return into.lo != old.lo || into.hi != old.hi || into.null != old.null || into.null_guarded != old.null_guarded ||
            into.null_line != old.null_line || into.origin != old.origin || into.object != old.object ||
            into.var != old.var;
 }
@@ -82,7 +84,8 @@ bool same_fact(const flow_fact& a, const flow_fact& b) {
     const flow_value& y = b.value;
     return a.set == b.set && x.lo == y.lo && x.hi == y.hi && x.null == y.null && x.origin == y.origin &&
            x.object == y.object && x.var == y.var && x.lo_wide == y.lo_wide && x.hi_wide == y.hi_wide &&
-           x.null_line == y.null_line && a.via == b.via && a.guarded == b.guarded;
+           x.null_line == y.null_line && x.null_guarded == y.null_guarded && a.via == b.via &&
+           a.guarded == b.guarded;
 }
 
 }  // namespace

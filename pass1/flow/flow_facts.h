@@ -32,6 +32,7 @@ struct flow_value {
     int32_t null_line = 0;    // the test or assignment behind fn_maybe, the allocation of fn_unchecked
     int32_t object = -1;      // fo_heap: the block; fo_array: the variable
     int16_t var = -1;         // the value read from this variable, unchanged
+    bool null_guarded = false; // fn_maybe: a test came between: it may be what decides
 };
 
 // Whether a variable is set.

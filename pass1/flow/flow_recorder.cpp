@@ -370,6 +370,7 @@ void flow_while_begin() {
     int c = take_condition();
     int head = continue_in_new_block();
     flow_open o;
+    o.opened = int32_t(flow.blocks.size());
     o.kind = fo_loop;
     o.a = head;
     o.b = new_block();
@@ -384,6 +385,7 @@ void flow_do_begin() {
     if (!recording()) return;
     int head = continue_in_new_block();
     flow_open o;
+    o.opened = int32_t(flow.blocks.size());
     o.kind = fo_do;
     o.a = new_block();  // the test
     o.b = new_block();
@@ -417,6 +419,7 @@ void flow_for_begin() {
     flow.for_parts[0] = flow.for_parts[1] = flow.for_parts[2] = -1;
     int head = continue_in_new_block();
     flow_open o;
+    o.opened = int32_t(flow.blocks.size());
     o.kind = fo_for;
     o.a = new_block();  // the step
     o.b = new_block();
@@ -519,15 +522,18 @@ void flow_goto(const symbol* label) {
         b = it->second;
     }
     add_edge(flow.current, b);
+    flow.first_goto.emplace(label, int32_t(flow.blocks.size()));
     flow.current = -1;
 }
 
 void flow_label(const symbol* label) {
     if (!recording()) return;
     auto it = flow.label_block.find(label);
-    if (innermost(true)) {
-        if (it != flow.label_block.end()) {
-            flow.given_up = true;  // a goto before it may come from outside the loop
+    if (flow_open* loop = innermost(true)) {
+        // A goto before the loop began jumps into it from outside.
+        auto g = flow.first_goto.find(label);
+        if (g != flow.first_goto.end() && g->second <= loop->opened) {
+            flow.given_up = true;
             return;
         }
         flow.loop_labels.insert(label);

@@ -117,6 +117,15 @@ void walk_items(size_t b, flow_facts& st, int end_line) {
 // overwritten: a scratch state whose storage is kept).
 void along(const flow_edge& e, const flow_facts& out, flow_facts& st) {
     st = out;
+    // A variable set on some paths and read past a later test may be set
+    // exactly where that test lets the read happen (a flag set with it);
+    // so may a pointer null on some paths be not null past a later test.
+    // What the test itself makes maybe null is not guarded by it.
+    if (e.kind != fe_plain)
+        for (flow_fact& f : st.vars) {
+            if (f.set == fs_maybe) f.guarded = true;
+            if (f.value.null == fn_maybe) f.value.null_guarded = true;
+        }
     if (e.kind == fe_true || e.kind == fe_false) {
         refine(e.cond, e.kind == fe_true, e.line, st);
         st.branch = e.line;
@@ -124,11 +133,6 @@ void along(const flow_edge& e, const flow_facts& out, flow_facts& st) {
         refine_case(e.cond, e.value, st);
     }
     if (e.kind == fe_case || e.kind == fe_default) st.branch = e.line;
-    // A variable set on some paths and read past a later test may be set
-    // exactly where that test lets the read happen: a flag set with it.
-    if (e.kind != fe_plain)
-        for (flow_fact& f : st.vars)
-            if (f.set == fs_maybe) f.guarded = true;
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ struct flow_open {
     int32_t b = -1;        // if: the join; loop, switch: the break target
     int32_t c = -1;        // switch: the block that tests; for: the step expression
     int32_t line = 0;
+    int32_t opened = 0;    // how many blocks there were when it opened
     int32_t cond = -1;     // switch: the expression
     bool has_default = false;
     std::vector<int64_t> cases;
@@ -106,6 +107,7 @@ struct flow_function_state {
     std::unordered_map<const symbol*, int16_t> var_of;   // live records only
     std::unordered_map<const symbol*, int32_t> label_block;
     std::unordered_set<const symbol*> loop_labels;        // labels inside a loop body
+    std::unordered_map<const symbol*, int32_t> first_goto; // blocks there were at a label's first goto
     int32_t current = -1;         // block being filled; -1 where unreachable
     int32_t pending_cond = -1;    // condition read for the statement to come
     int32_t heap_sites = 0;
