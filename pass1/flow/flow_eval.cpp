@@ -188,9 +188,10 @@ flow_value arith(int op, const flow_value& a, const flow_value& b, const flow_ex
     case op_offset_short:
     case op_offset_int:
     case op_offset_long: {
-        if (a.hi - a.lo > (int64_t(1) << 33) || b.hi - b.lo > (int64_t(1) << 33) ||
-            a.lo < -(int64_t(1) << 32) || a.hi > (int64_t(1) << 32) || b.lo < -(int64_t(1) << 32) ||
-            b.hi > (int64_t(1) << 32)) {
+        // Products of bounds up to 2^31 in size fit in 64 bits; wider
+        // operands give the whole type.
+        constexpr int64_t limit = int64_t(1) << 31;
+        if (a.lo < -limit || a.hi > limit || b.lo < -limit || b.hi > limit) {
             r = unknown_of(e);
             break;
         }
