@@ -294,7 +294,8 @@ bool known_warning_option(const std::string& text) {
     const char* t = text.c_str();
     if (*t == '-') t++;
     if (std::isdigit(static_cast<unsigned char>(*t))) return true;
-    if (strcasecmp(t, "all") == 0 || strcasecmp(t, "ext") == 0) return true;
+    if (strcasecmp(t, "all") == 0 || strcasecmp(t, "ext") == 0 || strcasecmp(t, "flo") == 0)
+        return true;
     for (int i = 0; i < warning_switch_count; i++)
         if (strncasecmp(t, switch_table()[i].name, 3) == 0) return true;
     return false;

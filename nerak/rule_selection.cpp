@@ -50,6 +50,14 @@ void apply_warning_flag(rule_selection& sel, const std::string& flag) {
         for (int i = pass1::sw_asc; i < pass1::extended_switch_end; i++) sel.switch_on[size_t(i)] = on;
         return;
     }
+    if (strcasecmp(t, "flo") == 0) {
+        // The path checks' group, as pass1 reads it.
+        for (int i = pass1::extended_switch_end; i < pass1::path_switch_end; i++) {
+            sel.switch_on[size_t(i)] = on;
+            sel.named_on[size_t(i)] = on;
+        }
+        return;
+    }
     int sw = switch_named(t);
     if (sw < 0) return;
     sel.switch_on[size_t(sw)] = on;

@@ -11,6 +11,7 @@
 // parameter listed, an automatic object given its frame offset, an
 // initialiser read.
 #include "pass1/decl/binding.h"
+#include "pass1/flow/flow_recorder.h"
 
 #include <cstring>
 
@@ -328,6 +329,7 @@ int16_t declare(int code, symbol* spec, int32_t offset, symbol* abstract_target,
     }
     // 15. Storage and initialisers.
     bool initialised = t == tk_assign;
+    if ((code == kind_auto || code == kind_register) && syms.scope_level > 0) flow_local(s);
     if (code == kind_auto) {
         allocate_auto(s);
         if (initialised) {

@@ -14,6 +14,7 @@
 
 #include "pass1/decl/decl_state.h"
 #include "pass1/decl/metrics.h"
+#include "pass1/flow/flow_recorder.h"
 #include "pass1/decl/prototypes.h"
 #include "pass1/decl/scope_checks.h"
 #include "pass1/decl/specifiers.h"
@@ -145,10 +146,12 @@ bool returns_plain_void(const symbol* f) {
 // { ... }  read by the statement parser and walked.
 void read_body() {
     pragmas.reachable = 1;
+    start_flow_function();
     node* body = compound_statement();
     if (reachable_above_zero() && !returns_plain_void(fdef.current_function))
         report(msg::value_should_be_returned);
     walk_stmts(body);
+    end_flow_function();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/simplify.h"
+#include "pass1/flow/flow_recorder.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/dialect.h"
@@ -113,6 +114,7 @@ bool expression_element(init_context& c, symbol* s, const symbol* typed) {
     node* a = build_assignment(c, typed, e);
     if (!a) return true;
     if (automatic(c.code)) {
+        flow_initialisation(a);
         simplify(a, 1);
         if (c.head && c.tail) {
             if (!*c.head) *c.head = a;

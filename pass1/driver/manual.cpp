@@ -27,7 +27,8 @@ const entry options[] = {
     {"-w[-]sw", "turn warning switch sw on or off; -wall and -w-all the 30 classic ones; -wext and "
                 "-w-ext the extended checks (asc prc idn shc ovf nar fad pow enr fth esw sgn neg rng fmt scn "
                 "umc ifu shw sud kra bnd sza stl chx sem ind fti esc c99, off by default); "
-                "-wN the warning limit"},
+                "-wflo and -w-flo the path checks (upt nlp uaf lek obo idx ovv shv dvz cnd dst, off by "
+                "default); -wN the warning limit"},
     {"-eN", "stop after N errors (0: no limit; default 15)"},
     {"-E", "preprocess only, the text on standard output"},
     {"-M, -M1", "write the make dependency list only (-M1: with the headers found by an absolute path too)"},

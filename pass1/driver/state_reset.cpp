@@ -18,6 +18,7 @@
 #include "pass1/driver/report_wiring.h"
 #include "pass1/driver/symbol_records.h"
 #include "pass1/expr/expr_state.h"
+#include "pass1/flow/flow_state.h"
 #include "pass1/preproc/preproc_reset.h"
 #include "pass1/report/report_reset.h"
 #include "pass1/stmt/stmt_reset.h"
@@ -42,6 +43,7 @@ void reset_pass1_state() {
     reset_declarations();
     reset_expression_state();
     reset_statements();
+    reset_flow();
 }
 
 }  // namespace pass1

@@ -190,6 +190,7 @@ void end_after_write_error(int handle) {
 
 void diag_emit(int line_number, const char* kind, const char* format, va_list args) {
     diag.report_count++;
+    if (diag.line_log) diag.line_log->push_back(line_number);
     // A condition that drew an error counts as false whether or not the
     // error is printed, so the value of #if never depends on -P, -M or -L.
     // A warning leaves the value alone: the condition still means what it

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <vector>
 
 #include "pass1/report/message_catalogue.h"
 #include "pass1/report/message_ids.h"
@@ -45,6 +46,9 @@ struct diagnostics_state {
     int8_t finding_sw = sw_none;
     int32_t finding_col = 0;
     bool header_guarded = false;
+    // When set, the line of every diagnostic that reaches the core is
+    // added here (the path checks keep out of lines already reported).
+    std::vector<int32_t>* line_log = nullptr;
 };
 extern diagnostics_state diag;
 

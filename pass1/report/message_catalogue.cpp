@@ -272,6 +272,27 @@ const message_entry message_catalogue[message_count] = {
     /* 259 */ {"%s is C11: skipped", msg_warning, sw_none},
     /* 260 */ {"universal character names are not supported", msg_error, sw_none},
     /* 261 */ {"designator %ld is outside the array", msg_error, sw_none},
+    // The path checks.
+    /* 262 */ {"'%s' may be used before it is set (not set on the path through line %d)", msg_warning, sw_upt},
+    /* 263 */ {"'%s' may be null here (see line %d)", msg_warning, sw_nlp},
+    /* 264 */ {"'%s' is null here", msg_warning, sw_nlp},
+    /* 265 */ {"'%s' may be null: the allocation at line %d is not tested", msg_warning, sw_nlp},
+    /* 266 */ {"'%s' is used after it was freed at line %d", msg_warning, sw_uaf},
+    /* 267 */ {"'%s' is freed twice (first at line %d)", msg_warning, sw_uaf},
+    /* 268 */ {"memory that is not from the heap is freed", msg_warning, sw_uaf},
+    /* 269 */ {"memory allocated at line %d is lost when '%s' is overwritten", msg_warning, sw_lek},
+    /* 270 */ {"memory allocated at line %d is not freed on this path", msg_warning, sw_lek},
+    /* 271 */ {"loop reaches '%s[%ld]', one past the end", msg_warning, sw_obo},
+    /* 272 */ {"index %ld is outside '%s' of %ld elements", msg_warning, sw_idx},
+    /* 273 */ {"byte %ld is outside the %ld bytes allocated at line %d", msg_warning, sw_idx},
+    /* 274 */ {"%ld bytes written where %ld fit", msg_warning, sw_idx},
+    /* 275 */ {"the result %ld does not fit in '%s'", msg_warning, sw_ovv},
+    /* 276 */ {"value %ld of '%s' does not fit in '%s'", msg_warning, sw_ovv},
+    /* 277 */ {"shift by %ld is out of range here", msg_warning, sw_shv},
+    /* 278 */ {"division by zero: the divisor is 0 here", msg_warning, sw_dvz},
+    /* 279 */ {"condition is always true here", msg_warning, sw_cnd},
+    /* 280 */ {"condition is always false here", msg_warning, sw_cnd},
+    /* 281 */ {"the value stored in '%s' here is never read", msg_warning, sw_dst},
 };
 
 const message_entry& message_entry_of(msg m) {

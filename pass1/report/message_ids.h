@@ -272,6 +272,27 @@ enum class msg : int16_t {
     c11_skipped = 259,                              // %s is C11: skipped
     universal_character_name = 260,                 // universal character names are not supported
     designator_outside_array = 261,                 // designator %ld is outside the array
+    // The path checks.
+    flow_unset_on_path = 262,                       // '%s' may be used before it is set (not set on the path through line %d)
+    flow_maybe_null_dereference = 263,              // '%s' may be null here (see line %d)
+    flow_null_dereference = 264,                    // '%s' is null here
+    flow_unchecked_allocation = 265,                // '%s' may be null: the allocation at line %d is not tested
+    flow_use_after_free = 266,                      // '%s' is used after it was freed at line %d
+    flow_double_free = 267,                         // '%s' is freed twice (first at line %d)
+    flow_free_not_heap = 268,                       // memory that is not from the heap is freed
+    flow_leak_overwritten = 269,                    // memory allocated at line %d is lost when '%s' is overwritten
+    flow_leak_on_exit = 270,                        // memory allocated at line %d is not freed on this path
+    flow_loop_past_end = 271,                       // loop reaches '%s[%ld]', one past the end
+    flow_index_outside = 272,                       // index %ld is outside '%s' of %ld elements
+    flow_heap_outside = 273,                        // byte %ld is outside the %ld bytes allocated at line %d
+    flow_length_outside = 274,                      // %ld bytes written where %ld fit
+    flow_overflow = 275,                            // the result %ld does not fit in '%s'
+    flow_narrowing = 276,                           // value %ld of '%s' does not fit in '%s'
+    flow_shift_out_of_range = 277,                  // shift by %ld is out of range here
+    flow_division_by_zero = 278,                    // division by zero: the divisor is 0 here
+    flow_condition_always_true = 279,               // condition is always true here
+    flow_condition_always_false = 280,              // condition is always false here
+    flow_dead_store = 281,                          // the value stored in '%s' here is never read
 };
 
 }  // namespace pass1

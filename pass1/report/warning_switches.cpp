@@ -38,6 +38,9 @@ constexpr warning_switch_table default_switches = {{
     {"shw", 0}, {"sud", 0}, {"kra", 0}, {"bnd", 0}, {"sza", 0}, {"stl", 0}, {"chx", 0}, {"sem", 0},
     {"ind", 0}, {"fti", 0}, {"esc", 0},
     {"c99", 0},
+    // The path checks, off by default.
+    {"upt", 0}, {"nlp", 0}, {"uaf", 0}, {"lek", 0}, {"obo", 0}, {"idx", 0}, {"ovv", 0}, {"shv", 0},
+    {"dvz", 0}, {"cnd", 0}, {"dst", 0},
     {"", 0},
 }};
 
@@ -65,6 +68,12 @@ void switch_extras(int sw, const char* rest) {
 
 warning_switch_table warning_switches;
 
+bool any_flow_switch_on() {
+    for (int i = extended_switch_end; i < path_switch_end; i++)
+        if (warning_switches[i].enabled) return true;
+    return false;
+}
+
 void reset_warning_switches() { warning_switches = default_switches; }
 
 void warning_option(const char* text, const char* prog) {
@@ -84,6 +93,10 @@ void warning_option(const char* text, const char* prog) {
     }
     if (strcasecmp(text, "ext") == 0) {
         for (int i = sw_asc; i < extended_switch_end; i++) warning_switches[i].enabled = on;
+        return;
+    }
+    if (strcasecmp(text, "flo") == 0) {
+        for (int i = extended_switch_end; i < path_switch_end; i++) warning_switches[i].enabled = on;
         return;
     }
     int sw = find_switch(text);

@@ -24,7 +24,10 @@ enum warning_switch_index {
     sw_shw, sw_sud, sw_kra, sw_bnd, sw_sza, sw_stl, sw_chx, sw_sem, sw_ind, sw_fti, sw_esc,
     sw_c99,  // C99 constructs in a C89 run
     extended_switch_end,
-    warning_switch_count = extended_switch_end,
+    // The path checks (-wflo).
+    sw_upt = extended_switch_end, sw_nlp, sw_uaf, sw_lek, sw_obo, sw_idx, sw_ovv, sw_shv, sw_dvz, sw_cnd, sw_dst,
+    path_switch_end,
+    warning_switch_count = path_switch_end,
     // -wall and -w-all set the classic 30 only: the warnings behind the
     // later switches are counted under -w-all as they always were.
     classic_switch_count = sw_lib + 1,
@@ -42,13 +45,17 @@ extern warning_switch_table warning_switches;
 inline bool warn_on(int sw) { return warning_switches[sw].enabled != 0; }
 // The switches -wext and -w-ext set: sw_asc up to extended_switch_end.
 inline bool is_extended_switch(int sw) { return sw >= sw_asc && sw < extended_switch_end; }
-// The extended checks that judge the parsed tree, which after an error may
-// be the parser's recovery: all but c99, whose findings are the text's.
-inline bool judges_the_tree(int sw) { return is_extended_switch(sw) && sw != sw_c99; }
+// The switches of the path checks, which -wflo and -w-flo set.
+inline bool is_flow_switch(int sw) { return sw >= extended_switch_end && sw < path_switch_end; }
+bool any_flow_switch_on();
+// The checks that judge the parsed tree, which after an error may be the
+// parser's recovery: the extended ones but c99, whose findings are the
+// text's, and the path checks.
+inline bool judges_the_tree(int sw) { return (is_extended_switch(sw) && sw != sw_c99) || is_flow_switch(sw); }
 
 // The -w option text after its letter; prog is used in the message for an
 // unknown switch name (exit 169).  `all` sets the classic switches, `ext`
-// the extended ones.
+// the extended ones, `flo` the path checks.
 void warning_option(const char* text, const char* prog);
 
 void reset_warning_switches();  // the switch defaults

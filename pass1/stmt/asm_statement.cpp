@@ -8,6 +8,7 @@
 #include "pass1/decl/external_defs.h"
 #include "pass1/decl/symbols.h"
 #include "pass1/expr/node.h"
+#include "pass1/flow/flow_recorder.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/report/diagnostics.h"
 #include "pass1/stmt/branches.h"
@@ -66,6 +67,7 @@ bool asm_string_operand() {
 // asm-statement: asm { ... } | asm ( string ) ; | asm operands end-of-line
 node* asm_statement() {
     unreachable_check();
+    give_up_flow();
     lexer.asm_line_mode = 1;
     int t = get_token();
     if (line_end(t)) {

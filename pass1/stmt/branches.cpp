@@ -17,6 +17,7 @@
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/eval_order.h"
 #include "pass1/expr/simplify.h"
+#include "pass1/flow/flow_recorder.h"
 #include "pass1/decl/external_defs.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
@@ -223,6 +224,7 @@ node* parse_cond(bool promote, const char* word) {
     if (e && promote && !(op_attr[e->op] & oa_leaf) && type_class(e->type) == tc_char &&
         (op_attr[e->op] & oa_arith_result))
         set_type_word(e->type, is_unsigned(e->type) ? bt_unsigned : bt_int);
+    flow_condition(e);
     if (e) simplify(e, 1);
     t = get_token();
     if (t != tk_rparen) {
@@ -254,6 +256,7 @@ node* if_statement() {
     line_indent then_indent = indents ? body_indent(keyword) : line_indent{};
     pragmas.reachable = c != 1;
     expansion_watch then_watch = watch_branch(warn_on(sw_idn));
+    flow_if_then();
     body_read then_part = read_branch();
     bool then_expanded = branch_expanded(then_watch);
     if (then_part.empty) report(msg::empty_if_clause, "then");
@@ -270,6 +273,7 @@ node* if_statement() {
         line_indent else_indent = indents ? body_indent(else_keyword) : line_indent{};
         pragmas.reachable = c == -1 || c == 1;
         expansion_watch else_watch = watch_branch(then_print.ok);
+        flow_if_else();
         body_read else_part = read_branch();
         bool else_expanded = branch_expanded(else_watch);
         if (else_part.empty) report(msg::empty_if_clause, "else");
@@ -285,6 +289,7 @@ node* if_statement() {
         pragmas.reachable = 1;
         if (indents) expect_after_body(false, "if", then_indent, 0);
     }
+    flow_if_end();
     return make_stmt(st_if, cond);
 }
 
@@ -303,7 +308,9 @@ node* while_statement() {
     stmt.in_loop = true;
     stmt.break_seen = false;
     stmt.continue_seen = false;
+    flow_while_begin();
     body_read body = read_branch();
+    flow_loop_end();
     if (body.empty && braced) report(msg::empty_loop_body, "while");
     walk_branch(body.stmt);
     loop_body_end(indent, "while");
@@ -320,6 +327,7 @@ node* do_statement() {
     stmt.break_seen = false;
     stmt.continue_seen = false;
     brace_check(sw_wbr, "do", false, false);
+    flow_do_begin();
     body_read body = read_branch();
     if (body.empty) report(msg::empty_loop_body, "do");
     walk_branch(body.stmt);
@@ -327,6 +335,7 @@ node* do_statement() {
     int t = get_token();
     if (t != tk_keyword || lexer.token_value != kw_while) {
         report(msg::while_must_follow_do);
+        flow_do_end(nullptr);
         skip_to_separator(t);
         restore_context(saved);
         return nullptr;
@@ -336,6 +345,7 @@ node* do_statement() {
     bool while_from_macro = in_macro_expansion(src.main_buffer.cursor - 1);
     node* cond = parse_expr(expr_statement);
     condition_checks(cond, 1);
+    flow_do_end(cond);
     if (cond) simplify(cond, 1);
     int c = condition_class(cond);
     if (constant_loop(c) && !(c == 1 && while_from_macro)) report(msg::constant_condition, "do");
@@ -374,6 +384,7 @@ node* for_statement() {
         }
         part[i] = parse_expr(expr_statement);
         if (i == 1) condition_checks(part[i], 0);
+        flow_for_part(i, part[i]);
         if (part[i]) simplify(part[i], 1);
         t = get_token();
         if (t == ends[i]) continue;
@@ -393,7 +404,9 @@ node* for_statement() {
     stmt.break_seen = false;
     stmt.continue_seen = false;
     pragmas.reachable = c != 1;
+    flow_for_begin();
     body_read body = read_branch();
+    flow_loop_end();
     if (body.empty && braced) report(msg::empty_loop_body, "for");
     walk_branch(body.stmt);
     loop_body_end(indent, "for");
@@ -419,7 +432,9 @@ node* switch_statement() {
     stmt.break_seen = false;
     stmt.continue_seen = false;
     stmt.case_first = stmt.case_last = nullptr;
+    flow_switch_begin();
     node* body = parse_stmt();
+    flow_switch_end();
     node* n = make_stmt(st_switch, cond, body, stmt.case_first);
     bool left_by_break = stmt.break_seen;
     bool has_default = stmt.default_seen;

@@ -19,6 +19,7 @@
 #include "pass1/expr/operand_stack.h"
 #include "pass1/expr/operator_checks.h"
 #include "pass1/expr/simplify.h"
+#include "pass1/flow/flow_recorder.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/report/diagnostics.h"
@@ -54,6 +55,7 @@ void returned_value() {
     expr.operand_sp = saved_sp;
     if (!a) return;
     node* value = a->op == op_assign ? a->Ntr2.tn : nullptr;
+    flow_return(value);
     if (value && value->sub == kind_auto && outer_kind(value->type) == d_pointer)
         report(msg::address_of_automatic_returned);
     simplify(a, 1);
@@ -81,8 +83,12 @@ bool reachable_above_zero() { return static_cast<int8_t>(pragmas.reachable) > 0;
 
 // return-statement: return [ expression ] ;
 node* return_statement() {
-    if (peek_char() == ';') stmt.plain_return_seen = true;
-    else returned_value();
+    if (peek_char() == ';') {
+        stmt.plain_return_seen = true;
+        flow_return(nullptr);
+    } else {
+        returned_value();
+    }
     if (stmt.plain_return_seen && stmt.value_return_seen)
         report(msg::return_and_return_value);
     require_semicolon();

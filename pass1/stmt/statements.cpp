@@ -24,6 +24,7 @@
 #include "pass1/expr/expr_parser.h"
 #include "pass1/expr/node.h"
 #include "pass1/expr/simplify.h"
+#include "pass1/flow/flow_recorder.h"
 #include "pass1/preproc/directives.h"
 #include "pass1/preproc/lexer.h"
 #include "pass1/preproc/source_input.h"
@@ -156,6 +157,7 @@ node* expression_statement(int first) {
         return nullptr;
     }
     no_effect_check(e);
+    flow_expression(e);
     simplify(e, 1);
     require_semicolon();
     return e;
@@ -188,6 +190,7 @@ node* goto_statement() {
     } else {
         n = make_stmt(st_goto);
         n->Ntr1.sym = s;
+        flow_goto(s);
     }
     require_semicolon();
     pragmas.reachable = 0;
@@ -201,6 +204,7 @@ node* break_statement() {
     if (stmt.in_loop || stmt.in_switch) {
         if (pragmas.reachable == 1) stmt.break_seen = true;
         n = make_stmt(st_break);
+        flow_break();
         pragmas.reachable = 0;
     } else {
         report(msg::break_not_in_loop_or_switch);
@@ -215,6 +219,7 @@ node* continue_statement() {
     if (stmt.in_loop) {
         if (pragmas.reachable == 1) stmt.continue_seen = true;
         n = make_stmt(st_continue);
+        flow_continue();
         pragmas.reachable = 0;
     } else {
         report(msg::continue_not_in_loop);
@@ -260,6 +265,7 @@ node* case_label() {
     node* n = make_stmt(st_case);
     set_type_low32(n->type, uint32_t(value));
     add_to_case_list(n);
+    flow_case(value);
     return n;
 }
 
@@ -273,6 +279,7 @@ node* default_label() {
     stmt.default_seen = true;
     node* n = make_stmt(st_default);
     add_to_case_list(n);
+    flow_default();
     return n;
 }
 
@@ -293,6 +300,7 @@ node* statement_label(symbol* s) {
     node* n = make_stmt(st_label);
     set_type_low32(n->type, uint32_t(uint16_t(s->value)));
     n->Ntr1.sym = s;
+    flow_label(s);
     return n;
 }
 

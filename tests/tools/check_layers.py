@@ -11,7 +11,7 @@ msgfilter/ and nerak/ and fails (exit 1, one line per finding) when:
 - headers include one another in a cycle;
 - common/ includes anything of pass1/, pass2/ or msgfilter/;
 - a pass1 header includes a header of a folder above its own.  The folders
-  of pass1, bottom first: report, preproc, decl, expr, stmt, driver.  A
+  of pass1, bottom first: report, preproc, decl, expr, flow, stmt, driver.  A
   .cpp file may include any of them (the parsers call one another in both
   directions), but pass1/report/, the bottom layer, includes nothing of
   pass1 outside itself, not even from a .cpp file.
@@ -21,7 +21,7 @@ import re
 import sys
 
 SOURCE_DIRS = ["common", "pass1", "pass2", "msgfilter", "nerak"]
-PASS1_LAYERS = ["report", "preproc", "decl", "expr", "stmt", "driver"]
+PASS1_LAYERS = ["report", "preproc", "decl", "expr", "flow", "stmt", "driver"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

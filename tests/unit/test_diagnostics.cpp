@@ -382,12 +382,49 @@ TEST(WarningSwitches, DefaultsInTableOrder) {
     EXPECT_EQ(on, "0000" "1" "0" "111" "0" "11" "0" "11111111" "0" "1111111" "0" "11111111111");
     EXPECT_EQ(warning_switches[warning_switch_count].name[0], 0);
     names.clear();
-    for (int i = sw_asc; i < warning_switch_count; i++) {
+    for (int i = sw_asc; i < extended_switch_end; i++) {
         names += warning_switches[i].name;
         EXPECT_FALSE(warn_on(i)) << warning_switches[i].name;
     }
     EXPECT_EQ(names, "ascprcidnshcovfnarfadpowenr" "fthesw" "sgnnegrng" "fmtscn" "umcifu"
                      "shwsudkrabndszastlchxsemindftiesc" "c99");
+    names.clear();
+    for (int i = extended_switch_end; i < warning_switch_count; i++) {
+        names += warning_switches[i].name;
+        EXPECT_FALSE(warn_on(i)) << warning_switches[i].name;
+    }
+    EXPECT_EQ(names, "uptnlpuaflekoboidxovvshvdvzcnddst");
+}
+
+// The path checks: flo sets and clears them together, ext and all leave
+// them alone, and each can be named on its own.
+TEST(WarningOption, PathSwitches) {
+    reset_report_state();
+    auto path = [] {
+        std::string on;
+        for (int i = extended_switch_end; i < path_switch_end; i++) on += warn_on(i) ? '1' : '0';
+        return on;
+    };
+    std::string none(path_switch_end - extended_switch_end, '0');
+    std::string every(none.size(), '1');
+    warning_option("ext", "pass1");
+    warning_option("all", "pass1");
+    EXPECT_EQ(path(), none);
+    EXPECT_FALSE(any_flow_switch_on());
+    warning_option("FLO", "pass1");
+    EXPECT_EQ(path(), every);
+    warning_option("-ext", "pass1");
+    warning_option("-all", "pass1");
+    EXPECT_EQ(path(), every);
+    warning_option("-flo", "pass1");
+    EXPECT_EQ(path(), none);
+    warning_option("lek", "pass1");
+    EXPECT_TRUE(warn_on(sw_lek));
+    EXPECT_TRUE(any_flow_switch_on());
+    EXPECT_FALSE(warn_on(sw_nlp));
+    EXPECT_TRUE(is_flow_switch(sw_upt));
+    EXPECT_FALSE(is_flow_switch(sw_enr));
+    EXPECT_FALSE(is_extended_switch(sw_upt));
 }
 
 TEST(Catalogue, KindsAndTexts) {

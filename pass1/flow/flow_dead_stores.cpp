@@ -1,0 +1,200 @@
+// The dead-store check.  Each block's items become a list of events, the
+// reads and writes of tracked variables in the order they happen; a write
+// inside the second operand of && or || or an alternative of ?: may not
+// happen and kills nothing.  Live sets are bit sets over the variables,
+// joined over the edges until nothing changes.  A store is reported only
+// where nothing doubtful surrounds it: the variable is a local of the body
+// whose address is not taken, it is read somewhere in the function (one
+// never read at all is the end-of-scope check's business), the store is a
+// plain assignment statement (not an initialiser, an increment or a
+// compound assignment, which are idioms), and the value stored is computed
+// (a constant put in for safety, such as p = NULL after free, is left
+// alone) and not the variable itself.
+#include "pass1/flow/flow_dead_stores.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "pass1/flow/flow_reports.h"
+#include "pass1/flow/flow_state.h"
+#include "pass1/preproc/codes.h"
+
+namespace pass1 {
+
+namespace {
+
+// Above this many block-variable pairs the check is skipped.
+constexpr size_t cell_limit = size_t(1) << 25;
+
+struct store_event {
+    int16_t var;
+    bool write;
+    bool kills;        // a write that surely happens
+    bool reportable;   // a write the check may report
+    int32_t line;
+};
+
+bool tracked(int v) {
+    if (v < 0) return false;
+    const flow_var& var = flow.vars[size_t(v)];
+    return !var.dropped && var.elements < 0 && (var.kind == fv_int || var.kind == fv_pointer);
+}
+
+int strip(int x) {
+    while (x >= 0 && flow.exprs[size_t(x)].op >= op_conv_first && flow.exprs[size_t(x)].op <= op_conv_last)
+        x = flow.exprs[size_t(x)].a;
+    return x;
+}
+
+bool is_name(int x) {
+    if (x < 0) return false;
+    int op = flow.exprs[size_t(x)].op;
+    return op == op_name || op == op_reg_name || op == op_released_name;
+}
+
+// Made of constants alone.
+bool constant_value(int x, int depth = 0) {
+    x = strip(x);
+    if (x < 0 || depth > 32) return false;
+    const flow_expr& e = flow.exprs[size_t(x)];
+    if (e.op == op_icon || e.op == op_lcon || e.op == op_string) return true;
+    if (e.op == op_neg || e.op == op_compl || e.op == op_not) return constant_value(e.a, depth + 1);
+    if (e.op == op_address && e.var < 0 && e.a < 0) return true;
+    return false;
+}
+
+void collect(int x, bool sure, std::vector<store_event>& out, int depth);
+
+void collect_write(const flow_expr& e, bool sure, std::vector<store_event>& out, int depth) {
+    int target = strip(e.a);
+    bool named = is_name(target) && tracked(flow.exprs[size_t(target)].var);
+    if (!named) {
+        collect(e.a, sure, out, depth + 1);
+        collect(e.b, sure, out, depth + 1);
+        return;
+    }
+    int16_t v = flow.exprs[size_t(target)].var;
+    bool plain = e.op == op_assign;
+    if (!plain) out.push_back({v, false, false, false, e.line});
+    collect(e.b, sure, out, depth + 1);
+    bool self = plain && is_name(strip(e.b)) && flow.exprs[size_t(strip(e.b))].var == v;
+    bool reportable = sure && plain && !self && !e.initialiser && !constant_value(e.b) &&
+                      flow.vars[size_t(v)].local;
+    out.push_back({v, true, sure, reportable, e.line});
+}
+
+void collect(int x, bool sure, std::vector<store_event>& out, int depth) {
+    if (x < 0 || depth > 400) return;
+    const flow_expr& e = flow.exprs[size_t(x)];
+    switch (e.op) {
+    case op_name:
+    case op_reg_name:
+    case op_released_name:
+        if (tracked(e.var)) out.push_back({e.var, false, false, false, e.line});
+        return;
+    case op_assign:
+    case op_add_assign: case op_sub_assign: case op_mul_assign: case op_div_assign:
+    case op_mod_assign: case op_shr_assign: case op_shl_assign: case op_and_assign:
+    case op_or_assign: case op_xor_assign:
+        collect_write(e, sure, out, depth);
+        return;
+    case op_pre_inc: case op_pre_dec: case op_post_inc: case op_post_dec: {
+        int target = strip(e.a);
+        if (is_name(target) && tracked(flow.exprs[size_t(target)].var)) {
+            int16_t v = flow.exprs[size_t(target)].var;
+            out.push_back({v, false, false, false, e.line});
+            out.push_back({v, true, sure, false, e.line});
+        } else {
+            collect(e.a, sure, out, depth + 1);
+        }
+        return;
+    }
+    case op_andand:
+    case op_oror:
+        collect(e.a, sure, out, depth + 1);
+        collect(e.b, false, out, depth + 1);
+        return;
+    case op_question:
+        collect(e.a, sure, out, depth + 1);
+        collect(e.b, false, out, depth + 1);
+        collect(e.c, false, out, depth + 1);
+        return;
+    case op_call:
+    case op_call_no_args:
+        collect(e.a, sure, out, depth + 1);
+        for (int i = 0; i < e.count; i++) collect(flow.args[size_t(e.value) + size_t(i)], sure, out, depth + 1);
+        return;
+    default:
+        collect(e.a, sure, out, depth + 1);
+        collect(e.b, sure, out, depth + 1);
+        collect(e.c, sure, out, depth + 1);
+        return;
+    }
+}
+
+// Live before the events, from live after them; with `read_somewhere`,
+// reports the stores of variables read somewhere that nothing reads.
+void transfer(const std::vector<store_event>& ev, size_t from, size_t to, std::vector<uint64_t>& live,
+              const std::vector<bool>* read_somewhere) {
+    for (size_t i = to; i-- > from;) {
+        const store_event& e = ev[i];
+        size_t w = size_t(e.var) / 64;
+        uint64_t bit = uint64_t(1) << (size_t(e.var) % 64);
+        if (!e.write) {
+            live[w] |= bit;
+            continue;
+        }
+        if (read_somewhere && e.reportable && (*read_somewhere)[size_t(e.var)] && !(live[w] & bit))
+            report_dead_store(e.line, flow.vars[size_t(e.var)].name.c_str());
+        if (e.kills) live[w] &= ~bit;
+    }
+}
+
+}  // namespace
+
+void check_dead_stores(const std::vector<bool>& reached) {
+    size_t n = flow.blocks.size(), nv = flow.vars.size();
+    if (n == 0 || nv == 0 || n * nv > cell_limit) return;
+    // The events of all blocks in one list; block b's from first[b].
+    std::vector<store_event> events;
+    std::vector<size_t> first(n + 1, 0);
+    std::vector<bool> read_somewhere(nv, false);
+    for (size_t b = 0; b < n; b++) {
+        first[b] = events.size();
+        for (const flow_item& it : flow.blocks[b].items)
+            if (it.kind != fi_declare) collect(it.expr, true, events, 0);
+    }
+    first[n] = events.size();
+    for (const store_event& e : events)
+        if (!e.write) read_somewhere[size_t(e.var)] = true;
+    size_t words = (nv + 63) / 64;
+    std::vector<uint64_t> live_in(n * words, 0);
+    std::vector<uint64_t> live(words);
+    auto live_out = [&](size_t b) {
+        std::fill(live.begin(), live.end(), 0);
+        for (const flow_edge& e : flow.blocks[b].out)
+            for (size_t w = 0; w < words; w++) live[w] |= live_in[size_t(e.to) * words + w];
+    };
+    bool changed = true;
+    int rounds = 0;
+    while (changed && rounds++ < 1000) {
+        changed = false;
+        for (size_t b = n; b-- > 0;) {
+            live_out(b);
+            transfer(events, first[b], first[b + 1], live, nullptr);
+            for (size_t w = 0; w < words; w++) {
+                uint64_t v = live_in[b * words + w] | live[w];
+                if (v != live_in[b * words + w]) changed = true;
+                live_in[b * words + w] = v;
+            }
+        }
+    }
+    if (changed) return;  // no fixed point within the bound: nothing said
+    for (size_t b = 0; b < n; b++) {
+        if (!reached[b]) continue;
+        live_out(b);
+        transfer(events, first[b], first[b + 1], live, &read_somewhere);
+    }
+}
+
+}  // namespace pass1

@@ -1,0 +1,210 @@
+// The solver.  Blocks are numbered in the order the text made them, which
+// puts a block before the blocks it leads to except along the edges back
+// to a loop's head; a worklist in that order takes each block's facts on
+// entry, walks its items and hands what comes out along each edge, refined
+// by the edge's condition, to the block it leads to.  A block met more than
+// twice widens what it receives, so loops settle; past a bound on the work
+// the function is given up silently.  Then one more walk over every block
+// reached reports, from the facts at the fixed point.
+#include "pass1/flow/flow_solver.h"
+
+#include "pass1/decl/function_def.h"
+#include "pass1/flow/flow_dead_stores.h"
+#include "pass1/flow/flow_eval.h"
+#include "pass1/flow/flow_reports.h"
+#include "pass1/flow/flow_state.h"
+#include "pass1/preproc/lexer.h"
+
+namespace pass1 {
+
+namespace {
+
+constexpr int widen_after = 1;
+constexpr int64_t steps_per_block = 40;
+
+// The loop depth of each block: how many loop bodies hold it, counted
+// from the edges that go back to an earlier block.
+std::vector<int> loop_depths() {
+    std::vector<int> depth(flow.blocks.size(), 0);
+    for (size_t b = 0; b < flow.blocks.size(); b++)
+        for (const flow_edge& e : flow.blocks[b].out)
+            if (size_t(e.to) <= b)
+                for (size_t i = size_t(e.to); i <= b; i++) depth[i]++;
+    return depth;
+}
+
+// Edges into an empty block that only falls through to another go to that
+// one instead: the joins and copies of facts the solver makes are those of
+// the blocks that do something.
+void skip_empty_blocks() {
+    size_t n = flow.blocks.size();
+    auto passes_on = [](const flow_block& b) {
+        return b.items.empty() && !b.stops && b.out.size() == 1 && b.out[0].kind == fe_plain;
+    };
+    std::vector<int32_t> target(n);
+    for (size_t b = 0; b < n; b++) {
+        // Follow the chain, a bounded number of steps (a ring of empty
+        // blocks, an empty endless loop, stays where it is).
+        int32_t t = int32_t(b);
+        for (int steps = 0; steps < 64 && passes_on(flow.blocks[size_t(t)]); steps++)
+            t = flow.blocks[size_t(t)].out[0].to;
+        target[b] = t;
+    }
+    for (flow_block& b : flow.blocks)
+        for (flow_edge& e : b.out) e.to = target[size_t(e.to)];
+}
+
+// The blocks reached from the entry in reverse postorder (an explicit
+// stack: a function's graph may be deep).
+std::vector<size_t> reverse_postorder() {
+    size_t n = flow.blocks.size();
+    std::vector<size_t> post;
+    std::vector<char> seen(n, 0);
+    std::vector<std::pair<size_t, size_t>> stack;  // block, next edge
+    stack.push_back({0, 0});
+    seen[0] = 1;
+    while (!stack.empty()) {
+        auto& [b, i] = stack.back();
+        const std::vector<flow_edge>& out = flow.blocks[b].out;
+        if (i < out.size()) {
+            size_t to = size_t(out[i++].to);
+            if (!seen[to]) {
+                seen[to] = 1;
+                stack.push_back({to, 0});
+            }
+            continue;
+        }
+        post.push_back(b);
+        stack.pop_back();
+    }
+    return std::vector<size_t>(post.rbegin(), post.rend());
+}
+
+// A path left the function (a return, the end of the body).
+bool exit_seen = false;
+
+// The facts after block b's items.
+void walk_items(size_t b, flow_facts& st, int end_line) {
+    for (const flow_item& it : flow.blocks[b].items) {
+        if (!st.reached) return;
+        switch (it.kind) {
+        case fi_declare:
+            declare_var(it.expr, st);
+            break;
+        case fi_eval:
+            eval_expr(it.expr, st);
+            break;
+        case fi_return: {
+            flow_value v = eval_expr(it.expr, st);
+            if (v.origin == fo_heap && v.object >= 0 && size_t(v.object) < st.heap.size())
+                st.heap[size_t(v.object)].state = fb_escaped;
+            exit_leaks(it.line > 0 ? it.line : end_line, st);
+            st.reached = false;
+            exit_seen = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (st.reached && flow.blocks[b].out.empty() && !flow.blocks[b].stops) {
+        exit_leaks(end_line, st);
+        exit_seen = true;
+    }
+}
+
+// The facts along edge e, from those at its block's end (st is
+// overwritten: a scratch state whose storage is kept).
+void along(const flow_edge& e, const flow_facts& out, flow_facts& st) {
+    st = out;
+    // A variable set on some paths and read past a later test may be set
+    // exactly where that test lets the read happen (a flag set with it);
+    // so may a pointer null on some paths be not null past a later test.
+    // What the test itself makes maybe null is not guarded by it.
+    if (e.kind != fe_plain)
+        for (flow_fact& f : st.vars) {
+            if (f.set == fs_maybe) f.guarded = true;
+            if (f.value.null == fn_maybe) f.value.null_guarded = true;
+        }
+    if (e.kind == fe_true || e.kind == fe_false) {
+        refine(e.cond, e.kind == fe_true, e.line, st);
+        st.branch = e.line;
+    } else if (e.kind == fe_case) {
+        refine_case(e.cond, e.value, st);
+    }
+    if (e.kind == fe_case || e.kind == fe_default) st.branch = e.line;
+}
+
+}  // namespace
+
+void run_flow_checks() {
+    size_t n = flow.blocks.size();
+    if (n == 0) return;
+    int end_line = lexer.token_line;
+    skip_empty_blocks();
+    std::vector<flow_facts> in(n);
+    std::vector<int> visits(n, 0);
+    in[0] = entry_facts();
+    // Rounds over the blocks in reverse postorder, each taking those whose
+    // facts on entry changed: a block comes after all that lead to it but
+    // along a loop's way back, so most settle in one round.
+    std::vector<size_t> order = reverse_postorder();
+    std::vector<size_t> rank(n, n);
+    for (size_t i = 0; i < order.size(); i++) rank[order[i]] = i;
+    std::vector<char> dirty(n, 0);
+    dirty[0] = 1;
+    size_t pending = 1;
+    int64_t budget = int64_t(n) * steps_per_block + 1000;
+    flow_eval = flow_eval_context{};
+    exit_seen = false;
+    flow_facts st, next;
+    while (pending > 0) {
+        for (size_t b : order) {
+            if (!dirty[b]) continue;
+            dirty[b] = 0;
+            pending--;
+            if (--budget < 0) return;
+            st = in[b];
+            walk_items(b, st, end_line);
+            if (!st.reached) continue;
+            for (const flow_edge& e : flow.blocks[b].out) {
+                along(e, st, next);
+                if (!next.reached) continue;
+                size_t to = size_t(e.to);
+                bool widen = ++visits[to] > widen_after && rank[to] <= rank[b];
+                if (join_facts(in[to], next, widen) && !dirty[to]) {
+                    dirty[to] = 1;
+                    pending++;
+                }
+            }
+        }
+    }
+    if (!exit_seen) {
+        const char* name = current_function_name();
+        if (name && *name) flow_unit.no_return.insert(name);
+    }
+    std::vector<int> depth = loop_depths();
+    start_flow_reports();
+    flow_eval.reporting = true;
+    for (size_t b = 0; b < n; b++) {
+        if (!in[b].reached) continue;
+        flow_eval.loop_depth = depth[b];
+        st = in[b];
+        walk_items(b, st, end_line);
+        if (!st.reached) continue;
+        // A condition the facts decide, tested once per condition.
+        for (const flow_edge& e : flow.blocks[b].out) {
+            if (e.kind != fe_true) continue;
+            int d = decided(e.cond, st);
+            if (d >= 0) report_decided_condition(e.line, d == 1);
+            break;
+        }
+    }
+    flow_eval = flow_eval_context{};
+    std::vector<bool> reached(n);
+    for (size_t b = 0; b < n; b++) reached[b] = in[b].reached;
+    check_dead_stores(reached);
+    end_flow_reports();
+}
+
+}  // namespace pass1

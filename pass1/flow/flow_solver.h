@@ -1,0 +1,10 @@
+// The fixed point of the facts over a function's control-flow graph, and
+// the walk that reports from it.
+#pragma once
+
+namespace pass1 {
+
+// Runs the path checks over the graph the recorder built (flow).
+void run_flow_checks();
+
+}  // namespace pass1
