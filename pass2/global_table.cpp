@@ -10,22 +10,25 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass2/name_index.h"
 #include "pass2/report.h"
+#include "pass2/run.h"
 #include "pass2/settings.h"
 
 namespace pass2 {
 
-global_symbol* global_table[global_buckets];
-
 namespace {
 
 constexpr uint32_t string_block_bytes = 2048;
+constexpr int32_t symbol_block_bytes = 32768;
 
-void* free_globals;
+bump_block symbol_blocks;
+int32_t symbol_block_count;
+std::vector<const global_symbol*> symbols_in_order;
 char* string_next;
 uint32_t string_left;
 // The first use of a name whose first record did not use it; most names
@@ -91,17 +94,31 @@ const char* intern_file_name(const char* name) {
     return copy;
 }
 
-global_symbol* enter_global(const char* name) {
-    uint32_t h = index_hash(name);
-    if (void* found = index_find(&symbol_index, name, h)) return static_cast<global_symbol*>(found);
-    auto* s = static_cast<global_symbol*>(
-        chunk_take(&free_globals, sizeof(global_symbol), globals_per_chunk));
-    s->name = save_string(name);
+const global_symbol* const* globals_in_order() { return symbols_in_order.data(); }
+uint32_t global_count() { return uint32_t(symbols_in_order.size()); }
+
+void prefetch_global_slot(uint32_t hash) { index_prefetch_slot(&symbol_index, hash); }
+void prefetch_global_record(uint32_t hash) { index_prefetch_record(&symbol_index, hash); }
+
+global_symbol* enter_global(const char* name, uint32_t hash) {
+    if (void* found = index_find(&symbol_index, name, hash)) return static_cast<global_symbol*>(found);
+    // The name goes right behind its record, so that a lookup that finds
+    // the record has its name at hand.
+    uint32_t n = uint32_t(std::strlen(name)) + 1;
+    uint32_t bytes = (uint32_t(sizeof(global_symbol)) + n + 7) & ~7u;
+    char* place = bytes <= uint32_t(symbol_block_bytes)
+                      ? bump_take(&symbol_blocks, int32_t(bytes), symbol_block_bytes, false, &symbol_block_count)
+                      : static_cast<char*>(heap_alloc(bytes));
+    if (!place) out_of_memory();
+    auto* s = reinterpret_cast<global_symbol*>(place);
+    char* text = place + sizeof(global_symbol);
+    std::memcpy(text, name, n);
+    *s = global_symbol{};
+    s->name = text;
     s->file = "";
-    int b = global_bucket(name);
-    s->next = global_table[b];
-    global_table[b] = s;
-    index_insert(&symbol_index, s, h);
+    s->bucket = uint16_t(global_bucket(name));
+    index_insert(&symbol_index, s, hash);
+    symbols_in_order.push_back(s);
     return s;
 }
 
@@ -131,8 +148,9 @@ void merge_record(global_symbol* s, const record_fields& r) {
 }
 
 void reset_global_table() {
-    for (auto& b : global_table) b = nullptr;
-    free_globals = nullptr;
+    symbol_blocks = bump_block{};
+    symbol_block_count = 0;
+    symbols_in_order = {};
     string_next = nullptr;
     string_left = 0;
     index_reset(&symbol_index);

@@ -1,14 +1,15 @@
 // The global table of pass2: one record per external name of the program,
-// in 1021 hash buckets (newest first) whose order the end-of-run reports
-// follow, with a name index beside them for lookups.  Records and names come
-// from pools and live for the run.
+// each with the number of its hash bucket (of 1021), kept in the order the
+// names were first seen, with a name index beside them for lookups.  The
+// end-of-run reports follow the table order: bucket 0 to 1020, newest name
+// first in each.  A record and its name are cut together from blocks of the
+// heap and live for the run.
 #pragma once
 #include <cstdint>
 
 namespace pass2 {
 
 constexpr int global_buckets = 1021;
-constexpr int globals_per_chunk = 128;
 
 // Flag bits of the record flag word that pass2 interprets.
 enum global_flag : uint16_t {
@@ -21,15 +22,17 @@ enum global_flag : uint16_t {
 };
 
 struct global_symbol {
-    global_symbol* next;  // next in the same bucket
-    const char* name;
+    const char* name;     // right behind the record, as a rule
     const char* file;     // first declaration, replaced by the first definition
     int32_t line;         // 0: not filled yet
     uint16_t flags;
+    uint16_t bucket;      // global_bucket of the name
     int32_t type[3];
 };
 
-extern global_symbol* global_table[global_buckets];
+// Every record, in the order the names were first seen.
+const global_symbol* const* globals_in_order();
+uint32_t global_count();
 
 // One symbol record as read from a record file.
 struct record_fields {
@@ -42,8 +45,13 @@ struct record_fields {
 
 // h = h * 4 + c (c a signed char) in 16 bits; bucket (h & 0x7FFF) % 1021.
 int global_bucket(const char* name);
-// The record of the name, created empty (line 0) at its bucket's head when new.
-global_symbol* enter_global(const char* name);
+// The record of the name, created empty (line 0) when new; hash is
+// index_hash of the name.
+global_symbol* enter_global(const char* name, uint32_t hash);
+// Ask for the memory a coming enter_global of the hash will read: its
+// index slot, then (once that is at hand) its record (index_prefetch_slot).
+void prefetch_global_slot(uint32_t hash);
+void prefetch_global_record(uint32_t hash);
 // Merges one record into its symbol, reporting conflicts.
 void merge_record(global_symbol* s, const record_fields& r);
 
