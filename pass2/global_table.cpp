@@ -24,19 +24,21 @@ namespace pass2 {
 namespace {
 
 constexpr uint32_t string_block_bytes = 2048;
-constexpr int32_t symbol_block_bytes = 32768;
+constexpr uint32_t globals_per_chunk = 512;  // 32 KiB, one heap block
 
-bump_block symbol_blocks;
-int32_t symbol_block_count;
-std::vector<const global_symbol*> symbols_in_order;
+// The chunks of records, each aligned to a cache line, and the names of
+// the files in the order they were first seen.
+std::vector<global_symbol*> chunks;
+uint32_t symbol_count;
+std::vector<const char*> file_names;
 char* string_next;
 uint32_t string_left;
 // The first use of a name whose first record did not use it; most names
 // are used by their first record, whose place the symbol keeps.
 std::unordered_map<const global_symbol*, use_place> later_uses;
 
-const char* symbol_key(const void* record) { return static_cast<const global_symbol*>(record)->name; }
-const char* file_key(const void* record) { return static_cast<const char*>(record); }
+const char* symbol_key(uint32_t number) { return global_at(number)->name; }
+const char* file_key(uint32_t number) { return file_names[number]; }
 
 name_index symbol_index{symbol_key, {}, 0, 0};
 name_index file_index{file_key, {}, 0, 0};
@@ -88,37 +90,52 @@ const char* save_string(const char* text) {
 
 const char* intern_file_name(const char* name) {
     uint32_t h = index_hash(name);
-    if (void* found = index_find(&file_index, name, h)) return static_cast<const char*>(found);
+    uint32_t found = index_find(&file_index, name, h);
+    if (found != index_none) return file_names[found];
     const char* copy = save_string(name);
-    index_insert(&file_index, const_cast<char*>(copy), h);
+    index_insert(&file_index, uint32_t(file_names.size()), h);
+    file_names.push_back(copy);
     return copy;
 }
 
-const global_symbol* const* globals_in_order() { return symbols_in_order.data(); }
-uint32_t global_count() { return uint32_t(symbols_in_order.size()); }
+uint32_t global_count() { return symbol_count; }
+
+global_symbol* global_at(uint32_t number) {
+    return chunks[number / globals_per_chunk] + number % globals_per_chunk;
+}
 
 void prefetch_global_slot(uint32_t hash) { index_prefetch_slot(&symbol_index, hash); }
-void prefetch_global_record(uint32_t hash) { index_prefetch_record(&symbol_index, hash); }
+
+void prefetch_global_record(uint32_t hash) {
+    uint32_t number = index_home_record(&symbol_index, hash);
+    if (number != index_none) __builtin_prefetch(global_at(number));
+}
 
 global_symbol* enter_global(const char* name, uint32_t hash) {
-    if (void* found = index_find(&symbol_index, name, hash)) return static_cast<global_symbol*>(found);
-    // The name goes right behind its record, so that a lookup that finds
-    // the record has its name at hand.
-    uint32_t n = uint32_t(std::strlen(name)) + 1;
-    uint32_t bytes = (uint32_t(sizeof(global_symbol)) + n + 7) & ~7u;
-    char* place = bytes <= uint32_t(symbol_block_bytes)
-                      ? bump_take(&symbol_blocks, int32_t(bytes), symbol_block_bytes, false, &symbol_block_count)
-                      : static_cast<char*>(heap_alloc(bytes));
-    if (!place) out_of_memory();
-    auto* s = reinterpret_cast<global_symbol*>(place);
-    char* text = place + sizeof(global_symbol);
-    std::memcpy(text, name, n);
+    uint32_t found = index_find(&symbol_index, name, hash);
+    if (found != index_none) return global_at(found);
+    if (symbol_count % globals_per_chunk == 0) {
+        // A heap block is aligned to 16 bytes; the chunk starts on the
+        // next cache line inside it.
+        constexpr uint32_t bytes = globals_per_chunk * sizeof(global_symbol) + global_record_bytes - 16;
+        auto at = reinterpret_cast<uintptr_t>(heap_alloc(bytes));
+        if (!at) out_of_memory();
+        at = (at + global_record_bytes - 1) & ~uintptr_t(global_record_bytes - 1);
+        chunks.push_back(reinterpret_cast<global_symbol*>(at));
+    }
+    global_symbol* s = global_at(symbol_count);
     *s = global_symbol{};
-    s->name = text;
+    size_t n = std::strlen(name) + 1;
+    if (n <= sizeof s->short_name) {
+        std::memcpy(s->short_name, name, n);
+        s->name = s->short_name;
+    } else {
+        s->name = save_string(name);
+    }
     s->file = "";
     s->bucket = uint16_t(global_bucket(name));
-    index_insert(&symbol_index, s, hash);
-    symbols_in_order.push_back(s);
+    index_insert(&symbol_index, symbol_count, hash);
+    symbol_count++;
     return s;
 }
 
@@ -148,9 +165,9 @@ void merge_record(global_symbol* s, const record_fields& r) {
 }
 
 void reset_global_table() {
-    symbol_blocks = bump_block{};
-    symbol_block_count = 0;
-    symbols_in_order = {};
+    chunks = {};
+    symbol_count = 0;
+    file_names = {};
     string_next = nullptr;
     string_left = 0;
     index_reset(&symbol_index);

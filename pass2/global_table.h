@@ -1,9 +1,9 @@
 // The global table of pass2: one record per external name of the program,
-// each with the number of its hash bucket (of 1021), kept in the order the
-// names were first seen, with a name index beside them for lookups.  The
-// end-of-run reports follow the table order: bucket 0 to 1020, newest name
-// first in each.  A record and its name are cut together from blocks of the
-// heap and live for the run.
+// each with the number of its hash bucket (of 1021), numbered in the order
+// the names were first seen, with a name index beside them for lookups.
+// The end-of-run reports follow the table order: bucket 0 to 1020, newest
+// name first in each.  Records are one cache line each, a short name inside
+// its record, and come in chunks of the heap that live for the run.
 #pragma once
 #include <cstdint>
 
@@ -21,18 +21,23 @@ enum global_flag : uint16_t {
     gf_other_file = 0x4000,  // referenced from a file other than its own
 };
 
-struct global_symbol {
-    const char* name;     // right behind the record, as a rule
+constexpr int global_record_bytes = 64;
+constexpr int global_short_name = 28;  // bytes of a name kept inside its record, NUL included
+
+struct alignas(global_record_bytes) global_symbol {
+    const char* name;     // short_name, or a saved copy of a longer name
     const char* file;     // first declaration, replaced by the first definition
     int32_t line;         // 0: not filled yet
     uint16_t flags;
     uint16_t bucket;      // global_bucket of the name
     int32_t type[3];
+    char short_name[global_short_name];
 };
+static_assert(sizeof(global_symbol) == global_record_bytes);
 
-// Every record, in the order the names were first seen.
-const global_symbol* const* globals_in_order();
+// The records, numbered from 0 in the order the names were first seen.
 uint32_t global_count();
+global_symbol* global_at(uint32_t number);
 
 // One symbol record as read from a record file.
 struct record_fields {
@@ -46,7 +51,7 @@ struct record_fields {
 // h = h * 4 + c (c a signed char) in 16 bits; bucket (h & 0x7FFF) % 1021.
 int global_bucket(const char* name);
 // The record of the name, created empty (line 0) when new; hash is
-// index_hash of the name.
+// index_hash of the name (pass2/name_index.h).
 global_symbol* enter_global(const char* name, uint32_t hash);
 // Ask for the memory a coming enter_global of the hash will read: its
 // index slot, then (once that is at hand) its record (index_prefetch_slot).

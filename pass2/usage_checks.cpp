@@ -73,10 +73,9 @@ std::vector<const global_symbol*> in_table_order(const std::vector<const global_
 // the findings are then put in table order and go out check by check.
 void usage_checks() {
     std::vector<const global_symbol*> assigned, unused, undefined;
-    const global_symbol* const* all = globals_in_order();
     for (uint32_t i = global_count(); i-- > 0;) {
         if ((i & 0xFFFF) == 0 && interrupted) pass2_exit(exit_interrupted);
-        const global_symbol* s = all[i];
+        const global_symbol* s = global_at(i);
         if (assigned_finding(s) != no_finding) assigned.push_back(s);
         if (is_never_used(s)) unused.push_back(s);
         if (is_never_defined(s)) undefined.push_back(s);

@@ -38,8 +38,8 @@ TEST(GlobalTable, NewNamesKeepTheirBucketAndOrderAndAreFoundAgain) {
     ASSERT_EQ(global_bucket("ae"), global_bucket("ba"));
     EXPECT_EQ(ba->bucket, global_bucket("ae"));
     ASSERT_EQ(global_count(), 2u);
-    EXPECT_EQ(globals_in_order()[0], ae);
-    EXPECT_EQ(globals_in_order()[1], ba);
+    EXPECT_EQ(global_at(0), ae);
+    EXPECT_EQ(global_at(1), ba);
     EXPECT_EQ(enter("ae"), ae);
     EXPECT_EQ(ae->line, 0);
     EXPECT_STREQ(ae->name, "ae");
@@ -51,10 +51,15 @@ TEST(GlobalTable, ManyNamesStayFindableAsTheIndexGrows) {
     std::vector<global_symbol*> made;
     for (int i = 0; i < n; i++) made.push_back(enter("name" + std::to_string(i)));
     for (int i = 0; i < n; i++) ASSERT_EQ(enter("name" + std::to_string(i)), made[size_t(i)]) << i;
-    // A name as long as a record line may be has a place of its own.
-    std::string long_name(60000, 'q');
-    EXPECT_EQ(enter(long_name)->name, long_name);
-    EXPECT_EQ(global_count(), uint32_t(n) + 1);
+    // Names that fit inside the record, just do not, and are as long as a
+    // record line may be.
+    for (size_t length : {27, 28, 60000}) {
+        std::string name(length, 'q');
+        global_symbol* s = enter(name);
+        EXPECT_EQ(s->name, name);
+        EXPECT_EQ(enter(name), s);
+    }
+    EXPECT_EQ(global_count(), uint32_t(n) + 3);
 }
 
 TEST(GlobalTable, FileNamesAreSavedOnce) {
