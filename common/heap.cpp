@@ -4,8 +4,7 @@
 // library's allocator, so that every block can be verified when it is given
 // back.  Memory is an arena reserved from the system and handed out in
 // 16-byte units from a bump pointer at its top ("the program's memory grows
-// at its top"); when the arena is spent the heap maps a further one and goes
-// on at its top.  A request of n bytes takes n / 16 + 2 units:
+// at its top").  A request of n bytes takes n / 16 + 2 units:
 //
 //   offset  0  uint32  link to the next live block (unit index; 0 = none)
 //          4  uint32  size of the block in units
@@ -27,12 +26,13 @@
 // 0 can mean "no block".  Links are 32-bit unit indices because the arena is
 // far larger than 64 KiB units.
 //
-// Unit indices are one space across the arenas: it is cut into slots of
-// 2^24 units (256 MiB), and an arena starts on a slot of its own, so a
-// table of slot addresses turns an index into an address.  Each arena's
-// unit 0 is never handed out either, so a free block never merges with one
-// of the arena before it.  The first arena is what the heap always was: its
-// guards, counts and figures are those of a run that needs no more.
+// A growing heap reserves address room for many arenas at once, one behind
+// the other, and hands out the first; when it is spent, the next is taken
+// on (the machine's memory allowing), so blocks go on at the same top and
+// a unit index is the same offset from the same base in every arena.  Pages
+// are only backed once touched, so room not taken costs nothing.  The first
+// arena is what the heap always was: its guards, counts and figures are
+// those of a run that needs no more.
 //
 // Faults are numbered heap errors (261-265).  Depending on the control flags
 // they are returned as a failure result or passed to the error routine,
@@ -75,6 +75,8 @@ constexpr uint32_t default_arena = 256u << 20;
 constexpr uint32_t max_arena_units = uint32_t(1) << 31;
 // The smallest arena worth mapping when a larger one is refused (64 KiB).
 constexpr uint32_t min_arena_units = 4096;
+// The arenas a growing heap reserves room for (32 GiB of 256 MiB arenas).
+constexpr uint32_t growing_arenas = 128;
 
 struct live_header {
     uint32_t link;
@@ -91,28 +93,14 @@ struct free_header {
     uint32_t prev;
 };
 
-constexpr int slot_shift = 24;
-constexpr uint32_t slot_units = uint32_t(1) << slot_shift;
-constexpr uint32_t max_slots = max_arena_units / slot_units;
-
-// One mapping of the heap: its units, from unit index first on.
-struct arena {
-    uint8_t* base = nullptr;    // unit 0 of the arena
-    uint32_t* back = nullptr;   // per unit: 1 + the previous live block, 0 when not a live block
-    uint32_t first = 0;         // unit index of unit 0
-    uint32_t units = 0;         // arena size in units
-};
-
 // Heap state, reset together by heap_init.
 struct heap_state {
-    uint8_t* base = nullptr;    // unit 0 of the first arena
-    uint32_t units = 0;         // size of the first arena in units
-    arena arenas[max_slots];    // arenas[0] is the first; the last is where top is
-    uint32_t arena_count = 0;
-    uint8_t* slot_base[max_slots] = {};   // address of the unit at index slot << slot_shift
-    uint32_t* slot_back[max_slots] = {};  // its entry of the side table
-    uint32_t limit = 0;         // end of the last arena: top may not pass it
-    uint32_t grow_units = 0;    // size of a further arena; 0: the heap does not grow
+    uint8_t* base = nullptr;    // unit 0 of the arena
+    uint32_t* back = nullptr;   // per unit: 1 + the previous live block, 0 when not a live block
+    uint32_t units = 0;         // units mapped: the arenas reserved
+    uint32_t limit = 0;         // units of the arenas taken on so far: top stays below
+    uint32_t first_limit = 0;   // the limit of the first arena alone
+    uint32_t arena_units = 0;   // size of a further arena; 0: the heap does not grow
     uint32_t top = 1;           // first unit not yet taken (unit 0 is reserved)
     uint32_t live_head = 0;     // newest live block
     uint32_t rover = 0;         // free-list rover, 0 when the list is empty
@@ -127,12 +115,7 @@ struct heap_state {
 };
 heap_state heap;
 
-uint8_t* unit_address(uint32_t index) {
-    return heap.slot_base[index >> slot_shift] + size_t(index & (slot_units - 1)) * unit;
-}
-uint32_t& back_of(uint32_t index) {
-    return heap.slot_back[index >> slot_shift][index & (slot_units - 1)];
-}
+uint8_t* unit_address(uint32_t index) { return heap.base + size_t(index) * unit; }
 live_header* live_at(uint32_t index) { return reinterpret_cast<live_header*>(unit_address(index)); }
 free_header* free_at(uint32_t index) { return reinterpret_cast<free_header*>(unit_address(index)); }
 
@@ -244,26 +227,24 @@ uint32_t free_list_insert(uint32_t b, uint32_t size) {
 }
 
 // Unit index of the block whose data p points at, or 0 when p is not the
-// data position of a unit-aligned block inside the taken part of an arena.
+// data position of a unit-aligned block inside the taken part of the arena.
 inline uint32_t block_of(const void* p) {
     uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    for (uint32_t k = 0; k < heap.arena_count; k++) {
-        const arena& r = heap.arenas[k];
-        uintptr_t base = reinterpret_cast<uintptr_t>(r.base);
-        // Units of the arena taken so far: all of an earlier arena.
-        uint32_t taken = k + 1 == heap.arena_count ? heap.top - r.first : r.units;
-        // Unsigned: a pointer below the arena wraps to a huge offset.
-        uintptr_t offset = a - base - unit;
-        if (a < base || offset >= uintptr_t(r.units) * unit) continue;
-        if (offset < unit || offset >= uintptr_t(taken - 1) * unit || offset % unit) return 0;
-        return r.first + uint32_t(offset / unit);
-    }
-    return 0;
+    uintptr_t base = reinterpret_cast<uintptr_t>(heap.base);
+    // Unsigned: a pointer below the arena wraps to a huge offset.
+    uintptr_t offset = a - base - unit;
+    if (!heap.base || a < base || offset < unit || offset >= uintptr_t(heap.top - 1) * unit) return 0;
+    if (offset % unit) return 0;
+    return uint32_t(offset / unit);
 }
 
+// The checks of heap_check on a non-null p: the unit index of p's block,
+// or 0 with *failure set to what heap_check returns for a fault that the
+// flags let it return.  With unlink the block leaves the live chain.
 inline uint32_t checked_block(void* p, bool unlink, int* failure) {
     uint32_t b = block_of(p);
-    if (!b || back_of(b) == 0) return *failure = raise_error(heap_not_live), 0;
+    uint32_t* back = heap.back;
+    if (!b || back[b] == 0) return *failure = raise_error(heap_not_live), 0;
     live_header* h = live_at(b);
     if (h->guard != guard_word) return *failure = raise_error(heap_bad_guard), 0;
     // A header whose size or count no longer fits is as broken as a bad
@@ -274,8 +255,8 @@ inline uint32_t checked_block(void* p, bool unlink, int* failure) {
     if (size < 2 || size > top - b || h->requested > size * unit - unit - 1)
         return *failure = raise_error(heap_bad_guard), 0;
     uint32_t next = h->link;
-    uint32_t prev = back_of(b) - 1;
-    if (next >= top || (next && back_of(next) != b + 1) || prev >= top ||
+    uint32_t prev = back[b] - 1;
+    if (next >= top || (next && back[next] != b + 1) || prev >= top ||
         (prev ? live_at(prev)->link : heap.live_head) != b)
         return *failure = raise_error(heap_bad_guard), 0;
     if (static_cast<uint8_t*>(p)[h->requested] != sentinel_byte)
@@ -283,8 +264,8 @@ inline uint32_t checked_block(void* p, bool unlink, int* failure) {
     if (unlink) {
         if (prev) live_at(prev)->link = next;
         else heap.live_head = next;
-        if (next) back_of(next) = prev + 1;
-        back_of(b) = 0;
+        if (next) back[next] = prev + 1;
+        back[b] = 0;
     }
     return b;
 }
@@ -320,47 +301,9 @@ void unmap_arena(uint32_t units, uint8_t* base, uint32_t* back) {
     munmap(back, size_t(units) * sizeof(uint32_t));
 }
 
-// Maps the largest arena of at most units units and at least needed.  Under
-// an address-space limit (ulimit -v) the size asked for may not map; it is
-// then halved until one maps, and halved once more, so that the run-time
-// library keeps as much again for the containers and buffers of the run.
-// Returns the units mapped (0: none), with *reduced set when fewer than
-// asked for.
-uint32_t map_with_room(uint32_t units, uint32_t needed, arena* r, bool* reduced) {
-    *reduced = false;
-    while (!map_arena(units, &r->base, &r->back)) {
-        *reduced = true;
-        if (units / 2 < needed) return 0;
-        units /= 2;
-    }
-    if (*reduced && units / 2 >= needed) {
-        unmap_arena(units, r->base, r->back);
-        units /= 2;
-        if (!map_arena(units, &r->base, &r->back)) return 0;
-    }
-    return r->units = units;
-}
+}  // namespace
 
-// Enters arena r as the last one, its unit 0 at the slot after the arenas
-// before it, and marks it untaken for the poisoning build.
-void attach_arena(arena r) {
-    uint32_t slot = 0;
-    if (heap.arena_count) {
-        const arena& last = heap.arenas[heap.arena_count - 1];
-        slot = (last.first + last.units - 1) / slot_units + 1;
-    }
-    r.first = slot * slot_units;
-    for (uint32_t i = 0; i * uint64_t(slot_units) < r.units; i++) {
-        heap.slot_base[slot + i] = r.base + size_t(i) * slot_units * unit;
-        heap.slot_back[slot + i] = r.back + size_t(i) * slot_units;
-    }
-    heap.arenas[heap.arena_count++] = r;
-    heap.top = r.first + 1;
-    heap.limit = r.first + r.units;
-    // The poisoning build marks the first 256 MiB; blocks cut from further
-    // up are marked as they are taken.
-    HEAP_POISON(r.base, std::min<size_t>(size_t(r.units) * unit, default_arena));
-}
+namespace {
 
 // The memory the machine can still give, from /proc/meminfo, or the
 // largest figure when it cannot be read.
@@ -375,40 +318,44 @@ uint64_t machine_memory_available() {
     return kib * 1024;
 }
 
-// Maps a further arena that holds a block of u units and makes it the last
-// one; what is left of the arena before it goes on the free list.  False
-// when the heap does not grow, when the unit indices are spent, or when
-// the system (an address-space limit, the machine's memory) refuses.
-bool add_arena(uint32_t u) {
-    if (!heap.grow_units || u >= max_arena_units - slot_units) return false;
-    uint32_t wanted = std::max(heap.grow_units, u + 1);
-    if (wanted > slot_units) wanted = (wanted + slot_units - 1) / slot_units * slot_units;
-    const arena& last = heap.arenas[heap.arena_count - 1];
-    uint32_t next_slot = (last.first + last.units - 1) / slot_units + 1;
-    if (next_slot + (wanted - 1) / slot_units >= max_slots) return false;
-    // Pages are taken as they are touched, so an arena the machine cannot
-    // back would end the process later, out of the run's hands.
-    if (machine_memory_available() < uint64_t(wanted) * (unit + sizeof(uint32_t))) return false;
-    arena r;
-    bool reduced = false;
-    if (!map_with_room(wanted, u + 1, &r, &reduced)) return false;
-    uint32_t old_top = heap.top, old_limit = heap.limit;
-    attach_arena(r);
-    if (old_limit > old_top) {
-        HEAP_UNPOISON(unit_address(old_top), size_t(unit));
-        free_list_insert(old_top, old_limit - old_top);
-    }
+// Takes on as many further arenas as a block of u units at the top needs;
+// false when the heap does not grow, when its room is spent, or when the
+// machine has not the memory for them (pages are taken as they are
+// touched, so an arena the machine cannot back would end the process
+// later, out of the run's hands).
+bool take_further_arenas(uint32_t u) {
+    if (!heap.arena_units || u > heap.units - heap.top) return false;
+    uint32_t short_by = heap.top + u - heap.limit;
+    uint64_t more = (uint64_t(short_by) + heap.arena_units - 1) / heap.arena_units * heap.arena_units;
+    uint32_t limit = uint32_t(std::min<uint64_t>(heap.limit + more, heap.units));
+    if (machine_memory_available() < uint64_t(limit - heap.limit) * (unit + sizeof(uint32_t))) return false;
+    heap.limit = limit;
     return true;
 }
 
-void set_up(uint64_t arena_bytes, bool grows) {
-    uint32_t units = uint32_t(std::min<uint64_t>(arena_bytes / unit, max_arena_units));
-    if (units < 2) units = 2;
-    // When not even the smallest arena maps, the heap has none and every
-    // allocation fails as memory being spent does.
-    arena r;
+// Maps room for `wanted` units, or, when the system refuses (an
+// address-space limit), the largest room it allows with as much again
+// left for the run-time library (see heap_init), and takes on the first
+// arena of arena_units.
+void set_up(uint32_t wanted, uint32_t arena_units, bool grows) {
+    uint32_t units = std::max<uint32_t>(wanted, 2);
+    uint32_t least = std::min(std::max<uint32_t>(arena_units, 2), min_arena_units);
+    uint8_t* base = nullptr;
+    uint32_t* back = nullptr;
     bool reduced = false;
-    units = map_with_room(units, std::min(units, min_arena_units), &r, &reduced);
+    while (!map_arena(units, &base, &back)) {
+        reduced = true;
+        if (units <= least) {
+            units = 0;
+            break;
+        }
+        units /= 2;
+    }
+    if (reduced && units > least) {
+        unmap_arena(units, base, back);
+        units /= 2;
+        if (!map_arena(units, &base, &back)) units = 0;
+    }
     // Earlier arenas stay mapped: records that still point into one must
     // not fault, they are merely no longer part of the heap.
     heap = heap_state{};
@@ -417,23 +364,35 @@ void set_up(uint64_t arena_bytes, bool grows) {
         heap.arena_refused = true;
         return;
     }
-    attach_arena(r);
-    heap.base = r.base;
+    heap.base = base;
+    heap.back = back;
     heap.units = units;
-    if (grows) heap.grow_units = units;
+    heap.first_limit = heap.limit = std::min(std::max<uint32_t>(arena_units, 2), units);
+    if (grows) heap.arena_units = heap.first_limit;
+    // The poisoning build marks the first 256 MiB; blocks cut from further
+    // up are marked as they are taken.
+    HEAP_POISON(heap.base, std::min<size_t>(size_t(units) * unit, default_arena));
 }
 
 }  // namespace
 
-void heap_init(uint64_t arena_bytes) { set_up(arena_bytes, false); }
-void heap_init_growing(uint64_t arena_bytes) { set_up(arena_bytes, true); }
+void heap_init(uint64_t arena_bytes) {
+    // Under an address-space limit (ulimit -v) the arena asked for may not
+    // map.  It is then halved until one maps, and halved once more, so that
+    // the run-time library keeps as much again for the containers and
+    // buffers of the run.  When not even the smallest maps, the heap has no
+    // arena and every allocation fails as memory being spent does.
+    uint32_t units = uint32_t(std::min<uint64_t>(arena_bytes / unit, max_arena_units));
+    set_up(units, units, false);
+}
+
+void heap_init_growing(uint64_t arena_bytes) {
+    uint32_t units = uint32_t(std::min<uint64_t>(arena_bytes / unit, max_arena_units));
+    set_up(uint32_t(std::min<uint64_t>(uint64_t(units) * growing_arenas, max_arena_units)), units, true);
+}
 
 void heap_grow_as_needed() {
-    if (!heap.base) {
-        if (!heap.arena_refused) heap_init_growing(default_arena);
-        return;
-    }
-    heap.grow_units = heap.units;
+    if (!heap.base && !heap.arena_refused) heap_init_growing(default_arena);
 }
 
 void heap_reset() {
@@ -445,26 +404,24 @@ void heap_reset() {
         heap.arena_refused = refused;
         return;
     }
-    arena first = heap.arenas[0];
-    uint32_t taken = heap.arena_count == 1 ? heap.top : first.units;
-    uint32_t grow_units = heap.grow_units;
+    uint8_t* base = heap.base;
+    uint32_t* back = heap.back;
+    uint32_t units = heap.units;
+    uint32_t first_limit = heap.first_limit;
+    uint32_t arena_units = heap.arena_units;
     bool reduced = heap.arena_reduced;
     // The part taken so far is zeroed, so that the next run sees what a
     // fresh arena gives it and runs stay independent of one another.
-    HEAP_UNPOISON(first.base, size_t(taken) * unit);
-    std::memset(first.base, 0, size_t(taken) * unit);
-    HEAP_POISON(first.base, size_t(taken) * unit);
-    std::memset(first.back, 0, size_t(taken) * sizeof(uint32_t));
-    // Further arenas go back to the system; the next run maps its own.
-    for (uint32_t k = 1; k < heap.arena_count; k++) {
-        HEAP_UNPOISON(heap.arenas[k].base, std::min<size_t>(size_t(heap.arenas[k].units) * unit, default_arena));
-        unmap_arena(heap.arenas[k].units, heap.arenas[k].base, heap.arenas[k].back);
-    }
+    HEAP_UNPOISON(base, size_t(heap.top) * unit);
+    std::memset(base, 0, size_t(heap.top) * unit);
+    HEAP_POISON(base, size_t(heap.top) * unit);
+    std::memset(back, 0, size_t(heap.top) * sizeof(uint32_t));
     heap = heap_state{};
-    attach_arena(first);
-    heap.base = first.base;
-    heap.units = first.units;
-    heap.grow_units = grow_units;
+    heap.base = base;
+    heap.back = back;
+    heap.units = units;
+    heap.first_limit = heap.limit = first_limit;
+    heap.arena_units = arena_units;
     heap.arena_reduced = reduced;
 }
 
@@ -483,11 +440,11 @@ void* heap_alloc_large(uint32_t n) {
     ensure_arena();
     // Units of the block; a request the arena cannot hold at all fails here
     // before the count could wrap.
-    if (n / unit + 2 > heap.units && !heap.grow_units) return allocation_failed();
+    if (n / unit + 2 > heap.units) return allocation_failed();
     uint32_t u = n / unit + 2;
     uint32_t b = take_from_free_list(u);
     if (!b) {
-        if (heap.limit - heap.top < u && !add_arena(u)) return allocation_failed();
+        if (heap.limit - heap.top < u && !take_further_arenas(u)) return allocation_failed();
         b = heap.top;
         heap.top += u;
     }
@@ -501,8 +458,8 @@ void* heap_alloc_large(uint32_t n) {
     h->guard = guard_word;
     uint8_t* data = unit_address(b) + unit;
     data[n] = sentinel_byte;
-    back_of(b) = 1;
-    if (heap.live_head) back_of(heap.live_head) = b + 1;
+    heap.back[b] = 1;
+    if (heap.live_head) heap.back[heap.live_head] = b + 1;
     heap.live_head = b;
     heap.live_blocks++;
     heap.operations++;

@@ -32,15 +32,15 @@ extern int (*heap_error_callback)(int value, int code);
 // that maps with room to spare; with none at all, every allocation fails
 // (heap error 261).  Never ends the run itself.
 void heap_init(uint64_t arena_bytes);
-// The same, but when the arena is spent the heap maps a further one (as
-// large, or as large as a request needs) and goes on there; an allocation
-// fails only when the system refuses one (an address-space limit, or less
-// memory left on the machine than the arena), or past 32 GiB of unit
-// indices.  The first allocation calls it with 256 MiB when nobody set up
+// The same, but the heap reserves room for 128 such arenas behind the
+// first (as much as an address-space limit lets map, with room to spare),
+// and when an arena is spent it takes on the next (as many as a request
+// needs) and goes on at the same top; an allocation fails only when the
+// room is spent or the machine has less memory left than the arenas to be
+// taken on.  The first allocation calls it with 256 MiB when nobody set up
 // the heap.
 void heap_init_growing(uint64_t arena_bytes);
-// Lets the heap grow as heap_init_growing's does from now on, setting up
-// its first arena of 256 MiB when it has none.
+// Sets up a growing heap of 256 MiB arenas when the heap has none.
 void heap_grow_as_needed();
 // Empties the heap but keeps the arena it has (a run that starts afresh in
 // the same process, as the fuzz target does, reuses the pages it touched
@@ -84,9 +84,9 @@ heap_shape heap_current_shape();
 // Counts n allocations and releases that a caller knows would leave the
 // heap as it is (see heap_shape) without doing them.
 void heap_count_operations(uint32_t n);
-// "Available memory": the bytes not yet taken of the arena the heap now
-// takes from, that is what the heap can still hand out from the memory it
-// has reserved for the run, short of freed blocks.  A run that stays in its
-// first arena of 256 MiB gets 256 MiB less what it took; a further arena
-// starts the figure afresh, so it is no ceiling.  At most INT32_MAX.
+// "Available memory": the bytes not yet taken of the arenas the heap has
+// taken on, that is what it can still hand out before it asks the system
+// for more, short of freed blocks.  A run that stays in its first arena of
+// 256 MiB gets 256 MiB less what it took; a further arena adds its size,
+// so the figure is no ceiling.  At most INT32_MAX.
 int32_t heap_available();

@@ -201,40 +201,37 @@ TEST(Heap, LargeBlocksAreCheckedLikeAnyOther) {
     });
 }
 
-// A growing heap goes on in further arenas: blocks there are checked as in
-// the first, freed ones are found again, a request larger than an arena
-// gets one of its own, and the 32 GiB of unit indices are the end.
-TEST(Heap, AGrowingHeapMapsFurtherArenas) {
-    EXPECT_EXIT(
-        as_process([] {
-            heap_init_growing(1024);  // 63 units to hand out per arena
-            heap_flags = heap_keep_memory;
-            std::vector<uint8_t*> blocks;
-            for (int i = 0; i < 40; i++) {
-                auto* p = static_cast<uint8_t*>(heap_alloc(600));  // 39 units: one per arena
-                if (!p) std::exit(2);
-                std::memset(p, i, 600);
-                blocks.push_back(p);
-            }
-            if (heap_live_blocks() != 40 || heap_available() != 24 * 16) std::exit(3);
-            for (int i = 0; i < 40; i++)
-                if (blocks[i][599] != i) std::exit(4);
-            // The arenas' tails were kept: a small block comes from one.
-            if (heap_alloc(300) == nullptr || heap_available() != 24 * 16) std::exit(5);
-            if (!heap_alloc_large(100000)) std::exit(6);  // larger than an arena
-            heap_flags = heap_keep_memory | heap_return_errors;
-            if (heap_free(blocks[30] + 16) != -1) std::exit(7);  // not a block
-            blocks[20][600] = 0;                                 // the sentinel
-            if (heap_free(blocks[20]) != -1) std::exit(8);
-            if (heap_free(blocks[21]) != 0) std::exit(9);
-            if (!heap_alloc(600) || heap_available() != 0) std::exit(10);  // in its place
-            // 128 slots of 2^24 units; each small arena takes one.
-            int more = 0;
-            while (heap_alloc(600)) more++;
-            std::fprintf(stderr, "%d more\n", more);
-            std::exit(more > 40 && more < 128 ? 0 : 11);
-        }),
-        ::testing::ExitedWithCode(0), "");
+// A growing heap takes on further arenas at the same top: blocks there are
+// checked as in the first, a request larger than an arena takes on as many
+// as it needs, "Available memory" counts the arenas taken on, and the room
+// reserved for 128 arenas is the end.
+TEST(Heap, AGrowingHeapTakesOnFurtherArenas) {
+    in_fresh_heap(0, [] {
+        heap_init_growing(1024);  // arenas of 64 units, room for 8192
+        heap_flags = heap_keep_memory;
+        std::vector<uint8_t*> blocks;
+        for (int i = 0; i < 40; i++) {
+            auto* p = static_cast<uint8_t*>(heap_alloc(600));  // 39 units
+            ASSERT_NE(p, nullptr) << i;
+            std::memset(p, i, 600);
+            blocks.push_back(p);
+        }
+        // Units 1 to 1560 taken, 25 arenas taken on.
+        EXPECT_EQ(heap_available(), (1600 - 1561) * 16);
+        for (int i = 0; i < 40; i++) EXPECT_EQ(blocks[i][599], i);
+        ASSERT_NE(heap_alloc_large(100000), nullptr);  // 6252 units: 98 more arenas
+        EXPECT_EQ(heap_available(), (7872 - 7813) * 16);
+        heap_flags = heap_keep_memory | heap_return_errors;
+        EXPECT_EQ(heap_free(blocks[30] + 16), -1);  // not a block
+        blocks[20][600] = 0;                        // the sentinel
+        EXPECT_EQ(heap_free(blocks[20]), -1);
+        EXPECT_EQ(heap_free(blocks[21]), 0);
+        EXPECT_EQ(heap_alloc(600), blocks[21]);  // found again
+        int more = 0;
+        while (heap_alloc(600)) more++;
+        EXPECT_EQ(more, (8192 - 7813) / 39);
+        EXPECT_EQ(heap_available(), (8192 - 7813 - more * 39) * 16);
+    });
 }
 
 TEST(Heap, ExhaustionOfASmallArena) {
