@@ -542,6 +542,18 @@ heap_shape heap_current_shape() {
 
 void heap_count_operations(uint32_t n) { heap.operations += n; }
 
+void heap_count_taken(uint32_t n) {
+    heap.live_blocks++;
+    heap.operations++;
+    heap.live_bytes += int64_t(n / unit + 2) * unit;
+}
+
+void heap_count_released(uint32_t n) {
+    heap.live_blocks--;
+    heap.operations++;
+    heap.live_bytes -= int64_t(n / unit + 2) * unit;
+}
+
 int32_t heap_available() {
     ensure_arena();
     if (!heap.base) return 0;

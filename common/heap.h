@@ -84,6 +84,12 @@ heap_shape heap_current_shape();
 // Counts n allocations and releases that a caller knows would leave the
 // heap as it is (see heap_shape) without doing them.
 void heap_count_operations(uint32_t n);
+// Counts a block of n bytes that a caller took (or gave back) from memory
+// of its own in the live blocks, the live bytes and the operations, as
+// heap_alloc_large(n) (or releasing its block) would: the figures then
+// stay what they would be if the heap held the caller's blocks.
+void heap_count_taken(uint32_t n);
+void heap_count_released(uint32_t n);
 // "Available memory": the bytes not yet taken of the arenas the heap has
 // taken on, that is what it can still hand out before it asks the system
 // for more, short of freed blocks.  A run that stays in its first arena of
