@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "common/heap.h"
@@ -41,6 +42,7 @@ struct expansion_memory_state {
     size_t chunk = 0;  // the chunk being cut
     size_t used = 0;   // bytes cut from it
     std::vector<std::unique_ptr<char[]>> large;  // blocks of their own, until the region is given back
+    std::unordered_set<char*> own;  // with AddressSanitizer: the blocks not given back
 };
 expansion_memory_state mem;
 
@@ -52,6 +54,7 @@ char* cut(uint32_t n) {
     char* at;
     if (own_allocations) {
         at = new char[need];
+        mem.own.insert(at);
     } else if (own_block(n)) {
         mem.large.emplace_back(new char[need]);
         at = mem.large.back().get();
@@ -93,7 +96,10 @@ void scratch_release(char* p) {
     uint32_t n = size_of(p);
     int live = --mem.live;
     heap_count_released(n);
-    if (own_allocations) delete[] (p - header_bytes);
+    if (own_allocations) {
+        mem.own.erase(p - header_bytes);
+        delete[] (p - header_bytes);
+    }
     // Outside any expansion (an argument read for a call that is not
     // expanded) the region is given back once nothing in it is live.
     if (live == 0 && mem.depth == 0) give_back();
@@ -111,8 +117,8 @@ char* scratch_resize(char* p, uint32_t n) {
 }
 
 void reset_expansion_memory() {
-    // A run that ended inside an expansion leaves blocks of its own
-    // allocation behind (with AddressSanitizer); they go with the process.
+    // A run that ended inside an expansion left blocks behind.
+    for (char* at : mem.own) delete[] at;
     mem = expansion_memory_state{};
 }
 
