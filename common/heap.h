@@ -1,7 +1,8 @@
 // The checking heap.  Blocks are taken in 16-byte units from an arena that
-// grows at its top, and from further arenas when it is spent; each block carries a header with a guard word and a
-// sentinel byte after the caller's data, and every release is checked
-// against the chain of live blocks.  Faults become numbered heap errors.
+// grows at its top, and from further arenas when it is spent; each block
+// carries a header with a guard word and a sentinel byte after the caller's
+// data, and every release is checked against the chain of live blocks.
+// Faults become numbered heap errors.
 #pragma once
 #include <cstddef>
 #include <cstdint>
