@@ -7,7 +7,8 @@
 #   bench/check_bench.sh [pass1 binary] [kind] [scale] [runs]
 #
 # REPEAT=n in the environment times n back-to-back runs of each tool as one
-# sample (for small inputs, where one run is below the timer's resolution).
+# sample (for small inputs, where one run is below the timer's resolution);
+# REPEAT=auto takes as many as make the fastest tool's sample last a second.
 #
 # kind: decl  thousands of structs, unions, enums, typedefs, prototypes and
 #             global definitions
@@ -139,9 +140,20 @@ export -f run_tool
 export PASS1 DOS_WORDS
 
 for t in "${tools[@]}"; do run_tool "$t"; done   # warm the caches
+if [[ ${REPEAT:-1} == auto ]]; then
+    fastest=""
+    for t in "${tools[@]}"; do
+        start=$(date +%s%N)
+        for ((i = 0; i < 5; i++)); do run_tool "$t"; done
+        ns=$(( ($(date +%s%N) - start) / 5 ))
+        [[ -z $fastest || $ns -lt $fastest ]] && fastest=$ns
+    done
+    REPEAT=$(( (1000000000 + fastest - 1) / (fastest > 0 ? fastest : 1) ))
+    echo "each sample: $REPEAT runs in a row"
+fi
 for ((r = 0; r < RUNS; r++)); do
     for t in "${tools[@]}"; do
-        /usr/bin/time -f "%e %M" -o time.out bash -c "for ((i = 0; i < ${REPEAT:-1}; i++)); do run_tool $t; done"
+        /usr/bin/time -f "%e %U %S %M" -o time.out bash -c "for ((i = 0; i < ${REPEAT:-1}; i++)); do run_tool $t; done"
         echo "$t $(cat time.out)" >> times.txt
     done
 done
@@ -150,14 +162,22 @@ python3 - <<'PY'
 import statistics
 rows = {}
 for line in open("times.txt"):
-    t, sec, kb = line.split()
-    rows.setdefault(t, []).append((float(sec), int(kb)))
-base = statistics.median(s for s, _ in rows["pass1"])
-fastest_peer = min((statistics.median(s for s, _ in v) for t, v in rows.items() if t != "pass1"), default=None)
-print(f"{'tool':8} {'median s':>9} {'ratio':>7} {'peak MB':>8}")
-for t, v in rows.items():
-    m = statistics.median(s for s, _ in v)
-    print(f"{t:8} {m:9.3f} {m / base if base else 0:7.2f} {max(k for _, k in v) / 1024:8.1f}")
-if fastest_peer:
-    print(f"pass1 / fastest peer: {base / fastest_peer:.2f}")
+    t, sec, user, system, kb = line.split()
+    rows.setdefault(t, []).append((float(sec), float(user) + float(system), int(kb)))
+def median(t, k):
+    return statistics.median(r[k] for r in rows[t])
+base, base_cpu = median("pass1", 0), median("pass1", 1)
+peers = [t for t in rows if t != "pass1"]
+print(f"{'tool':8} {'median s':>9} {'ratio':>7} {'cpu s':>8} {'cpu ratio':>9} {'peak MB':>8}")
+for t in rows:
+    m, c = median(t, 0), median(t, 1)
+    print(f"{t:8} {m:9.3f} {m / base if base else 0:7.2f} {c:8.3f} {c / base_cpu if base_cpu else 0:9.2f} "
+          f"{max(r[2] for r in rows[t]) / 1024:8.1f}")
+if peers:
+    fastest = min(peers, key=lambda t: median(t, 0))
+    fastest_cpu = min(peers, key=lambda t: median(t, 1))
+    def ratio(a, b):
+        return f"{a / b:.2f}" if b else "n/a"
+    print(f"pass1 / fastest peer: {ratio(base, median(fastest, 0))} in wall time, "
+          f"{ratio(base_cpu, median(fastest_cpu, 1))} in CPU time")
 PY

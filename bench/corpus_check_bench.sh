@@ -5,7 +5,8 @@
 # results are kept, and bench/check_bench.sh times each one as a FILE input.
 #
 #   bench/corpus_check_bench.sh [BUILD_DIR] [COUNT] [RUNS]
-#       defaults: build, 5, 7; REPEAT (default 20) runs make one sample
+#       defaults: build, 5, 7; REPEAT runs make one sample (default auto:
+#       as many as make the fastest tool's sample last a second)
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-build}")
@@ -35,5 +36,5 @@ done < "$corpus/projects.tsv"
 mapfile -t largest < <(ls -S "$work"/*.i | head -n "$count")
 for f in "${largest[@]}"; do
     echo "== $(basename "$f" .i)"
-    REPEAT=${REPEAT:-20} "$HERE/check_bench.sh" "$pass1" "$f" 1 "$runs" | tail -n +2
+    REPEAT=${REPEAT:-auto} "$HERE/check_bench.sh" "$pass1" "$f" 1 "$runs" | tail -n +2
 done

@@ -15,6 +15,8 @@
 #
 #     bench/scale_bench.sh [BUILD_DIR] [names|repeat|both] [MAX] [RUNS]
 #         defaults: build, both, 6 (names up to 10^6; repeat up to 256x), 1
+#     bench/scale_bench.sh build names 7 checks 10^7 names (about 255 MB of
+#         source and 2.3 GB of memory, past the first arena of the heap)
 set -eu
 
 build=$(realpath "${1:-build}")

@@ -2,7 +2,7 @@
 //
 // All dynamic data of the passes lives here rather than in the run-time
 // library's allocator, so that every block can be verified when it is given
-// back.  Memory is one arena reserved once from the system and handed out in
+// back.  Memory is an arena reserved from the system and handed out in
 // 16-byte units from a bump pointer at its top ("the program's memory grows
 // at its top").  A request of n bytes takes n / 16 + 2 units:
 //
@@ -26,6 +26,14 @@
 // 0 can mean "no block".  Links are 32-bit unit indices because the arena is
 // far larger than 64 KiB units.
 //
+// A growing heap reserves address room for many arenas at once, one behind
+// the other, and hands out the first; when it is spent, the next is taken
+// on (the machine's memory allowing), so blocks go on at the same top and
+// a unit index is the same offset from the same base in every arena.  Pages
+// are only backed once touched, so room not taken costs nothing.  The first
+// arena is what the heap always was: its guards, counts and figures are
+// those of a run that needs no more.
+//
 // Faults are numbered heap errors (261-265).  Depending on the control flags
 // they are returned as a failure result or passed to the error routine,
 // which calls the installed callback and exits with 254 if it returns.
@@ -34,6 +42,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +75,8 @@ constexpr uint32_t default_arena = 256u << 20;
 constexpr uint32_t max_arena_units = uint32_t(1) << 31;
 // The smallest arena worth mapping when a larger one is refused (64 KiB).
 constexpr uint32_t min_arena_units = 4096;
+// The arenas a growing heap reserves room for (32 GiB of 256 MiB arenas).
+constexpr uint32_t growing_arenas = 128;
 
 struct live_header {
     uint32_t link;
@@ -85,7 +97,10 @@ struct free_header {
 struct heap_state {
     uint8_t* base = nullptr;    // unit 0 of the arena
     uint32_t* back = nullptr;   // per unit: 1 + the previous live block, 0 when not a live block
-    uint32_t units = 0;         // arena size in units
+    uint32_t units = 0;         // units mapped: the arenas reserved
+    uint32_t limit = 0;         // units of the arenas taken on so far: top stays below
+    uint32_t first_limit = 0;   // the limit of the first arena alone
+    uint32_t arena_units = 0;   // size of a further arena; 0: the heap does not grow
     uint32_t top = 1;           // first unit not yet taken (unit 0 is reserved)
     uint32_t live_head = 0;     // newest live block
     uint32_t rover = 0;         // free-list rover, 0 when the list is empty
@@ -105,7 +120,7 @@ live_header* live_at(uint32_t index) { return reinterpret_cast<live_header*>(uni
 free_header* free_at(uint32_t index) { return reinterpret_cast<free_header*>(unit_address(index)); }
 
 void ensure_arena() {
-    if (!heap.base && !heap.arena_refused) heap_init(default_arena);
+    if (!heap.base && !heap.arena_refused) heap_init_growing(default_arena);
 }
 
 // Second entry while an error is being handled means the callback itself
@@ -288,26 +303,55 @@ void unmap_arena(uint32_t units, uint8_t* base, uint32_t* back) {
 
 }  // namespace
 
-void heap_init(uint64_t arena_bytes) {
-    uint32_t units = uint32_t(std::min<uint64_t>(arena_bytes / unit, max_arena_units));
-    if (units < 2) units = 2;
-    // Under an address-space limit (ulimit -v) the arena asked for may not
-    // map.  It is then halved until one maps, and halved once more, so that
-    // the run-time library keeps as much again for the containers and
-    // buffers of the run.  When not even the smallest maps, the heap has no
-    // arena and every allocation fails as memory being spent does.
+namespace {
+
+// The memory the machine can still give, from /proc/meminfo, or the
+// largest figure when it cannot be read.
+uint64_t machine_memory_available() {
+    uint64_t kib = UINT64_MAX / 1024;
+    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "MemAvailable: %" SCNu64, &kib) == 1) break;
+        std::fclose(f);
+    }
+    return kib * 1024;
+}
+
+// Takes on as many further arenas as a block of u units at the top needs;
+// false when the heap does not grow, when its room is spent, or when the
+// machine has not the memory for them (pages are taken as they are
+// touched, so an arena the machine cannot back would end the process
+// later, out of the run's hands).
+bool take_further_arenas(uint32_t u) {
+    if (!heap.arena_units || u > heap.units - heap.top) return false;
+    uint32_t short_by = heap.top + u - heap.limit;
+    uint64_t more = (uint64_t(short_by) + heap.arena_units - 1) / heap.arena_units * heap.arena_units;
+    uint32_t limit = uint32_t(std::min<uint64_t>(heap.limit + more, heap.units));
+    if (machine_memory_available() < uint64_t(limit - heap.limit) * (unit + sizeof(uint32_t))) return false;
+    heap.limit = limit;
+    return true;
+}
+
+// Maps room for `wanted` units, or, when the system refuses (an
+// address-space limit), the largest room it allows with as much again
+// left for the run-time library (see heap_init), and takes on the first
+// arena of arena_units.
+void set_up(uint32_t wanted, uint32_t arena_units, bool grows) {
+    uint32_t units = std::max<uint32_t>(wanted, 2);
+    uint32_t least = std::min(std::max<uint32_t>(arena_units, 2), min_arena_units);
     uint8_t* base = nullptr;
     uint32_t* back = nullptr;
     bool reduced = false;
     while (!map_arena(units, &base, &back)) {
         reduced = true;
-        if (units <= min_arena_units) {
+        if (units <= least) {
             units = 0;
             break;
         }
         units /= 2;
     }
-    if (reduced && units > min_arena_units) {
+    if (reduced && units > least) {
         unmap_arena(units, base, back);
         units /= 2;
         if (!map_arena(units, &base, &back)) units = 0;
@@ -323,15 +367,32 @@ void heap_init(uint64_t arena_bytes) {
     heap.base = base;
     heap.back = back;
     heap.units = units;
+    heap.first_limit = heap.limit = std::min(std::max<uint32_t>(arena_units, 2), units);
+    if (grows) heap.arena_units = heap.first_limit;
     // The poisoning build marks the first 256 MiB; blocks cut from further
     // up are marked as they are taken.
     HEAP_POISON(heap.base, std::min<size_t>(size_t(units) * unit, default_arena));
 }
 
-void heap_reserve(uint64_t arena_bytes) {
-    uint64_t wanted = std::min<uint64_t>(arena_bytes / unit, max_arena_units);
-    // An arena cut down to what the system allowed is not asked for again.
-    if (!heap.base || (heap.units < wanted && !heap.arena_reduced)) heap_init(arena_bytes);
+}  // namespace
+
+void heap_init(uint64_t arena_bytes) {
+    // Under an address-space limit (ulimit -v) the arena asked for may not
+    // map.  It is then halved until one maps, and halved once more, so that
+    // the run-time library keeps as much again for the containers and
+    // buffers of the run.  When not even the smallest maps, the heap has no
+    // arena and every allocation fails as memory being spent does.
+    uint32_t units = uint32_t(std::min<uint64_t>(arena_bytes / unit, max_arena_units));
+    set_up(units, units, false);
+}
+
+void heap_init_growing(uint64_t arena_bytes) {
+    uint32_t units = uint32_t(std::min<uint64_t>(arena_bytes / unit, max_arena_units));
+    set_up(uint32_t(std::min<uint64_t>(uint64_t(units) * growing_arenas, max_arena_units)), units, true);
+}
+
+void heap_grow_as_needed() {
+    if (!heap.base && !heap.arena_refused) heap_init_growing(default_arena);
 }
 
 void heap_reset() {
@@ -346,6 +407,8 @@ void heap_reset() {
     uint8_t* base = heap.base;
     uint32_t* back = heap.back;
     uint32_t units = heap.units;
+    uint32_t first_limit = heap.first_limit;
+    uint32_t arena_units = heap.arena_units;
     bool reduced = heap.arena_reduced;
     // The part taken so far is zeroed, so that the next run sees what a
     // fresh arena gives it and runs stay independent of one another.
@@ -357,6 +420,8 @@ void heap_reset() {
     heap.base = base;
     heap.back = back;
     heap.units = units;
+    heap.first_limit = heap.limit = first_limit;
+    heap.arena_units = arena_units;
     heap.arena_reduced = reduced;
 }
 
@@ -379,7 +444,7 @@ void* heap_alloc_large(uint32_t n) {
     uint32_t u = n / unit + 2;
     uint32_t b = take_from_free_list(u);
     if (!b) {
-        if (heap.units - heap.top < u) return allocation_failed();
+        if (heap.limit - heap.top < u && !take_further_arenas(u)) return allocation_failed();
         b = heap.top;
         heap.top += u;
     }
@@ -477,8 +542,20 @@ heap_shape heap_current_shape() {
 
 void heap_count_operations(uint32_t n) { heap.operations += n; }
 
+void heap_count_taken(uint32_t n) {
+    heap.live_blocks++;
+    heap.operations++;
+    heap.live_bytes += int64_t(n / unit + 2) * unit;
+}
+
+void heap_count_released(uint32_t n) {
+    heap.live_blocks--;
+    heap.operations++;
+    heap.live_bytes -= int64_t(n / unit + 2) * unit;
+}
+
 int32_t heap_available() {
     ensure_arena();
     if (!heap.base) return 0;
-    return int32_t(std::min<uint64_t>(uint64_t(heap.units - heap.top) * unit, INT32_MAX));
+    return int32_t(std::min<uint64_t>(uint64_t(heap.limit - heap.top) * unit, INT32_MAX));
 }

@@ -1,7 +1,8 @@
-// The checking heap.  Blocks are taken in 16-byte units from one arena that
-// grows at its top; each block carries a header with a guard word and a
-// sentinel byte after the caller's data, and every release is checked
-// against the chain of live blocks.  Faults become numbered heap errors.
+// The checking heap.  Blocks are taken in 16-byte units from an arena that
+// grows at its top, and from further arenas when it is spent; each block
+// carries a header with a guard word and a sentinel byte after the caller's
+// data, and every release is checked against the chain of live blocks.
+// Faults become numbered heap errors.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +27,22 @@ extern uint8_t heap_flags;
 // Called with (254, code); if it returns, the process exits with 254.
 extern int (*heap_error_callback)(int value, int code);
 
-// Reserves a fresh arena of arena_bytes and empties the heap.  The first
-// allocation calls it with 256 MiB when nobody did; tests use small arenas.
+// Reserves a fresh arena of arena_bytes and empties the heap; the heap then
+// holds no more than that arena (tests use small ones to reach its end).
 // An arena the system refuses (an address-space limit) is cut down to one
 // that maps with room to spare; with none at all, every allocation fails
 // (heap error 261).  Never ends the run itself.
 void heap_init(uint64_t arena_bytes);
-// Makes sure the arena holds at least arena_bytes (up to 32 GiB): a fresh
-// one when the present one is smaller (unless it was cut down to what the
-// system allowed), else the present one as it is.
-void heap_reserve(uint64_t arena_bytes);
+// The same, but the heap reserves room for 128 such arenas behind the
+// first (as much as an address-space limit lets map, with room to spare),
+// and when an arena is spent it takes on the next (as many as a request
+// needs) and goes on at the same top; an allocation fails only when the
+// room is spent or the machine has less memory left than the arenas to be
+// taken on.  The first allocation calls it with 256 MiB when nobody set up
+// the heap.
+void heap_init_growing(uint64_t arena_bytes);
+// Sets up a growing heap of 256 MiB arenas when the heap has none.
+void heap_grow_as_needed();
 // Empties the heap but keeps the arena it has (a run that starts afresh in
 // the same process, as the fuzz target does, reuses the pages it touched
 // rather than mapping a new arena each time); the memory taken so far is
@@ -78,4 +85,15 @@ heap_shape heap_current_shape();
 // Counts n allocations and releases that a caller knows would leave the
 // heap as it is (see heap_shape) without doing them.
 void heap_count_operations(uint32_t n);
-int32_t heap_available();               // arena bytes not yet taken ("Available memory")
+// Counts a block of n bytes that a caller took (or gave back) from memory
+// of its own in the live blocks, the live bytes and the operations, as
+// heap_alloc_large(n) (or releasing its block) would: the figures then
+// stay what they would be if the heap held the caller's blocks.
+void heap_count_taken(uint32_t n);
+void heap_count_released(uint32_t n);
+// "Available memory": the bytes not yet taken of the arenas the heap has
+// taken on, that is what it can still hand out before it asks the system
+// for more, short of freed blocks.  A run that stays in its first arena of
+// 256 MiB gets 256 MiB less what it took; a further arena adds its size,
+// so the figure is no ceiling.  At most INT32_MAX.
+int32_t heap_available();

@@ -11,22 +11,27 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass2/name_index.h"
 #include "pass2/report.h"
+#include "pass2/run.h"
 #include "pass2/settings.h"
 
 namespace pass2 {
 
-global_symbol* global_table[global_buckets];
-
 namespace {
 
 constexpr uint32_t string_block_bytes = 2048;
+constexpr uint32_t globals_per_chunk = 512;  // 32 KiB, one heap block
 
-void* free_globals;
+// The chunks of records, each aligned to a cache line, and the names of
+// the files in the order they were first seen.
+std::vector<global_symbol*> chunks;
+uint32_t symbol_count;
+std::vector<const char*> file_names;
 char* string_next;
 uint32_t string_left;
 // The first use of a name whose first record did not use it; most names
@@ -39,8 +44,8 @@ std::unordered_map<std::string, global_symbol*> long_names;
 // The full name each record of a cut name was joined with.
 std::unordered_map<std::string, std::string> cut_joined;
 
-const char* symbol_key(const void* record) { return static_cast<const global_symbol*>(record)->name; }
-const char* file_key(const void* record) { return static_cast<const char*>(record); }
+const char* symbol_key(uint32_t number) { return global_at(number)->name; }
+const char* file_key(uint32_t number) { return file_names[number]; }
 
 name_index symbol_index{symbol_key, {}, 0, 0};
 name_index file_index{file_key, {}, 0, 0};
@@ -92,9 +97,11 @@ const char* save_string(const char* text) {
 
 const char* intern_file_name(const char* name) {
     uint32_t h = index_hash(name);
-    if (void* found = index_find(&file_index, name, h)) return static_cast<const char*>(found);
+    uint32_t found = index_find(&file_index, name, h);
+    if (found != index_none) return file_names[found];
     const char* copy = save_string(name);
-    index_insert(&file_index, const_cast<char*>(copy), h);
+    index_insert(&file_index, uint32_t(file_names.size()), h);
+    file_names.push_back(copy);
     return copy;
 }
 
@@ -111,11 +118,11 @@ global_symbol* cut_or_full_form(const char* name) {
     size_t n = std::strlen(name);
     if (n > cut_length) {
         std::string cut(name, cut_length);
-        auto* s = static_cast<global_symbol*>(index_find(&symbol_index, cut.c_str(), index_hash(cut.c_str())));
-        if (!s) return nullptr;
+        uint32_t found = index_find(&symbol_index, cut.c_str(), index_hash(cut.c_str()));
+        if (found == index_none) return nullptr;
         // The cut record stands for the first full name that meets it.
         auto joined = cut_joined.emplace(cut, name).first;
-        return joined->second == name ? s : nullptr;
+        return joined->second == name ? global_at(found) : nullptr;
     }
     if (n != cut_length) return nullptr;
     auto found = long_names.find(name);
@@ -124,19 +131,46 @@ global_symbol* cut_or_full_form(const char* name) {
 
 }  // namespace
 
-global_symbol* enter_global(const char* name) {
-    uint32_t h = index_hash(name);
-    if (void* found = index_find(&symbol_index, name, h)) return static_cast<global_symbol*>(found);
+uint32_t global_count() { return symbol_count; }
+
+global_symbol* global_at(uint32_t number) {
+    return chunks[number / globals_per_chunk] + number % globals_per_chunk;
+}
+
+void prefetch_global_slot(uint32_t hash) { index_prefetch_slot(&symbol_index, hash); }
+
+void prefetch_global_record(uint32_t hash) {
+    uint32_t number = index_home_record(&symbol_index, hash);
+    if (number != index_none) __builtin_prefetch(global_at(number));
+}
+
+global_symbol* enter_global(const char* name, uint32_t hash) {
+    uint32_t found = index_find(&symbol_index, name, hash);
+    if (found != index_none) return global_at(found);
     if (global_symbol* form = cut_or_full_form(name)) return form;
-    auto* s = static_cast<global_symbol*>(
-        chunk_take(&free_globals, sizeof(global_symbol), globals_per_chunk));
-    s->name = save_string(name);
+    if (symbol_count % globals_per_chunk == 0) {
+        // A heap block is aligned to 16 bytes; the chunk starts on the
+        // next cache line inside it.
+        constexpr uint32_t bytes = globals_per_chunk * sizeof(global_symbol) + global_record_bytes - 16;
+        auto at = reinterpret_cast<uintptr_t>(heap_alloc(bytes));
+        if (!at) out_of_memory();
+        at = (at + global_record_bytes - 1) & ~uintptr_t(global_record_bytes - 1);
+        chunks.push_back(reinterpret_cast<global_symbol*>(at));
+    }
+    global_symbol* s = global_at(symbol_count);
+    *s = global_symbol{};
+    size_t n = std::strlen(name) + 1;
+    if (n <= sizeof s->short_name) {
+        std::memcpy(s->short_name, name, n);
+        s->name = s->short_name;
+    } else {
+        s->name = save_string(name);
+    }
     s->file = "";
-    int b = global_bucket(name);
-    s->next = global_table[b];
-    global_table[b] = s;
-    index_insert(&symbol_index, s, h);
-    if (std::strlen(name) > cut_length) long_names.emplace(std::string(name, cut_length), s);
+    s->bucket = uint16_t(global_bucket(name));
+    index_insert(&symbol_index, symbol_count, hash);
+    symbol_count++;
+    if (n - 1 > cut_length) long_names.emplace(std::string(name, cut_length), s);
     return s;
 }
 
@@ -166,8 +200,9 @@ void merge_record(global_symbol* s, const record_fields& r) {
 }
 
 void reset_global_table() {
-    for (auto& b : global_table) b = nullptr;
-    free_globals = nullptr;
+    chunks = {};
+    symbol_count = 0;
+    file_names = {};
     string_next = nullptr;
     string_left = 0;
     index_reset(&symbol_index);

@@ -1,14 +1,15 @@
 // The global table of pass2: one record per external name of the program,
-// in 1021 hash buckets (newest first) whose order the end-of-run reports
-// follow, with a name index beside them for lookups.  Records and names come
-// from pools and live for the run.
+// each with the number of its hash bucket (of 1021), numbered in the order
+// the names were first seen, with a name index beside them for lookups.
+// The end-of-run reports follow the table order: bucket 0 to 1020, newest
+// name first in each.  Records are one cache line each, a short name inside
+// its record, and come in chunks of the heap that live for the run.
 #pragma once
 #include <cstdint>
 
 namespace pass2 {
 
 constexpr int global_buckets = 1021;
-constexpr int globals_per_chunk = 128;
 
 // Flag bits of the record flag word that pass2 interprets.
 enum global_flag : uint16_t {
@@ -20,16 +21,23 @@ enum global_flag : uint16_t {
     gf_other_file = 0x4000,  // referenced from a file other than its own
 };
 
-struct global_symbol {
-    global_symbol* next;  // next in the same bucket
-    const char* name;
+constexpr int global_record_bytes = 64;
+constexpr int global_short_name = 28;  // bytes of a name kept inside its record, NUL included
+
+struct alignas(global_record_bytes) global_symbol {
+    const char* name;     // short_name, or a saved copy of a longer name
     const char* file;     // first declaration, replaced by the first definition
     int32_t line;         // 0: not filled yet
     uint16_t flags;
+    uint16_t bucket;      // global_bucket of the name
     int32_t type[3];
+    char short_name[global_short_name];
 };
+static_assert(sizeof(global_symbol) == global_record_bytes);
 
-extern global_symbol* global_table[global_buckets];
+// The records, numbered from 0 in the order the names were first seen.
+uint32_t global_count();
+global_symbol* global_at(uint32_t number);
 
 // One symbol record as read from a record file.
 struct record_fields {
@@ -42,10 +50,15 @@ struct record_fields {
 
 // h = h * 4 + c (c a signed char) in 16 bits; bucket (h & 0x7FFF) % 1021.
 int global_bucket(const char* name);
-// The record of the name, created empty (line 0) at its bucket's head when new;
-// a name of 32 characters and a longer one that begins with it share one
-// record (a C89 and a C99 reading of one name).
-global_symbol* enter_global(const char* name);
+// The record of the name, created empty (line 0) when new; hash is
+// index_hash of the name (pass2/name_index.h).  A name of 32 characters
+// and a longer one that begins with it share one record (a C89 and a C99
+// reading of one name).
+global_symbol* enter_global(const char* name, uint32_t hash);
+// Ask for the memory a coming enter_global of the hash will read: its
+// index slot, then (once that is at hand) its record (index_prefetch_slot).
+void prefetch_global_slot(uint32_t hash);
+void prefetch_global_record(uint32_t hash);
 // Merges one record into its symbol, reporting conflicts.
 void merge_record(global_symbol* s, const record_fields& r);
 

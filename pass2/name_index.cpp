@@ -19,48 +19,68 @@ uint32_t index_hash(const char* name) {
     return h;
 }
 
-static void*& slot(void** const* pages, uint32_t i) {
+static index_slot& slot(index_slot* const* pages, uint32_t i) {
     return pages[i / index_page_slots][i % index_page_slots];
 }
 
-void* index_find(const name_index* index, const char* name, uint32_t hash) {
-    if (index->capacity == 0) return nullptr;
+uint32_t index_find(const name_index* index, const char* name, uint32_t hash) {
+    if (index->capacity == 0) return index_none;
     uint32_t mask = index->capacity - 1;
     for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
-        void* record = slot(index->pages, i);
-        if (!record) return nullptr;
-        if (std::strcmp(index->key_of(record), name) == 0) return record;
+        const index_slot& s = slot(index->pages, i);
+        if (!s.ref) return index_none;
+        if (s.hash == hash && std::strcmp(index->key_of(s.ref - 1), name) == 0) return s.ref - 1;
     }
 }
 
-static void place(void** const* pages, uint32_t capacity, void* record, uint32_t hash) {
+void index_prefetch_slot(const name_index* index, uint32_t hash) {
+    if (index->capacity) __builtin_prefetch(&slot(index->pages, hash & (index->capacity - 1)));
+}
+
+uint32_t index_home_record(const name_index* index, uint32_t hash) {
+    if (index->capacity == 0) return index_none;
+    const index_slot& s = slot(index->pages, hash & (index->capacity - 1));
+    return s.ref && s.hash == hash ? s.ref - 1 : index_none;
+}
+
+static void place(index_slot* const* pages, uint32_t capacity, uint32_t ref, uint32_t hash) {
     uint32_t mask = capacity - 1;
     uint32_t i = hash & mask;
-    while (slot(pages, i)) i = (i + 1) & mask;
-    slot(pages, i) = record;
+    while (slot(pages, i).ref) i = (i + 1) & mask;
+    slot(pages, i) = index_slot{hash, ref};
 }
 
 static void grow(name_index* index) {
     uint32_t capacity = index->capacity ? index->capacity * 2 : index_page_slots;
     uint32_t page_count = capacity / index_page_slots;
     if (page_count > index_max_pages || capacity < index->capacity) out_of_memory();
-    static void** fresh[index_max_pages];
+    static index_slot* fresh[index_max_pages];
     for (uint32_t p = 0; p < page_count; p++) {
-        fresh[p] = static_cast<void**>(heap_alloc(index_page_slots * sizeof(void*)));
+        fresh[p] = static_cast<index_slot*>(heap_alloc(index_page_slots * sizeof(index_slot)));
         if (!fresh[p]) out_of_memory();
-        std::memset(fresh[p], 0, index_page_slots * sizeof(void*));
+        std::memset(fresh[p], 0, index_page_slots * sizeof(index_slot));
     }
-    for (uint32_t i = 0; i < index->capacity; i++)
-        if (void* record = slot(index->pages, i))
-            place(fresh, capacity, record, index_hash(index->key_of(record)));
+    // The hashes are kept, so no name is read again; the slot a record
+    // moves to is asked for a few records ahead, as the new table is far
+    // larger than the caches.
+    constexpr uint32_t ahead = 16;
+    uint32_t mask = capacity - 1;
+    for (uint32_t i = 0; i < index->capacity; i++) {
+        if (i + ahead < index->capacity) {
+            const index_slot& later = slot(index->pages, i + ahead);
+            if (later.ref) __builtin_prefetch(&slot(fresh, later.hash & mask), 1);
+        }
+        const index_slot& s = slot(index->pages, i);
+        if (s.ref) place(fresh, capacity, s.ref, s.hash);
+    }
     for (uint32_t p = 0; p < index->capacity / index_page_slots; p++) heap_free(index->pages[p]);
-    std::memcpy(index->pages, fresh, page_count * sizeof(void**));
+    std::memcpy(index->pages, fresh, page_count * sizeof(index_slot*));
     index->capacity = capacity;
 }
 
-void index_insert(name_index* index, void* record, uint32_t hash) {
+void index_insert(name_index* index, uint32_t number, uint32_t hash) {
     if (uint64_t(index->count + 1) * 2 > index->capacity) grow(index);
-    place(index->pages, index->capacity, record, hash);
+    place(index->pages, index->capacity, number + 1, hash);
     index->count++;
 }
 

@@ -119,17 +119,6 @@ void read_named_library(const char* name) {
     p2_report_finding(msg_no_library, nullptr, 0, name);
 }
 
-// pass2 holds every symbol of the program at once: its arena is as large
-// as the machine's memory (at least the usual 256 MiB), so that a large
-// program is limited by memory rather than by a fixed size.  Pages that
-// are never touched cost nothing.
-uint64_t arena_for_this_machine() {
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long page_size = sysconf(_SC_PAGESIZE);
-    uint64_t bytes = pages > 0 && page_size > 0 ? uint64_t(pages) * uint64_t(page_size) : 0;
-    return std::max<uint64_t>(bytes, uint64_t(256) << 20);
-}
-
 }  // namespace
 
 void install_heap_handler() {
@@ -166,7 +155,9 @@ int pass2_main(int argc, char** argv) {
     // A run in the same process as an earlier one (the fuzz target) starts
     // from an empty heap and tables.
     heap_reset();
-    heap_reserve(arena_for_this_machine());
+    // pass2 holds every symbol of the program at once: its heap grows in
+    // further arenas, so a large program is limited by memory alone.
+    heap_grow_as_needed();
     reset_settings();
     reset_global_table();
     reset_record_files();

@@ -92,4 +92,6 @@ bool read_text_line(text_reader* r, text_line* line) {
     return true;
 }
 
+bool reader_has_bytes(const text_reader* reader) { return reader->at_end || reader->next < reader->count; }
+
 }  // namespace pass2

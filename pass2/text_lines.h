@@ -31,5 +31,8 @@ struct text_line {
 void reader_open(text_reader* reader, int handle);
 // False at the end of the input with nothing read.
 bool read_text_line(text_reader* reader, text_line* line);
+// Whether the next line can start without waiting for the input (bytes
+// read and not yet taken, or the end reached).
+bool reader_has_bytes(const text_reader* reader);
 
 }  // namespace pass2

@@ -54,27 +54,38 @@ bool is_never_defined(const global_symbol* s) {
     return (s->flags & (gf_library | gf_used | gf_defined)) == gf_used;
 }
 
+// The symbols found, newest first, put in table order (bucket 0 to 1020,
+// newest first in each) by a stable counting sort on the bucket.
+std::vector<const global_symbol*> in_table_order(const std::vector<const global_symbol*>& found) {
+    std::vector<uint32_t> start(global_buckets + 1, 0);
+    for (const global_symbol* s : found) start[s->bucket + 1]++;
+    for (int b = 0; b < global_buckets; b++) start[b + 1] += start[b];
+    std::vector<const global_symbol*> sorted(found.size());
+    for (const global_symbol* s : found) sorted[start[s->bucket]++] = s;
+    return sorted;
+}
+
 }  // namespace
 
-// The checks report walk by walk, bucket 0 to 1020 and each chain from its
-// head.  One walk finds what all three report (on a large program a walk is
-// a cache miss per symbol), and the reports then go out in that order.
+// The checks report walk by walk in table order.  One walk over the records
+// in the order they were made (newest first, which reads memory in one
+// stream rather than a cache miss per symbol) finds what all three report;
+// the findings are then put in table order and go out check by check.
 void usage_checks() {
     std::vector<const global_symbol*> assigned, unused, undefined;
-    for (int b = 0; b < global_buckets; b++) {
-        if (interrupted) pass2_exit(exit_interrupted);
-        for (const global_symbol* s = global_table[b]; s; s = s->next) {
-            if (assigned_finding(s) != no_finding) assigned.push_back(s);
-            if (is_never_used(s)) unused.push_back(s);
-            if (is_never_defined(s)) undefined.push_back(s);
-        }
+    for (uint32_t i = global_count(); i-- > 0;) {
+        if ((i & 0xFFFF) == 0 && interrupted) pass2_exit(exit_interrupted);
+        const global_symbol* s = global_at(i);
+        if (assigned_finding(s) != no_finding) assigned.push_back(s);
+        if (is_never_used(s)) unused.push_back(s);
+        if (is_never_defined(s)) undefined.push_back(s);
     }
-    for (const global_symbol* s : assigned)
+    for (const global_symbol* s : in_table_order(assigned))
         report_at(assigned_finding(s) == assigned_unused ? msg_assigned_unused : msg_should_be_static, s);
-    for (const global_symbol* s : unused) report_at(msg_never_used, s);
+    for (const global_symbol* s : in_table_order(unused)) report_at(msg_never_used, s);
     // The text names no place; the channel gives the first use the
     // records show.
-    for (const global_symbol* s : undefined) {
+    for (const global_symbol* s : in_table_order(undefined)) {
         use_place use = first_use(s);
         p2_report_finding(msg_never_defined, use.file, use.file ? use.line : 0, s->name);
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/heap.h"
+#include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/report/diagnostics.h"
 
@@ -34,7 +35,8 @@ int32_t grown_capacity(int32_t capacity, int32_t needed) {
 void grow_to(line_buffer* b, int32_t needed) {
     int32_t capacity = grown_capacity(b->capacity, needed);
     char* old = b->base;
-    char* fresh = static_cast<char*>(heap_realloc_large(old, uint32_t(capacity)));
+    char* fresh = b->scratch ? scratch_resize(old, uint32_t(capacity))
+                             : static_cast<char*>(heap_realloc_large(old, uint32_t(capacity)));
     b->base = fresh;
     b->line_start = fresh + (b->line_start - old);
     b->mark = fresh + (b->mark - old);
@@ -52,23 +54,25 @@ void buffer_grow(line_buffer* b, int32_t at, int32_t more) {
     if (at + more >= b->capacity - 4) buffer_close_gap(b);
 }
 
-void buffer_open(line_buffer* b, int32_t capacity) {
-    b->base = static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
+void buffer_open(line_buffer* b, int32_t capacity, bool scratch) {
+    b->scratch = scratch;
+    b->base = scratch ? scratch_take(uint32_t(capacity)) : static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
     std::memset(b->base, 0, size_t(capacity));
     b->capacity = capacity;
     b->line_start = b->mark = b->cursor = b->end = b->base;
     b->gap_start = b->gap_length = 0;
 }
 
-void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity) {
-    buffer_open(b, grown_capacity(capacity, length));
+void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity, bool scratch) {
+    buffer_open(b, grown_capacity(capacity, length), scratch);
     std::memcpy(b->base, text, size_t(length));
     b->end = b->base + length;
     *b->end = 0;
 }
 
 void buffer_close(line_buffer* b) {
-    heap_free_if(b->base);
+    if (b->scratch) scratch_release(b->base);
+    else heap_free_if(b->base);
     b->base = b->line_start = b->mark = b->cursor = b->end = nullptr;
     b->capacity = 0;
 }

@@ -27,6 +27,7 @@ struct line_buffer {
     int32_t capacity;  // bytes allocated
     int32_t gap_start;   // where the finished text ends (while gap_length > 0)
     int32_t gap_length;  // bytes between it and the text still to be scanned
+    bool scratch;        // an expansion's temporary text (expansion_memory)
 };
 
 // Capacity at which a buffer may not double again.  Lines, macro bodies and
@@ -36,12 +37,13 @@ struct line_buffer {
 constexpr int32_t buffer_size_limit = int32_t(1) << 26;
 
 // Sets b up over a fresh zeroed allocation of `capacity` bytes, every pointer
-// at base.
-void buffer_open(line_buffer* b, int32_t capacity);
+// at base.  A scratch buffer (an expansion's temporary text) takes its
+// blocks from the expansion memory, any other from the heap.
+void buffer_open(line_buffer* b, int32_t capacity, bool scratch = false);
 // Sets b up over a copy of `length` bytes of text (capacity at least
 // `capacity`, doubled as needed to hold the text); cursor at base, end behind
 // the text.
-void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity);
+void buffer_open_text(line_buffer* b, const char* text, int32_t length, int32_t capacity, bool scratch = false);
 void buffer_close(line_buffer* b);
 // Makes room for `more` bytes at b->end: while the text would come within
 // 4 bytes of the allocation's end, the capacity doubles and all five pointers

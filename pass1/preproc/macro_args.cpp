@@ -14,6 +14,7 @@
 
 #include "common/heap.h"
 #include "pass1/preproc/comments.h"
+#include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_expand.h"
 #include "pass1/preproc/source_input.h"
@@ -162,7 +163,7 @@ void gather(line_buffer* b, line_buffer* a) {
 }
 
 char* heap_copy(const char* text, int32_t length) {
-    char* copy = static_cast<char*>(heap_alloc_large(uint32_t(length) + 1));
+    char* copy = scratch_take(uint32_t(length) + 1);
     std::memcpy(copy, text, size_t(length));
     copy[length] = 0;
     return copy;
@@ -172,7 +173,7 @@ char* heap_copy(const char* text, int32_t length) {
 template <bool rest>
 void collect(line_buffer* b, arg_entry* entry) {
     line_buffer a;
-    buffer_open(&a, 128);
+    buffer_open(&a, 128, true);
     gather<rest>(b, &a);
     if (entry) {
         int32_t raw_length = int32_t(a.end - a.base);

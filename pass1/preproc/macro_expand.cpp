@@ -17,6 +17,7 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
+#include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_args.h"
 #include "pass1/preproc/macros.h"
@@ -148,7 +149,7 @@ void substitute(const macro* m, arg_entry* args, line_buffer* t) {
         else if (p->paste_before || p->paste_after) limit += e.raw_length;
         else limit += e.expanded_length;
     }
-    buffer_open(t, capacity_for(int32_t(std::min<int64_t>(limit + 100, buffer_size_limit))));
+    buffer_open(t, capacity_for(int32_t(std::min<int64_t>(limit + 100, buffer_size_limit))), true);
     const char* body = m->body;
     // An expanded argument is kept apart from the body text on both sides.
     bool after_argument = false;
@@ -178,8 +179,8 @@ void substitute(const macro* m, arg_entry* args, line_buffer* t) {
 
 void free_arguments(arg_entry* args, int count) {
     for (int k = 0; k < count; k++) {
-        heap_free_if(args[k].raw_allocation);
-        heap_free_if(args[k].expanded_allocation);
+        scratch_release(args[k].raw_allocation);
+        scratch_release(args[k].expanded_allocation);
     }
 }
 
@@ -206,7 +207,7 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
     report_argument_count(m, given);
     b->cursor++;  // past the ')'
     if (count == 0) {
-        buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1));
+        buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1), true);
     } else {
         substitute(m, args, t);
     }
@@ -253,7 +254,7 @@ void expand_user_macro(macro* m, line_buffer* b, line_buffer* t) {
     }
     if (++expansion.expansions_in_call > expansions_per_call_limit) macro_calls_too_deep();
     if (++expansion.macro_depth > macro_depth_limit) macro_calls_too_deep();
-    if (m->param_count < 0) buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1));
+    if (m->param_count < 0) buffer_open_text(t, m->body, m->body_length, capacity_for(m->body_length + 1), true);
     else expand_call(m, b, t);
     t->cursor = t->base;
     m->macro_kind = macro_disabled;
@@ -275,13 +276,14 @@ void expand_macro(macro* m, line_buffer* b) {
     }
     // The text in front of the call is finished: the expansion goes behind it.
     buffer_gap_to(b, int32_t(b->mark - b->base));
+    expansion_memory_begin();
     line_buffer t;
     if (m->macro_kind == macro_user) {
         expand_user_macro(m, b, &t);
     } else {
         expansion.tail_painted = false;
         std::string text = special_text(m, b);
-        buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1));
+        buffer_open_text(&t, text.data(), int32_t(text.size()), capacity_for(int32_t(text.size()) + 1), true);
     }
     if (outermost) keep_lines_in_step(b, &t, src.line_count - first_line);
     // Reading the arguments may have closed the gap, which moves the call.
@@ -290,6 +292,7 @@ void expand_macro(macro* m, line_buffer* b) {
     int32_t behind = buffer_emit(b, mark, int32_t(b->cursor - b->base), t.base, int32_t(t.end - t.base));
     b->cursor = b->base + behind;  // the buffer may have moved
     buffer_close(&t);
+    expansion_memory_end();
 }
 
 void reset_macro_expansion() {

@@ -3,6 +3,7 @@
 
 #include "pass1/preproc/conditionals.h"
 #include "pass1/preproc/directives.h"
+#include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/if_conditions.h"
 #include "pass1/preproc/include_files.h"
 #include "pass1/preproc/include_guards.h"
@@ -24,6 +25,7 @@ void reset_preprocessor() {
     preprocessed_output_reset();
     reset_macros();
     reset_macro_expansion();
+    reset_expansion_memory();
     reset_lexer();
 }
 

@@ -119,11 +119,13 @@ bool read_block(source_file* sf) {
         size_t keep = std::min(size_t(sf->data_end - sf->read_pos), size_t(read_ahead_room));
         std::memmove(fresh - keep, sf->read_pos, keep);
         sf->read_pos = fresh - keep;
-        if (a.whole_text) {
-            // The whole file was in memory: its end.
+        if (a.whole_text || a.short_read) {
+            // The whole file was in memory, or a header's read came out
+            // short: its end.
             a.pos = a.end = 0;
         } else {
             ssize_t count = read(sf->handle, fresh, read_ahead_bytes);
+            a.short_read = count >= 0 && size_t(count) < read_ahead_bytes && sf != src.include_stack;
             if (count < 0) report_at(src.line_count, msg::read_error);
             a.pos = 0;
             a.end = count > 0 ? uint32_t(count) : 0;
@@ -252,6 +254,7 @@ void push_file(int handle, const std::string* text, name_entry* entry, int kind)
     a.pos = a.end = 0;
     a.covered_at = nullptr;
     a.whole_text = text != nullptr;
+    a.short_read = false;
     a.kept.clear();
     // An included file's bytes are kept as they are read (see pop_source).
     a.keeping = !text && src.include_depth > 0;

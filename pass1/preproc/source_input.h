@@ -60,6 +60,9 @@ struct read_ahead {
     char* covered_at = nullptr;  // the byte the block's NUL replaced, null when none
     char covered = 0;
     bool whole_text = false;  // data holds the whole file, given by push_source_text
+    // A header (a regular file: include_directive sees to it) whose last
+    // read came out short: its end is reached without another read.
+    bool short_read = false;
     // An included file's bytes as read, kept for a later reading of it
     // without the file, while they are the whole file so far and fit in
     // one read-ahead; cleared otherwise.

@@ -23,6 +23,8 @@ void end_record_file() {
 }
 
 bool is_open_output(int handle) {
+    // Most runs write no file: each header then costs no system call here.
+    if (outputs.opened_file <= 2 && outputs.records <= 2) return false;
     struct stat in;
     if (fstat(handle, &in) != 0 || !S_ISREG(in.st_mode)) return false;
     for (int out : {outputs.opened_file, outputs.records}) {

@@ -9,10 +9,17 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "pass2/global_table.h"
+#include "pass2/name_index.h"
 #include "pass2/run.h"
 #include "as_process.h"
 
 using namespace pass2;
+
+namespace {
+
+global_symbol* enter(const std::string& name) { return enter_global(name.c_str(), index_hash(name.c_str())); }
+
+}  // namespace
 
 TEST(GlobalTable, BucketHashIsTimesFourPlusSignedCharacter) {
     EXPECT_EQ(global_bucket(""), 0);
@@ -24,14 +31,16 @@ TEST(GlobalTable, BucketHashIsTimesFourPlusSignedCharacter) {
     EXPECT_EQ(global_bucket("main"), 890);
 }
 
-TEST(GlobalTable, NewNamesGoToTheHeadOfTheirBucketAndAreFoundAgain) {
+TEST(GlobalTable, NewNamesKeepTheirBucketAndOrderAndAreFoundAgain) {
     reset_global_table();
-    global_symbol* ae = enter_global("ae");
-    global_symbol* ba = enter_global("ba");  // same bucket as "ae"
+    global_symbol* ae = enter("ae");
+    global_symbol* ba = enter("ba");  // same bucket as "ae"
     ASSERT_EQ(global_bucket("ae"), global_bucket("ba"));
-    EXPECT_EQ(global_table[global_bucket("ae")], ba);
-    EXPECT_EQ(ba->next, ae);
-    EXPECT_EQ(enter_global("ae"), ae);
+    EXPECT_EQ(ba->bucket, global_bucket("ae"));
+    ASSERT_EQ(global_count(), 2u);
+    EXPECT_EQ(global_at(0), ae);
+    EXPECT_EQ(global_at(1), ba);
+    EXPECT_EQ(enter("ae"), ae);
     EXPECT_EQ(ae->line, 0);
     EXPECT_STREQ(ae->name, "ae");
 }
@@ -40,13 +49,17 @@ TEST(GlobalTable, ManyNamesStayFindableAsTheIndexGrows) {
     reset_global_table();
     const int n = 100000;
     std::vector<global_symbol*> made;
-    for (int i = 0; i < n; i++) made.push_back(enter_global(("name" + std::to_string(i)).c_str()));
-    for (int i = 0; i < n; i++)
-        ASSERT_EQ(enter_global(("name" + std::to_string(i)).c_str()), made[size_t(i)]) << i;
-    int chained = 0;
-    for (global_symbol* b : global_table)
-        for (global_symbol* s = b; s; s = s->next) chained++;
-    EXPECT_EQ(chained, n);
+    for (int i = 0; i < n; i++) made.push_back(enter("name" + std::to_string(i)));
+    for (int i = 0; i < n; i++) ASSERT_EQ(enter("name" + std::to_string(i)), made[size_t(i)]) << i;
+    // Names that fit inside the record, just do not, and are as long as a
+    // record line may be.
+    for (size_t length : {27, 28, 60000}) {
+        std::string name(length, 'q');
+        global_symbol* s = enter(name);
+        EXPECT_EQ(s->name, name);
+        EXPECT_EQ(enter(name), s);
+    }
+    EXPECT_EQ(global_count(), uint32_t(n) + 3);
 }
 
 TEST(GlobalTable, FileNamesAreSavedOnce) {
@@ -65,7 +78,7 @@ TEST(GlobalTable, ExhaustedHeapEndsTheRunWithItsMessage) {
             pools_reset();
             install_heap_handler();
             reset_global_table();
-            for (int i = 0;; i++) enter_global(("symbol_" + std::to_string(i)).c_str());
+            for (int i = 0;; i++) enter("symbol_" + std::to_string(i));
         }),
         ::testing::ExitedWithCode(1), "^Too many symbols! Out of memory\r\n$");
 }

@@ -201,6 +201,39 @@ TEST(Heap, LargeBlocksAreCheckedLikeAnyOther) {
     });
 }
 
+// A growing heap takes on further arenas at the same top: blocks there are
+// checked as in the first, a request larger than an arena takes on as many
+// as it needs, "Available memory" counts the arenas taken on, and the room
+// reserved for 128 arenas is the end.
+TEST(Heap, AGrowingHeapTakesOnFurtherArenas) {
+    in_fresh_heap(0, [] {
+        heap_init_growing(1024);  // arenas of 64 units, room for 8192
+        heap_flags = heap_keep_memory;
+        std::vector<uint8_t*> blocks;
+        for (int i = 0; i < 40; i++) {
+            auto* p = static_cast<uint8_t*>(heap_alloc(600));  // 39 units
+            ASSERT_NE(p, nullptr) << i;
+            std::memset(p, i, 600);
+            blocks.push_back(p);
+        }
+        // Units 1 to 1560 taken, 25 arenas taken on.
+        EXPECT_EQ(heap_available(), (1600 - 1561) * 16);
+        for (int i = 0; i < 40; i++) EXPECT_EQ(blocks[i][599], i);
+        ASSERT_NE(heap_alloc_large(100000), nullptr);  // 6252 units: 98 more arenas
+        EXPECT_EQ(heap_available(), (7872 - 7813) * 16);
+        heap_flags = heap_keep_memory | heap_return_errors;
+        EXPECT_EQ(heap_free(blocks[30] + 16), -1);  // not a block
+        blocks[20][600] = 0;                        // the sentinel
+        EXPECT_EQ(heap_free(blocks[20]), -1);
+        EXPECT_EQ(heap_free(blocks[21]), 0);
+        EXPECT_EQ(heap_alloc(600), blocks[21]);  // found again
+        int more = 0;
+        while (heap_alloc(600)) more++;
+        EXPECT_EQ(more, (8192 - 7813) / 39);
+        EXPECT_EQ(heap_available(), (8192 - 7813 - more * 39) * 16);
+    });
+}
+
 TEST(Heap, ExhaustionOfASmallArena) {
     // 1024 bytes are 64 units; the heap keeps unit 0 for itself.
     in_fresh_heap(1024, [] {
