@@ -37,6 +37,7 @@
 #include "pass1/preproc/source_input.h"
 #include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
@@ -74,8 +75,11 @@ bool being_initialised(const init_context& c, const strct* st) {
     return false;
 }
 
+// An automatic array, struct or union initialised: a C89 portability
+// concern (older compilers take no such initialiser, C89 takes constants
+// only); C99 takes any initialiser, so a run reading C99 (-A99) is silent.
 void auto_aggregate_warning(init_context& c) {
-    if (!automatic(c.code) || c.warned) return;
+    if (!automatic(c.code) || c.warned || settings.c99_input) return;
     c.warned = true;
     report(msg::auto_aggregate_initialised);
 }
@@ -375,7 +379,7 @@ int32_t read_level_within(init_context& c, symbol* s, bool unsized, bool nested)
     for (;;) {
         int t = peek_token();
         if (t == tk_rbrace) break;
-        if (c99_readable() && t == tk_lbracket && is_array && braced) {
+        if (t == tk_lbracket && c99_readable() && is_array && braced) {
             int32_t index = array_designator(c, max, size_known && !(unsized && max == 0));
             if (index == designator_skipped) {
                 t = get_token();

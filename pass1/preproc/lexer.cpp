@@ -131,9 +131,6 @@ int pair_operator(int c) {
     return accept_c99("a hexadecimal floating constant");
 }
 
-// What the number scan's result holds when a hexadecimal floating
-// constant is ahead: no token code.
-constexpr int hex_float_marker = -2;
 
 // Scans a number starting at `start`; leaves the cursor on the character
 // that ends it.
@@ -180,10 +177,9 @@ int scan_number(const char* start) {
             if (sign != '+' && sign != '-' && !is_digit(sign)) break;
             consume();
         } else if (c == 'x' || c == 'X') {
-            if (settings.c99_reading && hex_float_ahead(p + 1)) {
-                result = hex_float_marker;
-                break;
-            }
+            // 0x: under a C99 reading perhaps a hexadecimal floating constant.
+            if (length == 1 && base == 8 && settings.c99_reading && hex_float_ahead(p + 1))
+                return scan_hex_float(p - 1);
             if (!(base == 8 && value == 0 && result == tk_int)) report(msg::number_syntax);
             base = 16;
             consume();
@@ -239,8 +235,6 @@ int scan_number(const char* start) {
             if (if_eval.if_mode == 0) report(msg::constant_is_long);
             result = tk_long;
         }
-    } else if (result == hex_float_marker) {
-        return scan_hex_float(start);
     }
     return result;
 }
@@ -336,24 +330,10 @@ bool skip_group() {
     return true;
 }
 
-// An identifier: significant to 32 characters (in full under -A99), hashed
-// for both tables while copied.
-int scan_identifier(const char* start) {
-    const char* p = start;
-    int length = 0;
-    const int limit = lexer.ident_limit;
-    uint16_t hash = 0;
-    uint32_t text_hash = name_hash_start;
-    while (class_of(*p) == cc_ident || class_of(*p) == cc_digit) {
-        if (length < limit) {
-            lexer.ident_text[length++] = *p;
-            hash = uint16_t(hash * 4 + static_cast<signed char>(*p));
-            text_hash = name_hash_step(text_hash, *p);
-        }
-        p++;
-    }
+// A name scanned into lexer.ident_text (length characters, with both
+// hashes), looked up: a keyword or an identifier.
+[[gnu::always_inline]] inline int name_scanned(int length, uint16_t hash, uint32_t text_hash) {
     lexer.ident_text[length] = 0;
-    src.main_buffer.cursor = const_cast<char*>(p);
     if (lexer.asm_line_mode != 0) {
         lexer.current_symbol = nullptr;
         lexer.name_space_request = 0;
@@ -374,6 +354,46 @@ int scan_identifier(const char* start) {
     }
     lexer.name_space_request = 0;
     return tk_ident;
+}
+
+// A name that goes on past 32 characters, scanned again from its start:
+// kept to 32 characters, or under -A99 in full (to the buffer's limit).
+// Only such a name comes here, so the common scan below pays nothing for
+// the dialect.
+[[gnu::noinline, gnu::cold]] int long_name(const char* start) {
+    const char* p = start;
+    int length = 0;
+    uint16_t hash = 0;
+    uint32_t text_hash = name_hash_start;
+    const int limit = lexer.ident_limit;
+    for (; class_of(*p) == cc_ident || class_of(*p) == cc_digit; p++) {
+        if (length < limit) {
+            lexer.ident_text[length++] = *p;
+            hash = uint16_t(hash * 4 + static_cast<signed char>(*p));
+            text_hash = name_hash_step(text_hash, *p);
+        }
+    }
+    src.main_buffer.cursor = const_cast<char*>(p);
+    return name_scanned(length, hash, text_hash);
+}
+
+// An identifier: significant to 32 characters (in full under -A99), hashed
+// for both tables while copied.
+int scan_identifier(const char* start) {
+    const char* p = start;
+    int length = 0;
+    uint16_t hash = 0;
+    uint32_t text_hash = name_hash_start;
+    while (class_of(*p) == cc_ident || class_of(*p) == cc_digit) {
+        if (length == ident_significant) [[unlikely]]
+            return long_name(start);
+        lexer.ident_text[length++] = *p;
+        hash = uint16_t(hash * 4 + static_cast<signed char>(*p));
+        text_hash = name_hash_step(text_hash, *p);
+        p++;
+    }
+    src.main_buffer.cursor = const_cast<char*>(p);
+    return name_scanned(length, hash, text_hash);
 }
 
 }  // namespace
