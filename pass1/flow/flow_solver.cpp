@@ -4,8 +4,9 @@
 // entry, walks its items and hands what comes out along each edge, refined
 // by the edge's condition, to the block it leads to.  A block met more than
 // twice widens what it receives, so loops settle; past a bound on the work
-// the function is given up silently.  Then one more walk over every block
-// reached reports, from the facts at the fixed point.
+// the function is given up silently.  Reports are made as the blocks are
+// walked and kept with the walk; a block's last walk is the one made from
+// its facts at the fixed point, and only its reports are said.
 #include "pass1/flow/flow_solver.h"
 
 #include "pass1/decl/function_def.h"
@@ -156,17 +157,33 @@ void run_flow_checks() {
     size_t pending = 1;
     int64_t budget = int64_t(n) * steps_per_block + 1000;
     flow_eval = flow_eval_context{};
+    flow_eval.reporting = true;
     exit_seen = false;
+    std::vector<int> depth = loop_depths();
+    start_flow_reports(n);
     flow_facts st, next;
     while (pending > 0) {
         for (size_t b : order) {
             if (!dirty[b]) continue;
             dirty[b] = 0;
             pending--;
-            if (--budget < 0) return;
+            if (--budget < 0) {
+                flow_eval = flow_eval_context{};
+                end_flow_reports();
+                return;
+            }
+            flow_reports_walk(b);
+            flow_eval.loop_depth = depth[b];
             st = in[b];
             walk_items(b, st, end_line);
             if (!st.reached) continue;
+            // A condition the facts decide, tested once per condition.
+            for (const flow_edge& e : flow.blocks[b].out) {
+                if (e.kind != fe_true) continue;
+                int d = decided(e.cond, st);
+                if (d >= 0) report_decided_condition(e.line, d == 1);
+                break;
+            }
             for (const flow_edge& e : flow.blocks[b].out) {
                 along(e, st, next);
                 if (!next.reached) continue;
@@ -183,23 +200,7 @@ void run_flow_checks() {
         const char* name = current_function_name();
         if (name && *name) flow_unit.no_return.insert(name);
     }
-    std::vector<int> depth = loop_depths();
-    start_flow_reports();
-    flow_eval.reporting = true;
-    for (size_t b = 0; b < n; b++) {
-        if (!in[b].reached) continue;
-        flow_eval.loop_depth = depth[b];
-        st = in[b];
-        walk_items(b, st, end_line);
-        if (!st.reached) continue;
-        // A condition the facts decide, tested once per condition.
-        for (const flow_edge& e : flow.blocks[b].out) {
-            if (e.kind != fe_true) continue;
-            int d = decided(e.cond, st);
-            if (d >= 0) report_decided_condition(e.line, d == 1);
-            break;
-        }
-    }
+    flow_reports_settled();
     flow_eval = flow_eval_context{};
     std::vector<bool> reached(n);
     for (size_t b = 0; b < n; b++) reached[b] = in[b].reached;
