@@ -5,6 +5,8 @@
 // bits.
 #include "pass1/flow/flow_facts.h"
 
+#include <cstring>
+
 #include "pass1/flow/flow_state.h"
 
 namespace pass1 {
@@ -79,14 +81,7 @@ bool join_value(flow_value& into, const flow_value& from, const flow_var& v, boo
            into.var != old.var;
 }
 
-bool same_fact(const flow_fact& a, const flow_fact& b) {
-    const flow_value& x = a.value;
-    const flow_value& y = b.value;
-    return a.set == b.set && x.lo == y.lo && x.hi == y.hi && x.null == y.null && x.origin == y.origin &&
-           x.object == y.object && x.var == y.var && x.lo_wide == y.lo_wide && x.hi_wide == y.hi_wide &&
-           x.null_line == y.null_line && x.null_guarded == y.null_guarded && a.via == b.via &&
-           a.guarded == b.guarded;
-}
+bool same_fact(const flow_fact& a, const flow_fact& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
