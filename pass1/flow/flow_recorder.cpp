@@ -155,18 +155,24 @@ const char* callee_name(const node* callee) {
 int translate_call(const node* n, flow_expr& e, int depth) {
     e.callee = callee_name(n->Ntr1.tn);
     if (!e.callee) e.a = translate(n->Ntr1.tn, depth + 1);
-    std::vector<const node*> args;
+    // The arguments, last first in the tree, on a stack shared with the
+    // calls inside them: no allocation per call.
+    std::vector<const node*>& args = flow.call_nodes;
+    size_t base = args.size();
     const node* a = n->Ntr2.tn;
     while (a && a->op == op_arg && a->Ntr1.tn && a->Ntr2.tn) {
         args.push_back(a->Ntr2.tn);
         a = a->Ntr1.tn;
     }
     if (a) args.push_back(a);
-    std::vector<int32_t> ids;
-    for (size_t i = args.size(); i-- > 0;) ids.push_back(translate(args[i], depth + 1));
+    std::vector<int32_t>& ids = flow.call_ids;
+    size_t id_base = ids.size();
+    for (size_t i = args.size(); i-- > base;) ids.push_back(translate(args[i], depth + 1));
+    args.resize(base);
     e.value = int64_t(flow.args.size());
-    e.count = int32_t(ids.size());
-    flow.args.insert(flow.args.end(), ids.begin(), ids.end());
+    e.count = int32_t(ids.size() - id_base);
+    flow.args.insert(flow.args.end(), ids.begin() + std::ptrdiff_t(id_base), ids.end());
+    ids.resize(id_base);
     const flow_library_entry* lib = flow_library_function(e.callee);
     e.library = lib;
     if (lib && lib->role == fl_setjmp) flow.given_up = true;

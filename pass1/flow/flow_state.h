@@ -15,6 +15,7 @@
 
 namespace pass1 {
 
+struct node;
 struct symbol;
 
 // Kinds of value a variable or expression holds.
@@ -102,6 +103,8 @@ struct flow_function_state {
     std::vector<flow_var> vars;
     std::vector<flow_expr> exprs;
     std::vector<int32_t> args;    // call arguments, by slot
+    std::vector<const node*> call_nodes;  // the translator's stacks of a call's arguments
+    std::vector<int32_t> call_ids;
     std::vector<flow_block> blocks;
     std::vector<flow_open> open;
     std::unordered_map<const symbol*, int16_t> var_of;   // live records only
