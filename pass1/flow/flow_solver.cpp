@@ -66,7 +66,7 @@ std::vector<size_t> reverse_postorder() {
     seen[0] = 1;
     while (!stack.empty()) {
         auto& [b, i] = stack.back();
-        const std::vector<flow_edge>& out = flow.blocks[b].out;
+        const auto& out = flow.blocks[b].out;
         if (i < out.size()) {
             size_t to = size_t(out[i++].to);
             if (!seen[to]) {

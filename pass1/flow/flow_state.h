@@ -7,6 +7,7 @@
 // parser are released as their statements are walked; the flow keeps its
 // own compact copy of what the checks need.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -76,9 +77,39 @@ struct flow_edge {
     int64_t value = 0;     // case value
 };
 
+// A short list kept in place: most blocks have one or two items and
+// edges, and a function has many blocks.  Past N elements it moves to the
+// heap.  Elements are plain data.
+template <class T, size_t N>
+class flow_short_list {
+public:
+    void push_back(const T& v) {
+        if (count_ < N) {
+            fixed_[count_++] = v;
+            return;
+        }
+        if (count_ == N) more_.assign(fixed_, fixed_ + N);
+        more_.push_back(v);
+        count_++;
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    T* begin() { return count_ > N ? more_.data() : fixed_; }
+    T* end() { return begin() + count_; }
+    const T* begin() const { return count_ > N ? more_.data() : fixed_; }
+    const T* end() const { return begin() + count_; }
+    T& operator[](size_t i) { return begin()[i]; }
+    const T& operator[](size_t i) const { return begin()[i]; }
+
+private:
+    T fixed_[N] = {};
+    size_t count_ = 0;
+    std::vector<T> more_;
+};
+
 struct flow_block {
-    std::vector<flow_item> items;
-    std::vector<flow_edge> out;
+    flow_short_list<flow_item, 2> items;
+    flow_short_list<flow_edge, 2> out;
     bool stops = false;   // ends in a call that does not return: no way out of the function
 };
 
