@@ -251,6 +251,9 @@ int translate(const node* n, int depth) {
     }
     if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) return add_expr(e);
     if (n->op == op_indirect) e.count = type_size(n);
+    if (n->op >= op_conv_first && n->op <= op_conv_last)
+        for (const node* c : flow.explicit_casts)
+            if (c == n) e.explicit_cast = true;
     e.a = translate(n->Ntr1.tn, depth + 1);
     if (op_is_binary(n->op) && n->op != op_bit_extract) e.b = translate(n->Ntr2.tn, depth + 1);
     return add_expr(e);
@@ -260,6 +263,7 @@ int translate_root(const node* n) {
     if (!flow.active || flow.given_up) return -1;
     size_t first = flow.exprs.size();
     int x = translate(n, 0);
+    flow.explicit_casts.clear();
     // A condition a macro wrote is no test anyone wrote at this place.
     if (src.main_buffer.cursor && in_macro_expansion(src.main_buffer.cursor - 1))
         for (size_t i = first; i < flow.exprs.size(); i++) flow.exprs[i].from_macro = true;
@@ -267,6 +271,14 @@ int translate_root(const node* n) {
 }
 
 bool recording() { return flow.active && !flow.given_up; }
+
+}  // namespace
+
+void flow_explicit_cast(const node* conversion) {
+    if (recording()) flow.explicit_casts.push_back(conversion);
+}
+
+namespace {
 
 flow_open* innermost(bool loops_only) {
     for (size_t i = flow.open.size(); i-- > 0;) {

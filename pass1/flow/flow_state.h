@@ -52,6 +52,7 @@ struct flow_expr {
     bool text_unset = false;    // name leaf read that the text-order check reports
     bool from_macro = false;    // read out of a macro expansion
     bool initialiser = false;   // the assignment of a declaration's initialiser
+    bool explicit_cast = false; // conversion: a cast wrote it
     const char* callee = nullptr;  // call: the function's name (string pool)
     bool no_return = false;     // call of a function of this file that never returns
     const struct flow_library_entry* library = nullptr;  // call: what the library table says
@@ -136,6 +137,7 @@ struct flow_function_state {
     std::vector<int32_t> args;    // call arguments, by slot
     std::vector<const node*> call_nodes;  // the translator's stacks of a call's arguments
     std::vector<int32_t> call_ids;
+    std::vector<const node*> explicit_casts;  // conversions casts wrote, until their expression is translated
     std::vector<flow_block> blocks;
     std::vector<flow_open> open;
     std::unordered_map<const symbol*, int16_t> var_of;   // live records only
