@@ -8,6 +8,8 @@
 // the few operators the checks read keep their operands.
 #include "pass1/flow/flow_recorder.h"
 
+#include <algorithm>
+
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
 #include "pass1/expr/conversions.h"
@@ -251,9 +253,8 @@ int translate(const node* n, int depth) {
     }
     if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) return add_expr(e);
     if (n->op == op_indirect) e.count = type_size(n);
-    if (n->op >= op_conv_first && n->op <= op_conv_last)
-        for (const node* c : flow.explicit_casts)
-            if (c == n) e.explicit_cast = true;
+    if (n->op >= op_conv_first && n->op <= op_conv_last && !flow.explicit_casts.empty())
+        e.explicit_cast = std::binary_search(flow.explicit_casts.begin(), flow.explicit_casts.end(), n);
     e.a = translate(n->Ntr1.tn, depth + 1);
     if (op_is_binary(n->op) && n->op != op_bit_extract) e.b = translate(n->Ntr2.tn, depth + 1);
     return add_expr(e);
@@ -262,6 +263,9 @@ int translate(const node* n, int depth) {
 int translate_root(const node* n) {
     if (!flow.active || flow.given_up) return -1;
     size_t first = flow.exprs.size();
+    // Sorted, the casts are looked up in logarithmic time: an expression
+    // may hold many.
+    std::sort(flow.explicit_casts.begin(), flow.explicit_casts.end());
     int x = translate(n, 0);
     flow.explicit_casts.clear();
     // A condition a macro wrote is no test anyone wrote at this place.

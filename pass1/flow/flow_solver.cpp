@@ -114,10 +114,9 @@ void walk_items(size_t b, flow_facts& st, int end_line) {
     }
 }
 
-// The facts along edge e, from those at its block's end (st is
-// overwritten: a scratch state whose storage is kept).
-void along(const flow_edge& e, const flow_facts& out, flow_facts& st) {
-    st = out;
+// The facts along edge e: st holds those at its block's end and is
+// changed into those along the edge.
+void along(const flow_edge& e, flow_facts& st) {
     // A variable set on some paths and read past a later test may be set
     // exactly where that test lets the read happen (a flag set with it);
     // so may a pointer null on some paths be not null past a later test.
@@ -161,7 +160,7 @@ void run_flow_checks() {
     exit_seen = false;
     std::vector<int> depth = loop_depths();
     start_flow_reports(n);
-    flow_facts st, next;
+    flow_facts st, scratch;
     while (pending > 0) {
         for (size_t b : order) {
             if (!dirty[b]) continue;
@@ -184,8 +183,13 @@ void run_flow_checks() {
                 if (d >= 0) report_decided_condition(e.line, d == 1);
                 break;
             }
-            for (const flow_edge& e : flow.blocks[b].out) {
-                along(e, st, next);
+            // Each edge but the last takes a copy of the facts; the last
+            // takes them.
+            size_t edges = flow.blocks[b].out.size();
+            for (size_t k = 0; k < edges; k++) {
+                const flow_edge& e = flow.blocks[b].out[k];
+                flow_facts& next = k + 1 < edges ? (scratch = st) : st;
+                along(e, next);
                 if (!next.reached) continue;
                 size_t to = size_t(e.to);
                 bool widen = ++visits[to] > widen_after && rank[to] <= rank[b];
