@@ -190,7 +190,7 @@ void check_dead_stores(const std::vector<bool>& reached) {
     std::vector<uint64_t> live_in(n * words, 0);
     std::vector<uint64_t> live(words);
     auto live_out = [&](size_t b) {
-        std::fill(live.begin(), live.end(), 0);
+        for (uint64_t& w : live) w = 0;
         for (const flow_edge& e : flow.blocks[b].out)
             for (size_t w = 0; w < words; w++) live[w] |= live_in[size_t(e.to) * words + w];
     };

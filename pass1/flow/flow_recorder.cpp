@@ -315,7 +315,12 @@ int cond_line(int c) { return c >= 0 ? flow.exprs[size_t(c)].line : 0; }
 void start_flow_function() {
     reset_flow_state();
     flow.active = any_flow_switch_on();
-    if (flow.active) diag.line_log = &flow.reported_lines;
+    if (!flow.active) return;
+    diag.line_log = &flow.reported_lines;
+    // Room for a function of some size at once, rather than growing there
+    // step by step.
+    flow.exprs.reserve(256);
+    flow.blocks.reserve(64);
 }
 
 void end_flow_function() {
