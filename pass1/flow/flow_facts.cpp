@@ -94,9 +94,12 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
     bool changed = false;
     int32_t into_branch = into.branch;
     if (from.branch > into.branch) into.branch = from.branch;
-    for (size_t i = 0; i < into.vars.size() && i < from.vars.size(); i++) {
-        flow_fact& a = into.vars[i];
-        const flow_fact& b = from.vars[i];
+    size_t nv = into.vars.size() < from.vars.size() ? into.vars.size() : from.vars.size();
+    flow_fact* into_vars = into.vars.data();
+    const flow_fact* from_vars = from.vars.data();
+    for (size_t i = 0; i < nv; i++) {
+        flow_fact& a = into_vars[i];
+        const flow_fact& b = from_vars[i];
         if (same_fact(a, b)) continue;
         if (a.set != b.set) {
             uint8_t before = a.set;
@@ -111,7 +114,8 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
         }
         changed = join_value(a.value, b.value, flow.vars[i], widen) || changed;
     }
-    for (size_t i = 0; i < into.heap.size() && i < from.heap.size(); i++) {
+    size_t nh = into.heap.size() < from.heap.size() ? into.heap.size() : from.heap.size();
+    for (size_t i = 0; i < nh; i++) {
         flow_heap& a = into.heap[i];
         const flow_heap& b = from.heap[i];
         if (a.state == b.state && a.size == b.size && a.line == b.line && a.freed_line == b.freed_line) continue;
