@@ -27,6 +27,8 @@ constexpr const char* nerak_extended_defaults[] = {
     "esw", "rng", "fmt", "scn", "umc",
     "sud", "kra", "bnd", "sza", "stl", "sem", "ind", "fti",
     "c99",  // one finding per C99 construct in a file read as C89
+    // The path checks precise on real code.
+    "upt", "nlp", "lek", "ovv", "cnd", "dst",
 };
 
 int switch_named(const char* t) {

@@ -15,6 +15,7 @@
 #include "pass1/expr/node.h"
 #include "pass1/expr/object_checks.h"
 #include "pass1/expr/operand_stack.h"
+#include "pass1/flow/flow_recorder.h"
 #include "pass1/preproc/if_conditions.h"
 
 namespace pass1 {
@@ -249,6 +250,7 @@ void build_cast_result(node* type_name, node* value) {
     value->deriv = type_name->deriv;
     value->strct = type_name->strct;
     value->sub = 0;
+    if (value->op >= op_conv_first && value->op <= op_conv_last) flow_explicit_cast(value);
     // A cast in a condition computes as the target does: (int)65535u is -1.
     if (if_eval.if_mode && is_int_constant(value)) value->Ntr1.ival = value_in_type(value->type, value->Ntr1.ival);
     symbol_release(type_name->Ntr1.sym);

@@ -2,7 +2,8 @@
 // reads and writes of tracked variables in the order they happen; a write
 // inside the second operand of && or || or an alternative of ?: may not
 // happen and kills nothing.  Live sets are bit sets over the variables,
-// joined over the edges until nothing changes.  A store is reported only
+// joined over the edges until nothing changes (each block's reads and
+// sure writes summed up once as the bits it makes live and kills).  A store is reported only
 // where nothing doubtful surrounds it: the variable is a local of the body
 // whose address is not taken, it is read somewhere in the function (one
 // never read at all is the end-of-scope check's business), the store is a
@@ -132,10 +133,10 @@ void collect(int x, bool sure, std::vector<store_event>& out, int depth) {
     }
 }
 
-// Live before the events, from live after them; with `read_somewhere`,
-// reports the stores of variables read somewhere that nothing reads.
+// Walks the events back from live after them, reporting the stores of
+// variables read somewhere that nothing reads.
 void transfer(const std::vector<store_event>& ev, size_t from, size_t to, std::vector<uint64_t>& live,
-              const std::vector<bool>* read_somewhere) {
+              const std::vector<bool>& read_somewhere) {
     for (size_t i = to; i-- > from;) {
         const store_event& e = ev[i];
         size_t w = size_t(e.var) / 64;
@@ -144,7 +145,7 @@ void transfer(const std::vector<store_event>& ev, size_t from, size_t to, std::v
             live[w] |= bit;
             continue;
         }
-        if (read_somewhere && e.reportable && (*read_somewhere)[size_t(e.var)] && !(live[w] & bit))
+        if (e.reportable && read_somewhere[size_t(e.var)] && !(live[w] & bit))
             report_dead_store(e.line, flow.vars[size_t(e.var)].name.c_str());
         if (e.kills) live[w] &= ~bit;
     }
@@ -168,10 +169,28 @@ void check_dead_stores(const std::vector<bool>& reached) {
     for (const store_event& e : events)
         if (!e.write) read_somewhere[size_t(e.var)] = true;
     size_t words = (nv + 63) / 64;
+    // Each block's effect on the live set, read backwards once: live on
+    // entry = gen | (live on exit & ~kill).
+    std::vector<uint64_t> gen(n * words, 0), kill(n * words, 0);
+    for (size_t b = 0; b < n; b++) {
+        uint64_t* g = &gen[b * words];
+        uint64_t* k = &kill[b * words];
+        for (size_t i = first[b + 1]; i-- > first[b];) {
+            const store_event& e = events[i];
+            size_t w = size_t(e.var) / 64;
+            uint64_t bit = uint64_t(1) << (size_t(e.var) % 64);
+            if (!e.write) {
+                g[w] |= bit;
+            } else if (e.kills) {
+                g[w] &= ~bit;
+                k[w] |= bit;
+            }
+        }
+    }
     std::vector<uint64_t> live_in(n * words, 0);
     std::vector<uint64_t> live(words);
     auto live_out = [&](size_t b) {
-        std::fill(live.begin(), live.end(), 0);
+        for (uint64_t& w : live) w = 0;
         for (const flow_edge& e : flow.blocks[b].out)
             for (size_t w = 0; w < words; w++) live[w] |= live_in[size_t(e.to) * words + w];
     };
@@ -181,9 +200,8 @@ void check_dead_stores(const std::vector<bool>& reached) {
         changed = false;
         for (size_t b = n; b-- > 0;) {
             live_out(b);
-            transfer(events, first[b], first[b + 1], live, nullptr);
             for (size_t w = 0; w < words; w++) {
-                uint64_t v = live_in[b * words + w] | live[w];
+                uint64_t v = live_in[b * words + w] | gen[b * words + w] | (live[w] & ~kill[b * words + w]);
                 if (v != live_in[b * words + w]) changed = true;
                 live_in[b * words + w] = v;
             }
@@ -193,7 +211,7 @@ void check_dead_stores(const std::vector<bool>& reached) {
     for (size_t b = 0; b < n; b++) {
         if (!reached[b]) continue;
         live_out(b);
-        transfer(events, first[b], first[b + 1], live, &read_somewhere);
+        transfer(events, first[b], first[b + 1], live, read_somewhere);
     }
 }
 

@@ -486,9 +486,10 @@ flow_value convert(const flow_expr& e, flow_value v, int from) {
         }
         if (is_exact(v)) {
             // A value that fits neither the signed nor the unsigned form of
-            // the narrower type loses bits.
+            // the narrower type loses bits (unless a cast asks for that).
             int64_t slo = range_low(e.size, false), uhi = range_high(e.size, true);
-            if ((v.lo < slo || v.lo > uhi) && e.size < src.size && flow_eval.reporting && named_var(from) >= 0)
+            if ((v.lo < slo || v.lo > uhi) && e.size < src.size && !e.explicit_cast && flow_eval.reporting &&
+                named_var(from) >= 0)
                 report_narrowing(e.line, v.lo, var_name(named_var(from)), int_type_name(e.size, e.is_unsigned));
             uint64_t span = uint64_t(hi - lo) + 1;
             return exact(lo + int64_t(uint64_t(v.lo - lo) % span));

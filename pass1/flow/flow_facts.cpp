@@ -5,6 +5,8 @@
 // bits.
 #include "pass1/flow/flow_facts.h"
 
+#include <cstring>
+
 #include "pass1/flow/flow_state.h"
 
 namespace pass1 {
@@ -79,14 +81,7 @@ bool join_value(flow_value& into, const flow_value& from, const flow_var& v, boo
            into.var != old.var;
 }
 
-bool same_fact(const flow_fact& a, const flow_fact& b) {
-    const flow_value& x = a.value;
-    const flow_value& y = b.value;
-    return a.set == b.set && x.lo == y.lo && x.hi == y.hi && x.null == y.null && x.origin == y.origin &&
-           x.object == y.object && x.var == y.var && x.lo_wide == y.lo_wide && x.hi_wide == y.hi_wide &&
-           x.null_line == y.null_line && x.null_guarded == y.null_guarded && a.via == b.via &&
-           a.guarded == b.guarded;
-}
+bool same_fact(const flow_fact& a, const flow_fact& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -99,9 +94,12 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
     bool changed = false;
     int32_t into_branch = into.branch;
     if (from.branch > into.branch) into.branch = from.branch;
-    for (size_t i = 0; i < into.vars.size() && i < from.vars.size(); i++) {
-        flow_fact& a = into.vars[i];
-        const flow_fact& b = from.vars[i];
+    size_t nv = into.vars.size() < from.vars.size() ? into.vars.size() : from.vars.size();
+    flow_fact* into_vars = into.vars.data();
+    const flow_fact* from_vars = from.vars.data();
+    for (size_t i = 0; i < nv; i++) {
+        flow_fact& a = into_vars[i];
+        const flow_fact& b = from_vars[i];
         if (same_fact(a, b)) continue;
         if (a.set != b.set) {
             uint8_t before = a.set;
@@ -116,7 +114,8 @@ bool join_facts(flow_facts& into, const flow_facts& from, bool widen) {
         }
         changed = join_value(a.value, b.value, flow.vars[i], widen) || changed;
     }
-    for (size_t i = 0; i < into.heap.size() && i < from.heap.size(); i++) {
+    size_t nh = into.heap.size() < from.heap.size() ? into.heap.size() : from.heap.size();
+    for (size_t i = 0; i < nh; i++) {
         flow_heap& a = into.heap[i];
         const flow_heap& b = from.heap[i];
         if (a.state == b.state && a.size == b.size && a.line == b.line && a.freed_line == b.freed_line) continue;

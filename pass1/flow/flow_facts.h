@@ -7,6 +7,7 @@
 // a loop head widens an interval that keeps growing to the type's range.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace pass1 {
@@ -33,17 +34,21 @@ struct flow_value {
     int32_t object = -1;      // fo_heap: the block; fo_array: the variable
     int16_t var = -1;         // the value read from this variable, unchanged
     bool null_guarded = false; // fn_maybe: a test came between: it may be what decides
+    uint8_t unused = 0;       // fills the last byte: two values are equal when their bytes are
 };
 
 // Whether a variable is set.
 enum flow_set : uint8_t { fs_unset, fs_set, fs_maybe };
 
 struct flow_fact {
-    uint8_t set = fs_set;
-    int32_t via = 0;          // fs_maybe: the branch of the path that leaves it unset
-    bool guarded = false;     // fs_maybe: a test came between: it may be what decides
     flow_value value;
+    int32_t via = 0;          // fs_maybe: the branch of the path that leaves it unset
+    uint8_t set = fs_set;
+    bool guarded = false;     // fs_maybe: a test came between: it may be what decides
+    uint8_t unused[2] = {0, 0};
 };
+// No padding: the join compares facts byte for byte.
+static_assert(std::has_unique_object_representations_v<flow_fact>);
 
 // A heap block's state: a set of these bits, one per way it may be.
 enum flow_block_bits : uint8_t { fb_none = 1, fb_live = 2, fb_freed = 4, fb_escaped = 8 };

@@ -8,6 +8,8 @@
 // the few operators the checks read keep their operands.
 #include "pass1/flow/flow_recorder.h"
 
+#include <algorithm>
+
 #include "pass1/decl/symbols.h"
 #include "pass1/decl/types.h"
 #include "pass1/expr/conversions.h"
@@ -155,18 +157,24 @@ const char* callee_name(const node* callee) {
 int translate_call(const node* n, flow_expr& e, int depth) {
     e.callee = callee_name(n->Ntr1.tn);
     if (!e.callee) e.a = translate(n->Ntr1.tn, depth + 1);
-    std::vector<const node*> args;
+    // The arguments, last first in the tree, on a stack shared with the
+    // calls inside them: no allocation per call.
+    std::vector<const node*>& args = flow.call_nodes;
+    size_t base = args.size();
     const node* a = n->Ntr2.tn;
     while (a && a->op == op_arg && a->Ntr1.tn && a->Ntr2.tn) {
         args.push_back(a->Ntr2.tn);
         a = a->Ntr1.tn;
     }
     if (a) args.push_back(a);
-    std::vector<int32_t> ids;
-    for (size_t i = args.size(); i-- > 0;) ids.push_back(translate(args[i], depth + 1));
+    std::vector<int32_t>& ids = flow.call_ids;
+    size_t id_base = ids.size();
+    for (size_t i = args.size(); i-- > base;) ids.push_back(translate(args[i], depth + 1));
+    args.resize(base);
     e.value = int64_t(flow.args.size());
-    e.count = int32_t(ids.size());
-    flow.args.insert(flow.args.end(), ids.begin(), ids.end());
+    e.count = int32_t(ids.size() - id_base);
+    flow.args.insert(flow.args.end(), ids.begin() + std::ptrdiff_t(id_base), ids.end());
+    ids.resize(id_base);
     const flow_library_entry* lib = flow_library_function(e.callee);
     e.library = lib;
     if (lib && lib->role == fl_setjmp) flow.given_up = true;
@@ -245,6 +253,8 @@ int translate(const node* n, int depth) {
     }
     if (n->op < op_attr_count && (op_attr[n->op] & oa_leaf)) return add_expr(e);
     if (n->op == op_indirect) e.count = type_size(n);
+    if (n->op >= op_conv_first && n->op <= op_conv_last && !flow.explicit_casts.empty())
+        e.explicit_cast = std::binary_search(flow.explicit_casts.begin(), flow.explicit_casts.end(), n);
     e.a = translate(n->Ntr1.tn, depth + 1);
     if (op_is_binary(n->op) && n->op != op_bit_extract) e.b = translate(n->Ntr2.tn, depth + 1);
     return add_expr(e);
@@ -253,7 +263,11 @@ int translate(const node* n, int depth) {
 int translate_root(const node* n) {
     if (!flow.active || flow.given_up) return -1;
     size_t first = flow.exprs.size();
+    // Sorted, the casts are looked up in logarithmic time: an expression
+    // may hold many.
+    std::sort(flow.explicit_casts.begin(), flow.explicit_casts.end());
     int x = translate(n, 0);
+    flow.explicit_casts.clear();
     // A condition a macro wrote is no test anyone wrote at this place.
     if (src.main_buffer.cursor && in_macro_expansion(src.main_buffer.cursor - 1))
         for (size_t i = first; i < flow.exprs.size(); i++) flow.exprs[i].from_macro = true;
@@ -261,6 +275,14 @@ int translate_root(const node* n) {
 }
 
 bool recording() { return flow.active && !flow.given_up; }
+
+}  // namespace
+
+void flow_explicit_cast(const node* conversion) {
+    if (recording()) flow.explicit_casts.push_back(conversion);
+}
+
+namespace {
 
 flow_open* innermost(bool loops_only) {
     for (size_t i = flow.open.size(); i-- > 0;) {
@@ -293,7 +315,12 @@ int cond_line(int c) { return c >= 0 ? flow.exprs[size_t(c)].line : 0; }
 void start_flow_function() {
     reset_flow_state();
     flow.active = any_flow_switch_on();
-    if (flow.active) diag.line_log = &flow.reported_lines;
+    if (!flow.active) return;
+    diag.line_log = &flow.reported_lines;
+    // Room for a function of some size at once, rather than growing there
+    // step by step.
+    flow.exprs.reserve(256);
+    flow.blocks.reserve(64);
 }
 
 void end_flow_function() {

@@ -21,6 +21,7 @@ void flow_local(symbol* s);           // an automatic object declared in the bod
 void flow_expression(node* e);        // an expression statement
 void flow_initialisation(node* e);    // the assignment of an automatic object's initialiser
 void flow_condition(node* e);         // the condition of the statement being read
+void flow_explicit_cast(const node* conversion);  // a conversion a cast wrote
 
 void flow_if_then();                  // after the condition: the then branch begins
 void flow_if_else();

@@ -1,12 +1,16 @@
 // The reports of the path checks, one function per defect.  Each reports
-// at most once per line and defect, and only in the reporting walk over
-// the facts at their fixed point (the walks before it only gather facts).
+// at most once per line and defect, and only what the walk of a block made
+// from its facts at the fixed point says (earlier walks' reports are
+// dropped).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace pass1 {
 
-void start_flow_reports();        // a function's reporting walk begins
+void start_flow_reports(size_t blocks);  // the solver begins: reports are kept per block
+void flow_reports_walk(size_t block);    // a walk of the block begins: its earlier reports go
+void flow_reports_settled();             // the facts are final: the kept reports are said
 void end_flow_reports();
 
 void report_unset_on_path(int line, const char* name, int branch_line);

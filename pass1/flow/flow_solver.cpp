@@ -4,8 +4,9 @@
 // entry, walks its items and hands what comes out along each edge, refined
 // by the edge's condition, to the block it leads to.  A block met more than
 // twice widens what it receives, so loops settle; past a bound on the work
-// the function is given up silently.  Then one more walk over every block
-// reached reports, from the facts at the fixed point.
+// the function is given up silently.  Reports are made as the blocks are
+// walked and kept with the walk; a block's last walk is the one made from
+// its facts at the fixed point, and only its reports are said.
 #include "pass1/flow/flow_solver.h"
 
 #include "pass1/decl/function_def.h"
@@ -65,7 +66,7 @@ std::vector<size_t> reverse_postorder() {
     seen[0] = 1;
     while (!stack.empty()) {
         auto& [b, i] = stack.back();
-        const std::vector<flow_edge>& out = flow.blocks[b].out;
+        const auto& out = flow.blocks[b].out;
         if (i < out.size()) {
             size_t to = size_t(out[i++].to);
             if (!seen[to]) {
@@ -113,10 +114,9 @@ void walk_items(size_t b, flow_facts& st, int end_line) {
     }
 }
 
-// The facts along edge e, from those at its block's end (st is
-// overwritten: a scratch state whose storage is kept).
-void along(const flow_edge& e, const flow_facts& out, flow_facts& st) {
-    st = out;
+// The facts along edge e: st holds those at its block's end and is
+// changed into those along the edge.
+void along(const flow_edge& e, flow_facts& st) {
     // A variable set on some paths and read past a later test may be set
     // exactly where that test lets the read happen (a flag set with it);
     // so may a pointer null on some paths be not null past a later test.
@@ -156,19 +156,40 @@ void run_flow_checks() {
     size_t pending = 1;
     int64_t budget = int64_t(n) * steps_per_block + 1000;
     flow_eval = flow_eval_context{};
+    flow_eval.reporting = true;
     exit_seen = false;
-    flow_facts st, next;
+    std::vector<int> depth = loop_depths();
+    start_flow_reports(n);
+    flow_facts st, scratch;
     while (pending > 0) {
         for (size_t b : order) {
             if (!dirty[b]) continue;
             dirty[b] = 0;
             pending--;
-            if (--budget < 0) return;
+            if (--budget < 0) {
+                flow_eval = flow_eval_context{};
+                end_flow_reports();
+                return;
+            }
+            flow_reports_walk(b);
+            flow_eval.loop_depth = depth[b];
             st = in[b];
             walk_items(b, st, end_line);
             if (!st.reached) continue;
+            // A condition the facts decide, tested once per condition.
             for (const flow_edge& e : flow.blocks[b].out) {
-                along(e, st, next);
+                if (e.kind != fe_true) continue;
+                int d = decided(e.cond, st);
+                if (d >= 0) report_decided_condition(e.line, d == 1);
+                break;
+            }
+            // Each edge but the last takes a copy of the facts; the last
+            // takes them.
+            size_t edges = flow.blocks[b].out.size();
+            for (size_t k = 0; k < edges; k++) {
+                const flow_edge& e = flow.blocks[b].out[k];
+                flow_facts& next = k + 1 < edges ? (scratch = st) : st;
+                along(e, next);
                 if (!next.reached) continue;
                 size_t to = size_t(e.to);
                 bool widen = ++visits[to] > widen_after && rank[to] <= rank[b];
@@ -183,23 +204,7 @@ void run_flow_checks() {
         const char* name = current_function_name();
         if (name && *name) flow_unit.no_return.insert(name);
     }
-    std::vector<int> depth = loop_depths();
-    start_flow_reports();
-    flow_eval.reporting = true;
-    for (size_t b = 0; b < n; b++) {
-        if (!in[b].reached) continue;
-        flow_eval.loop_depth = depth[b];
-        st = in[b];
-        walk_items(b, st, end_line);
-        if (!st.reached) continue;
-        // A condition the facts decide, tested once per condition.
-        for (const flow_edge& e : flow.blocks[b].out) {
-            if (e.kind != fe_true) continue;
-            int d = decided(e.cond, st);
-            if (d >= 0) report_decided_condition(e.line, d == 1);
-            break;
-        }
-    }
+    flow_reports_settled();
     flow_eval = flow_eval_context{};
     std::vector<bool> reached(n);
     for (size_t b = 0; b < n; b++) reached[b] = in[b].reached;

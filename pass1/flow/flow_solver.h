@@ -1,5 +1,5 @@
-// The fixed point of the facts over a function's control-flow graph, and
-// the walk that reports from it.
+// The fixed point of the facts over a function's control-flow graph; the
+// reports of each block's last walk there are those said.
 #pragma once
 
 namespace pass1 {

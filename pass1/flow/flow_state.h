@@ -7,6 +7,7 @@
 // parser are released as their statements are walked; the flow keeps its
 // own compact copy of what the checks need.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 
 namespace pass1 {
 
+struct node;
 struct symbol;
 
 // Kinds of value a variable or expression holds.
@@ -50,6 +52,7 @@ struct flow_expr {
     bool text_unset = false;    // name leaf read that the text-order check reports
     bool from_macro = false;    // read out of a macro expansion
     bool initialiser = false;   // the assignment of a declaration's initialiser
+    bool explicit_cast = false; // conversion: a cast wrote it
     const char* callee = nullptr;  // call: the function's name (string pool)
     bool no_return = false;     // call of a function of this file that never returns
     const struct flow_library_entry* library = nullptr;  // call: what the library table says
@@ -75,9 +78,39 @@ struct flow_edge {
     int64_t value = 0;     // case value
 };
 
+// A short list kept in place: most blocks have one or two items and
+// edges, and a function has many blocks.  Past N elements it moves to the
+// heap.  Elements are plain data.
+template <class T, size_t N>
+class flow_short_list {
+public:
+    void push_back(const T& v) {
+        if (count_ < N) {
+            fixed_[count_++] = v;
+            return;
+        }
+        if (count_ == N) more_.assign(fixed_, fixed_ + N);
+        more_.push_back(v);
+        count_++;
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    T* begin() { return count_ > N ? more_.data() : fixed_; }
+    T* end() { return begin() + count_; }
+    const T* begin() const { return count_ > N ? more_.data() : fixed_; }
+    const T* end() const { return begin() + count_; }
+    T& operator[](size_t i) { return begin()[i]; }
+    const T& operator[](size_t i) const { return begin()[i]; }
+
+private:
+    T fixed_[N] = {};
+    size_t count_ = 0;
+    std::vector<T> more_;
+};
+
 struct flow_block {
-    std::vector<flow_item> items;
-    std::vector<flow_edge> out;
+    flow_short_list<flow_item, 2> items;
+    flow_short_list<flow_edge, 2> out;
     bool stops = false;   // ends in a call that does not return: no way out of the function
 };
 
@@ -102,6 +135,9 @@ struct flow_function_state {
     std::vector<flow_var> vars;
     std::vector<flow_expr> exprs;
     std::vector<int32_t> args;    // call arguments, by slot
+    std::vector<const node*> call_nodes;  // the translator's stacks of a call's arguments
+    std::vector<int32_t> call_ids;
+    std::vector<const node*> explicit_casts;  // conversions casts wrote, until their expression is translated
     std::vector<flow_block> blocks;
     std::vector<flow_open> open;
     std::unordered_map<const symbol*, int16_t> var_of;   // live records only
