@@ -190,6 +190,8 @@ TEST_F(Expressions, OneConstantOperandFollowsCantab) {
         }
         EXPECT_EQ(reported(), c.message);
     }
+    // No operand is no constant: the column of neither side.
+    EXPECT_EQ(const_class(nullptr), -1);
 }
 
 TEST_F(Expressions, TimesTwoBecomesAnAdditionForAFloatRegisterOnly) {
