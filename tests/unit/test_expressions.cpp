@@ -190,7 +190,22 @@ TEST_F(Expressions, OneConstantOperandFollowsCantab) {
         }
         EXPECT_EQ(reported(), c.message);
     }
-    // No operand is no constant: the column of neither side.
+    // The classes of cantab's columns: -1, 0, 1, 2 and any other value, as
+    // integer or floating constants; no operand is no constant.
+    const struct {
+        double value;
+        int cls;
+    } classes[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {0.5, 4}};
+    for (const auto& c : classes) {
+        node* i = make_icon(int32_t(c.value), bt_int);
+        node* f = make_fcon(c.value, bt_double);
+        if (c.value == int32_t(c.value)) {
+            EXPECT_EQ(const_class(i), c.cls) << c.value;
+        }
+        EXPECT_EQ(const_class(f), c.cls) << c.value;
+        node_release(i);
+        node_release(f);
+    }
     EXPECT_EQ(const_class(nullptr), -1);
 }
 
