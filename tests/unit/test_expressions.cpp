@@ -404,6 +404,7 @@ TEST_F(Expressions, ArraysDecayAndKeepTheirStorageByte) {
 }
 
 TEST_F(Expressions, SimplifyMakesLeavesAndReportsUseBeforeDefinition) {
+    EXPECT_EQ(simplify(nullptr, 1), 0);  // a missing operand folds nothing
     symbol* x = var("x", kind_auto, t_int);
     node* read = make_leaf(x);
     EXPECT_EQ(simplify(read, 1), 0);
