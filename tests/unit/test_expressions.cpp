@@ -237,6 +237,7 @@ struct conversion_case {
 };
 
 TEST_F(Expressions, ArithmeticConversionsAndTheirWarnings) {
+    EXPECT_EQ(make_conv(nullptr, t_long, 3, 0), nullptr);  // no operand, no conversion node
     const char* lose = "  Warning t.c(7): conversion may lose significant digits\r\n";
     const conversion_case cases[] = {
         {op_add, t_char, t_long, 122, true, bt_long, ""},
