@@ -225,6 +225,32 @@ TEST_F(Expressions, TimesTwoBecomesAnAdditionForAFloatRegisterOnly) {
     n = make_node(op_mul, t_double, nullptr, nullptr, d, two);
     EXPECT_EQ(bin_fold_node(n, d, two, 1), 0);
     EXPECT_EQ(n->op, op_mul);
+
+    // The same with the constant on the left.
+    d = simple_leaf(t_double);
+    two = make_icon(2, bt_int);
+    n = make_node(op_mul, t_double, nullptr, nullptr, two, d);
+    EXPECT_EQ(bin_fold_node(n, two, d, 1), 0);
+    EXPECT_EQ(n->op, op_mul);
+    f = var("g", kind_register, t_float);
+    f->flags |= sf_assigned;
+    x = make_leaf(f);
+    simplify(x, 1);
+    two = make_icon(2, bt_int);
+    n = make_node(op_mul, t_float, nullptr, nullptr, two, x);
+    EXPECT_EQ(bin_fold_node(n, two, x, 1), 0);
+    EXPECT_EQ(n->op, op_add);
+}
+
+// Division in the target's arithmetic: by zero gives 0 (the folding
+// reports it), and the one quotient that overflows wraps.
+TEST(Folding, TargetDivisionByZeroAndOverflow) {
+    EXPECT_EQ(target_div(7, 0), 0);
+    EXPECT_EQ(target_mod(7, 0), 0);
+    EXPECT_EQ(target_div(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(target_mod(INT32_MIN, -1), 0);
+    EXPECT_EQ(target_div(-7, 2), -3);
+    EXPECT_EQ(target_mod(-7, 2), -1);
 }
 
 struct conversion_case {
