@@ -120,7 +120,9 @@ struct collector {
         std::vector<compile_entry> entries;
         read_compile_commands(file, &entries, &list.problems);
         for (auto& e : entries) {
-            std::string where = path_from(e.directory, e.file);
+            // An absolute "file" is normalised as a joined relative one is,
+            // so that one file shows under one name.
+            std::string where = fs::path(path_from(e.directory, e.file)).lexically_normal().string();
             struct stat st;
             if (::stat(e.directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
                 missing(where, "its directory does not exist");

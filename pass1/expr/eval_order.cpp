@@ -6,6 +6,8 @@
 // `=` or of a compound assignment.  The first appearance of a variable as
 // an assignment target is not a modification, so i = i + 1 is clean.  The
 // sequence operators (&&, ||, ?:, comma) check each operand on its own.
+// The operand of c++ on a char (or short) is the widened c: the increment's
+// code passes through the conversion, so c++ + c is reported as i++ + i is.
 //
 // The check and the release walk first operands by recursion up to
 // nesting_limit levels and a longer left-nested chain in a loop; second
@@ -55,6 +57,14 @@ uintptr_t leaf_key(const node* n) {
 }
 
 bool is_assignment_code(int op) { return op == op_assign || (op >= 70 && op <= 79); }
+
+// The parent code node n passes to its first operand: its own, except that
+// an arithmetic conversion under a postfix ++ or -- passes that on, as the
+// variable below it is what the increment modifies.
+int parent_for_operand(const node* n, int parent) {
+    bool conversion = n->op >= op_conv_first && n->op <= op_conv_last;
+    return conversion && (parent == op_post_inc || parent == op_post_dec) ? parent : n->op;
+}
 
 void visit(node* n, int parent, variable_table& table);
 
@@ -154,7 +164,7 @@ node* second_operand(const node* n) {
             break;
         }
         chain.push(n);
-        parent = n->op;
+        parent = parent_for_operand(n, parent);
     }
     while (!chain.empty()) {
         node* m = chain.pop();
@@ -196,10 +206,11 @@ void visit(node* n, int parent, variable_table& table) {
         check_alone(second);
         return;
     }
+    int first_parent = parent_for_operand(n, parent);
     if (first && first->op < op_attr_count && (op_attr[first->op] & oa_leaf))
-        visit_leaf(first, n->op, table);
+        visit_leaf(first, first_parent, table);
     else
-        visit(first, n->op, table);
+        visit(first, first_parent, table);
     expr.walk_depth--;
     node_release(first);
     if (second) {

@@ -50,6 +50,7 @@ import argparse
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -191,11 +192,23 @@ def apply(mutant):
 
 
 def run(cmd, timeout, env=None):
+    """The command's exit code, or "timeout".  It runs in a process group of
+    its own, which is killed whole at the time limit: a mutant that hangs
+    pass1 under a test or under the build leaves no process running on."""
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                         env=env, start_new_session=True)
     try:
-        return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              timeout=timeout, env=env).returncode
+        return p.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
         return "timeout"
+    finally:
+        # The tests' own children too: a test that ctest's timeout ended may
+        # leave a hanging pass1 behind it.
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        p.wait()
 
 
 # The sanitizer options CI runs the sanitizer build with.
@@ -329,7 +342,8 @@ def commands(args):
     build = ["cmake", "--build", args.build, "-j", str(args.jobs)]
     test = ["ctest", "--test-dir", args.build, "-j", str(args.jobs), "--stop-on-failure",
             "--timeout", str(args.test_timeout)]
-    if run(build, args.timeout) != 0 or run(test, args.timeout) != 0:
+    # The first build of a new tree compiles everything.
+    if run(build, args.timeout * 10) != 0 or run(test, args.timeout) != 0:
         print("the unmutated tree does not build or pass its tests in", args.build)
         return None, None
     return build, test
@@ -342,7 +356,9 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--build", default=os.path.join(ROOT, "build-mutate"))
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    ap.add_argument("--timeout", type=int, default=600)
+    # The whole suite runs in under a minute on three cores; a mutant that
+    # makes the build or a test hang is caught at this limit.
+    ap.add_argument("--timeout", type=int, default=180, help="seconds the build or the suite may take")
     # The suite runs in seconds; a mutant that makes a test hang is killed
     # by this limit rather than by a wait of minutes.
     ap.add_argument("--test-timeout", type=int, default=60, help="seconds one test may take")

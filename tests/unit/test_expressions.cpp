@@ -190,6 +190,23 @@ TEST_F(Expressions, OneConstantOperandFollowsCantab) {
         }
         EXPECT_EQ(reported(), c.message);
     }
+    // The classes of cantab's columns: -1, 0, 1, 2 and any other value, as
+    // integer or floating constants; no operand is no constant.
+    const struct {
+        double value;
+        int cls;
+    } classes[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {0.5, 4}};
+    for (const auto& c : classes) {
+        node* i = make_icon(int32_t(c.value), bt_int);
+        node* f = make_fcon(c.value, bt_double);
+        if (c.value == int32_t(c.value)) {
+            EXPECT_EQ(const_class(i), c.cls) << c.value;
+        }
+        EXPECT_EQ(const_class(f), c.cls) << c.value;
+        node_release(i);
+        node_release(f);
+    }
+    EXPECT_EQ(const_class(nullptr), -1);
 }
 
 TEST_F(Expressions, TimesTwoBecomesAnAdditionForAFloatRegisterOnly) {
@@ -208,6 +225,32 @@ TEST_F(Expressions, TimesTwoBecomesAnAdditionForAFloatRegisterOnly) {
     n = make_node(op_mul, t_double, nullptr, nullptr, d, two);
     EXPECT_EQ(bin_fold_node(n, d, two, 1), 0);
     EXPECT_EQ(n->op, op_mul);
+
+    // The same with the constant on the left.
+    d = simple_leaf(t_double);
+    two = make_icon(2, bt_int);
+    n = make_node(op_mul, t_double, nullptr, nullptr, two, d);
+    EXPECT_EQ(bin_fold_node(n, two, d, 1), 0);
+    EXPECT_EQ(n->op, op_mul);
+    f = var("g", kind_register, t_float);
+    f->flags |= sf_assigned;
+    x = make_leaf(f);
+    simplify(x, 1);
+    two = make_icon(2, bt_int);
+    n = make_node(op_mul, t_float, nullptr, nullptr, two, x);
+    EXPECT_EQ(bin_fold_node(n, two, x, 1), 0);
+    EXPECT_EQ(n->op, op_add);
+}
+
+// Division in the target's arithmetic: by zero gives 0 (the folding
+// reports it), and the one quotient that overflows wraps.
+TEST(Folding, TargetDivisionByZeroAndOverflow) {
+    EXPECT_EQ(target_div(7, 0), 0);
+    EXPECT_EQ(target_mod(7, 0), 0);
+    EXPECT_EQ(target_div(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(target_mod(INT32_MIN, -1), 0);
+    EXPECT_EQ(target_div(-7, 2), -3);
+    EXPECT_EQ(target_mod(-7, 2), -1);
 }
 
 struct conversion_case {
@@ -220,6 +263,7 @@ struct conversion_case {
 };
 
 TEST_F(Expressions, ArithmeticConversionsAndTheirWarnings) {
+    EXPECT_EQ(make_conv(nullptr, t_long, 3, 0), nullptr);  // no operand, no conversion node
     const char* lose = "  Warning t.c(7): conversion may lose significant digits\r\n";
     const conversion_case cases[] = {
         {op_add, t_char, t_long, 122, true, bt_long, ""},
@@ -387,6 +431,7 @@ TEST_F(Expressions, ArraysDecayAndKeepTheirStorageByte) {
 }
 
 TEST_F(Expressions, SimplifyMakesLeavesAndReportsUseBeforeDefinition) {
+    EXPECT_EQ(simplify(nullptr, 1), 0);  // a missing operand folds nothing
     symbol* x = var("x", kind_auto, t_int);
     node* read = make_leaf(x);
     EXPECT_EQ(simplify(read, 1), 0);

@@ -63,6 +63,8 @@ TEST(GuardShape, FindsTheGuardOnlyWhenItHoldsTheWholeText) {
         {"/* a comment\n#endif\nover lines */\n#ifndef X_H\n#endif\n", "X_H"},
         {"#ifndef X_H\nchar *s = \"#endif /*\";\n#endif\n", "X_H"},
         {"#ifndef X_\\\nH\n#endif\n", "X_H"},
+        {"#ifndef X_\\\r\nH\r\n#define X_H\r\n#endif\r\n", "X_H"},
+        {"#ifndef X_H\\\r\r\n#endif\r\n", ""},
         // Text outside the guard, or no guard at all.
         {"int before;\n#ifndef X_H\n#endif\n", ""},
         {"#ifndef X_H\n#endif\nint after;\n", ""},

@@ -141,6 +141,9 @@ TEST(Heap, NotLiveAloneCanBeReturned) {
         auto* p = static_cast<uint8_t*>(heap_alloc(40));
         EXPECT_EQ(heap_free(p + 16), -1);
         EXPECT_EQ(heap_check(p, false), 1);
+        // A reallocation of no block gives nothing and keeps no new block.
+        EXPECT_EQ(heap_realloc(p + 16, 80), nullptr);
+        EXPECT_EQ(heap_live_blocks(), 1);
     });
     // Bit 4 covers 264 only: a bad sentinel is still raised.
     EXPECT_EXIT(

@@ -95,6 +95,8 @@ TEST(NerakRules, FormatMatching) {
         std::vector<std::string_view> args;
         int literal = 0;
         EXPECT_EQ(match_format(c.format, c.text, &args, &literal), c.match) << c.format << " / " << c.text;
+        // The arguments and the literal count are optional.
+        EXPECT_EQ(match_format(c.format, c.text, nullptr, nullptr), c.match) << c.format << " / " << c.text;
         if (!c.match) continue;
         EXPECT_EQ(std::vector<std::string>(args.begin(), args.end()), c.args) << c.format;
     }

@@ -114,6 +114,7 @@ TEST(Pools, OversizedSbsRequestsGetBlocksOfTheirOwn) {
         for (int i = 0; i < 600; i++) a[i] = 0xFFFFFFFF;
         EXPECT_EQ(heap_check(a, false), 1);  // sentinel intact after 2400 bytes
         EXPECT_EQ(heap_live_bytes(), (2400 / 16 + 2) * 16);
+        EXPECT_EQ(pool_stats.sbs_blocks, 1);  // counted as a block in the -X figures
         // 16400 cells are 65600 bytes: more than the heap serves.
         EXPECT_EQ(sbs_take(16400), nullptr);
         EXPECT_EQ(heap_live_blocks(), 1);

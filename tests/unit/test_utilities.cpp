@@ -119,6 +119,7 @@ TEST(Paths, FindersAndSmallHelpers) {
 
 TEST(Hashes, NameHash) {
     EXPECT_EQ(name_hash("", 32), 0);
+    EXPECT_EQ(name_hash(nullptr, 32), 0);  // no name hashes as the empty one
     EXPECT_EQ(name_hash("a", 32), 0x61);
     EXPECT_EQ(name_hash("ab", 32), 0x672);
     // "abc" reaches the top nibble: 0x6783 folds to 0x0785.
