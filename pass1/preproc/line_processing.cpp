@@ -506,6 +506,41 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
     return input_ended ? 0 : 1;
 }
 
+bool scan_may_change(const char* p, const char* end) {
+    while (p < end) {
+        switch (scan.table[static_cast<unsigned char>(*p)]) {
+        case sc_quote:
+            return true;
+        case sc_slash:
+            if (p[1] == '/' || p[1] == '*') return true;
+            p++;
+            break;
+        case sc_digit:
+            // A number's letters and digits are no name.
+            p++;
+            while (scan_name_char(*p)) p++;
+            break;
+        case sc_name: {
+            // A name after a number's '.' or sign is looked up; a macro
+            // of that name only makes the answer err on the safe side.
+            const char* q = p + 1;
+            while (scan_name_char(*q)) q++;
+            int length = int(q - p);
+            if (!shape_surely_absent(&macros.by_name, macro_name_shape(p, length))) {
+                macro* m = macro_find(p, length, macro_name_hash(p, length));
+                if (m && expandable(m)) return true;
+            }
+            p = q;
+            break;
+        }
+        default:
+            p++;
+            break;
+        }
+    }
+    return false;
+}
+
 bool scan_tail_painted() { return line_scan.tail_painted; }
 
 bool in_macro_expansion(const char* p) {

@@ -169,24 +169,38 @@ char* heap_copy(const char* text, int32_t length) {
     return copy;
 }
 
-// One argument, or with rest the rest of them, recorded in entry.
+// One argument, or with rest the rest of them, recorded in entry.  The
+// buffer it is gathered in goes on as its expanded text; as the heap
+// counts it, that text is a copy and the buffer is given back.  Most
+// arguments hold no macro name: expansion would not change them, so the
+// raw text serves for both.
 template <bool rest>
 void collect(line_buffer* b, arg_entry* entry) {
     line_buffer a;
     buffer_open(&a, 128, true);
     gather<rest>(b, &a);
-    if (entry) {
-        int32_t raw_length = int32_t(a.end - a.base);
-        entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
-        entry->raw_length = raw_length;
-        entry->stringified_length = -1;
-        a.cursor = a.base;
-        process_line(&a, 1, 0);
-        int32_t expanded_length = int32_t(a.end - a.base);
-        entry->expanded_allocation = entry->expanded_text = heap_copy(a.base, expanded_length);
-        entry->expanded_length = expanded_length;
+    if (!entry) {
+        buffer_close(&a);
+        return;
     }
-    buffer_close(&a);
+    int32_t raw_length = int32_t(a.end - a.base);
+    entry->raw_length = raw_length;
+    entry->stringified_length = -1;
+    if (!scan_may_change(a.base, a.end)) {
+        entry->raw_allocation = entry->raw_text = scratch_keep_as(a.base, uint32_t(raw_length) + 1);
+        scratch_count_taken(uint32_t(raw_length) + 1);
+        entry->expanded_text = entry->raw_text;
+        entry->expanded_length = raw_length;
+        entry->expanded_allocation = nullptr;
+        entry->expanded_shared = true;
+        return;
+    }
+    entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
+    a.cursor = a.base;
+    process_line(&a, 1, 0);
+    int32_t expanded_length = int32_t(a.end - a.base);
+    entry->expanded_allocation = entry->expanded_text = scratch_keep_as(a.base, uint32_t(expanded_length) + 1);
+    entry->expanded_length = expanded_length;
 }
 
 }  // namespace

@@ -181,6 +181,7 @@ void free_arguments(arg_entry* args, int count) {
     for (int k = 0; k < count; k++) {
         scratch_release(args[k].raw_allocation);
         scratch_release(args[k].expanded_allocation);
+        if (args[k].expanded_shared) scratch_count_released(uint32_t(args[k].raw_length) + 1);
     }
 }
 
@@ -192,7 +193,7 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
     arg_entry* args = expansion.arg_stack + expansion.arg_stack_used;
     expansion.arg_stack_used = int16_t(expansion.arg_stack_used + count + 1);
     for (int k = 0; k <= count; k++)
-        args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, nullptr, nullptr};
+        args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, false, nullptr, nullptr};
     int given = 0;
     bool variadic = c99_readable() && is_variadic(m);
     do {
