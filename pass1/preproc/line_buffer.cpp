@@ -57,7 +57,10 @@ void buffer_grow(line_buffer* b, int32_t at, int32_t more) {
 void buffer_open(line_buffer* b, int32_t capacity, bool scratch) {
     b->scratch = scratch;
     b->base = scratch ? scratch_take(uint32_t(capacity)) : static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
-    std::memset(b->base, 0, size_t(capacity));
+    // An expansion's buffer is only read up to the NUL that ends its text;
+    // it is not worth zeroing.
+    if (scratch) b->base[0] = 0;
+    else std::memset(b->base, 0, size_t(capacity));
     b->capacity = capacity;
     b->line_start = b->mark = b->cursor = b->end = b->base;
     b->gap_start = b->gap_length = 0;

@@ -186,7 +186,8 @@ void collect(line_buffer* b, arg_entry* entry) {
     int32_t raw_length = int32_t(a.end - a.base);
     entry->raw_length = raw_length;
     entry->stringified_length = -1;
-    if (!scan_may_change(a.base, a.end)) {
+    const char* first_change = scan_may_change(a.base, a.end);
+    if (!first_change) {
         entry->raw_allocation = entry->raw_text = scratch_keep_as(a.base, uint32_t(raw_length) + 1);
         scratch_count_taken(uint32_t(raw_length) + 1);
         entry->expanded_text = entry->raw_text;
@@ -196,7 +197,8 @@ void collect(line_buffer* b, arg_entry* entry) {
         return;
     }
     entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
-    a.cursor = a.base;
+    // The text in front of the first change needs no second look.
+    a.cursor = a.base + (first_change - a.base);
     process_line(&a, 1, 0);
     int32_t expanded_length = int32_t(a.end - a.base);
     entry->expanded_allocation = entry->expanded_text = scratch_keep_as(a.base, uint32_t(expanded_length) + 1);
