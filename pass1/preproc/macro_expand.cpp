@@ -51,26 +51,62 @@ void put(line_buffer* t, const char* text, int32_t n) {
 // would be read as one token (or open a comment): "+" "+", "-" ">", "/" "*",
 // "x" "1", "1" ".", "." "5", "1e" "+5".  Expansions and arguments are kept
 // apart by a blank at such a border, so the text means what the tokens did.
-bool tokens_would_join(char a, char b) {
-    if (is_name_char(a)) return is_name_char(b) || b == '"' || b == '\'' ||
-        (b == '.' && is_digit(a)) || ((b == '+' || b == '-') && (a == 'e' || a == 'E'));
-    if (a == '.') return b == '.' || is_digit(b);
-    switch (a) {
-    case '+': return b == '+' || b == '=';
-    case '-': return b == '-' || b == '=' || b == '>';
-    case '/': return b == '*' || b == '/' || b == '=';
-    case '<': return b == '<' || b == '=';
-    case '>': return b == '>' || b == '=';
-    case '&': return b == '&' || b == '=';
-    case '|': return b == '|' || b == '=';
-    case '#': return b == '#';
-    case '*': case '%': case '^': case '=': case '!': return b == '=';
-    default: return false;
+//
+// b falls into one of a few classes; a's entry has a bit for each class
+// that it joins.
+enum join_class : uint8_t {
+    jc_none, jc_letter, jc_digit, jc_quote, jc_dot, jc_plus, jc_minus, jc_equal,
+    jc_greater, jc_star, jc_slash, jc_less, jc_amp, jc_bar, jc_hash
+};
+
+struct join_tables {
+    uint8_t class_of[256];
+    uint16_t joins[256];
+    constexpr join_tables() : class_of(), joins() {
+        auto bit = [](join_class c) { return uint16_t(1u << c); };
+        const uint16_t name_like = bit(jc_letter) | bit(jc_digit) | bit(jc_quote);
+        for (int c = 0; c < 256; c++) {
+            if (c >= '0' && c <= '9') {
+                class_of[c] = jc_digit;
+                joins[c] = name_like | bit(jc_dot);
+            } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
+                class_of[c] = jc_letter;
+                joins[c] = name_like;
+            }
+        }
+        joins['e'] = joins['E'] = name_like | bit(jc_plus) | bit(jc_minus);
+        class_of['"'] = class_of['\''] = jc_quote;
+        class_of['.'] = jc_dot;
+        class_of['+'] = jc_plus;
+        class_of['-'] = jc_minus;
+        class_of['='] = jc_equal;
+        class_of['>'] = jc_greater;
+        class_of['*'] = jc_star;
+        class_of['/'] = jc_slash;
+        class_of['<'] = jc_less;
+        class_of['&'] = jc_amp;
+        class_of['|'] = jc_bar;
+        class_of['#'] = jc_hash;
+        joins['.'] = bit(jc_dot) | bit(jc_digit);
+        joins['+'] = bit(jc_plus) | bit(jc_equal);
+        joins['-'] = bit(jc_minus) | bit(jc_equal) | bit(jc_greater);
+        joins['/'] = bit(jc_star) | bit(jc_slash) | bit(jc_equal);
+        joins['<'] = bit(jc_less) | bit(jc_equal);
+        joins['>'] = bit(jc_greater) | bit(jc_equal);
+        joins['&'] = bit(jc_amp) | bit(jc_equal);
+        joins['|'] = bit(jc_bar) | bit(jc_equal);
+        joins['#'] = bit(jc_hash);
+        joins['*'] = joins['%'] = joins['^'] = joins['='] = joins['!'] = bit(jc_equal);
     }
+};
+constexpr join_tables join_table;
+
+inline bool tokens_would_join(char a, char b) {
+    return join_table.joins[static_cast<unsigned char>(a)] >> join_table.class_of[static_cast<unsigned char>(b)] & 1;
 }
 
 // put, with a blank first when the text would join the token before it.
-void put_apart(line_buffer* t, const char* text, int32_t n) {
+inline void put_apart(line_buffer* t, const char* text, int32_t n) {
     if (n > 0 && t->end > t->base && tokens_would_join(t->end[-1], text[0])) put(t, " ", 1);
     put(t, text, n);
 }
