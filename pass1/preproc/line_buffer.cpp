@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/heap.h"
+#include "pass1/preproc/byte_scan.h"
 #include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/report/diagnostics.h"
@@ -86,7 +87,7 @@ int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* tex
     if (growth > 0) buffer_reserve_at(b, int32_t(b->end - b->base), growth);
     char* base = b->base;
     std::memmove(base + from + length, base + to, size_t(tail) + 1);  // with the NUL
-    if (length) std::memcpy(base + from, text, size_t(length));
+    copy_bytes(base + from, text, size_t(length));
     b->end = base + from + length + tail;
     return from + length;
 }
@@ -110,7 +111,7 @@ int32_t buffer_emit_at_gap(line_buffer* b, int32_t from, int32_t to, const char*
         to = moved;
         b->end = b->base + to + tail;
     }
-    if (length) std::memcpy(b->base + b->gap_start, text, size_t(length));
+    copy_bytes(b->base + b->gap_start, text, size_t(length));
     if (b->mark == b->base + from) b->mark = b->base + b->gap_start;
     b->gap_start += length;
     b->gap_length = to - b->gap_start;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common/heap.h"
+#include "pass1/preproc/byte_scan.h"
 #include "pass1/preproc/comments.h"
 #include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/line_processing.h"
@@ -43,7 +44,7 @@ void put_char(line_buffer* a, char c) {
             continue;
         }
         int32_t k = std::min(room, n);
-        std::memcpy(a->end, text, size_t(k));
+        copy_bytes(a->end, text, size_t(k));
         a->end += k;
         text += k;
         n -= k;
@@ -164,7 +165,7 @@ void gather(line_buffer* b, line_buffer* a) {
 
 char* heap_copy(const char* text, int32_t length) {
     char* copy = scratch_take(uint32_t(length) + 1);
-    std::memcpy(copy, text, size_t(length));
+    copy_bytes(copy, text, size_t(length));
     copy[length] = 0;
     return copy;
 }

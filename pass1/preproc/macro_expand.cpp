@@ -17,6 +17,7 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
+#include "pass1/preproc/byte_scan.h"
 #include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_args.h"
@@ -42,7 +43,7 @@ char empty_text[] = "";
 void put(line_buffer* t, const char* text, int32_t n) {
     if (n <= 0) return;
     buffer_reserve(t, n);
-    std::memcpy(t->end, text, size_t(n));
+    copy_bytes(t->end, text, size_t(n));
     t->end += n;
     *t->end = 0;
 }
