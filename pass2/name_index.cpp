@@ -59,15 +59,21 @@ static bool grow_to(name_index* index, uint32_t capacity, bool must) {
         return false;
     }
     static index_slot* fresh[index_max_pages];
+    // A table that is only wished for may find the heap spent: that is no
+    // fault of the run, which goes on with the table it has.
+    uint8_t flags = heap_flags;
+    if (!must) heap_flags = uint8_t(heap_flags & ~heap_fail_is_error);
     for (uint32_t p = 0; p < page_count; p++) {
         fresh[p] = static_cast<index_slot*>(heap_alloc(index_page_slots * sizeof(index_slot)));
         if (!fresh[p]) {
+            heap_flags = flags;
             if (must) out_of_memory();
             while (p > 0) heap_free(fresh[--p]);
             return false;
         }
         std::memset(fresh[p], 0, index_page_slots * sizeof(index_slot));
     }
+    heap_flags = flags;
     // The hashes are kept, so no name is read again; the slot a record
     // moves to is asked for a few records ahead, as the new table is far
     // larger than the caches.
