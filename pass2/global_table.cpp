@@ -144,6 +144,8 @@ void prefetch_global_record(uint32_t hash) {
     if (number != index_none) __builtin_prefetch(global_at(number));
 }
 
+void expect_globals(uint64_t names) { index_reserve(&symbol_index, symbol_count + names); }
+
 global_symbol* enter_global(const char* name, uint32_t hash) {
     uint32_t found = index_find(&symbol_index, name, hash);
     if (found != index_none) return global_at(found);

@@ -48,6 +48,9 @@ struct record_fields {
     int32_t type[3];
 };
 
+// About `names` more names are coming: the index makes room for them at
+// once rather than growing while they come.
+void expect_globals(uint64_t names);
 // h = h * 4 + c (c a signed char) in 16 bits; bucket (h & 0x7FFF) % 1021.
 int global_bucket(const char* name);
 // The record of the name, created empty (line 0) when new; hash is

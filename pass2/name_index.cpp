@@ -50,16 +50,30 @@ static void place(index_slot* const* pages, uint32_t capacity, uint32_t ref, uin
     slot(pages, i) = index_slot{hash, ref};
 }
 
-static void grow(name_index* index) {
-    uint32_t capacity = index->capacity ? index->capacity * 2 : index_page_slots;
+// Moves the records over into a table of `capacity` slots.  Without
+// `must` a table that cannot be had leaves the index as it is (false).
+static bool grow_to(name_index* index, uint32_t capacity, bool must) {
     uint32_t page_count = capacity / index_page_slots;
-    if (page_count > index_max_pages || capacity < index->capacity) out_of_memory();
+    if (page_count > index_max_pages || capacity < index->capacity) {
+        if (must) out_of_memory();
+        return false;
+    }
     static index_slot* fresh[index_max_pages];
+    // A table that is only wished for may find the heap spent: that is no
+    // fault of the run, which goes on with the table it has.
+    uint8_t flags = heap_flags;
+    if (!must) heap_flags = uint8_t(heap_flags & ~heap_fail_is_error);
     for (uint32_t p = 0; p < page_count; p++) {
         fresh[p] = static_cast<index_slot*>(heap_alloc(index_page_slots * sizeof(index_slot)));
-        if (!fresh[p]) out_of_memory();
+        if (!fresh[p]) {
+            heap_flags = flags;
+            if (must) out_of_memory();
+            while (p > 0) heap_free(fresh[--p]);
+            return false;
+        }
         std::memset(fresh[p], 0, index_page_slots * sizeof(index_slot));
     }
+    heap_flags = flags;
     // The hashes are kept, so no name is read again; the slot a record
     // moves to is asked for a few records ahead, as the new table is far
     // larger than the caches.
@@ -76,6 +90,17 @@ static void grow(name_index* index) {
     for (uint32_t p = 0; p < index->capacity / index_page_slots; p++) heap_free(index->pages[p]);
     std::memcpy(index->pages, fresh, page_count * sizeof(index_slot*));
     index->capacity = capacity;
+    return true;
+}
+
+static void grow(name_index* index) {
+    grow_to(index, index->capacity ? index->capacity * 2 : index_page_slots, true);
+}
+
+void index_reserve(name_index* index, uint64_t names) {
+    uint64_t capacity = index_page_slots;
+    while (capacity < 2 * names && capacity < uint64_t(index_max_pages) * index_page_slots) capacity *= 2;
+    if (capacity > index->capacity) grow_to(index, uint32_t(capacity), false);
 }
 
 void index_insert(name_index* index, uint32_t number, uint32_t hash) {

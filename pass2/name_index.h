@@ -40,6 +40,9 @@ void index_prefetch_slot(const name_index* index, uint32_t hash);
 uint32_t index_home_record(const name_index* index, uint32_t hash);
 // The name must not be present yet.
 void index_insert(name_index* index, uint32_t number, uint32_t hash);
+// Makes room for `names` names in all, so that inserting them moves no
+// record; where the heap has not the room, the table grows later as needed.
+void index_reserve(name_index* index, uint64_t names);
 void index_reset(name_index* index);  // forgets every record (pages are abandoned)
 
 }  // namespace pass2

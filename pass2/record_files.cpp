@@ -20,6 +20,7 @@
 #include "pass2/record_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -150,7 +151,15 @@ void reset_record_files() {
 
 int open_input(const char* name) { return dos_open(name, O_RDONLY); }
 
+// A symbol record with its share of the module's other lines takes 100
+// bytes or more; reserving for one name per 128 bytes of the file leaves
+// the name index one size to grow to at most, and reserves no more than
+// it would grow to for a file that defines a name per record.
+constexpr off_t record_bytes_per_name = 128;
+
 void read_records(int handle, uint16_t library_mark, const char* file_name) {
+    struct stat st;
+    if (fstat(handle, &st) == 0 && S_ISREG(st.st_mode)) expect_globals(uint64_t(st.st_size / record_bytes_per_name));
     text_reader reader;
     reader_open(&reader, handle);
     descramble_position = 0;

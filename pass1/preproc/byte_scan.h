@@ -1,4 +1,4 @@
-// Scanning text sixteen bytes at a time.
+// Scanning text sixteen bytes at a time, and copying short runs.
 //
 // read_line looks for the next of five bytes in runs that are mostly a
 // whole line long.  Comparing a vector of sixteen bytes with each at once
@@ -36,6 +36,29 @@ inline int first_lane(Mask m) {
     if (low) return std::countr_zero(low) >> 3;
     if (high) return 8 + (std::countr_zero(high) >> 3);
     return 16;
+}
+
+// memcpy for the few bytes of a token or an argument, which the calls of
+// an expansion copy by the million: two overlapping moves of a fixed size
+// are a few instructions where a call costs dozens.
+inline void copy_bytes(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n < 4) {
+        for (size_t k = 0; k < n; k++) to[k] = from[k];
+    } else {
+        std::memcpy(to, from, n);
+    }
 }
 
 }  // namespace pass1

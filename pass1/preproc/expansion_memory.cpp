@@ -40,7 +40,8 @@ struct expansion_memory_state {
     int live = 0;   // blocks not given back
     std::vector<std::unique_ptr<char[]>> chunks;
     size_t chunk = 0;  // the chunk being cut
-    size_t used = 0;   // bytes cut from it
+    char* next = nullptr;   // its first byte not yet cut
+    char* limit = nullptr;  // its end
     std::vector<std::unique_ptr<char[]>> large;  // blocks of their own, until the region is given back
     std::unordered_set<char*> own;  // with AddressSanitizer: the blocks not given back
 };
@@ -49,27 +50,35 @@ expansion_memory_state mem;
 uint32_t& size_of(char* data) { return *reinterpret_cast<uint32_t*>(data - header_bytes); }
 bool own_block(uint32_t n) { return own_allocations || n + header_bytes > chunk_bytes; }
 
-char* cut(uint32_t n) {
+// The next chunk (kept from an earlier line, or a new one) becomes the one
+// being cut.
+[[gnu::noinline]] void next_chunk() {
+    if (mem.next) mem.chunk++;
+    if (mem.chunk == mem.chunks.size()) mem.chunks.emplace_back(new char[chunk_bytes]);
+    mem.next = mem.chunks[mem.chunk].get();
+    mem.limit = mem.next + chunk_bytes;
+}
+
+[[gnu::noinline]] char* cut_own(size_t need) {
+    char* at = new char[need];
+    if (own_allocations) mem.own.insert(at);
+    else mem.large.emplace_back(at);
+    return at + header_bytes;
+}
+
+inline char* cut(uint32_t n) {
     size_t need = (size_t(n) + header_bytes + 15) & ~size_t(15);
-    char* at;
-    if (own_allocations) {
-        at = new char[need];
-        mem.own.insert(at);
-    } else if (own_block(n)) {
-        mem.large.emplace_back(new char[need]);
-        at = mem.large.back().get();
-    } else {
-        if (mem.chunk < mem.chunks.size() && mem.used + need > chunk_bytes) mem.chunk++, mem.used = 0;
-        if (mem.chunk == mem.chunks.size()) mem.chunks.emplace_back(new char[chunk_bytes]);
-        at = mem.chunks[mem.chunk].get() + mem.used;
-        mem.used += need;
-    }
+    if (own_block(n)) return cut_own(need);
+    if (size_t(mem.limit - mem.next) < need) next_chunk();
+    char* at = mem.next;
+    mem.next += need;
     return at + header_bytes;
 }
 
 // Everything cut is free again.
 void give_back() {
-    mem.chunk = mem.used = 0;
+    mem.chunk = 0;
+    mem.next = mem.limit = nullptr;
     mem.large.clear();
 }
 
@@ -104,6 +113,16 @@ void scratch_release(char* p) {
     // expanded) the region is given back once nothing in it is live.
     if (live == 0 && mem.depth == 0) give_back();
 }
+
+char* scratch_keep_as(char* p, uint32_t n) {
+    heap_count_taken(n);
+    heap_count_released(size_of(p));
+    size_of(p) = n;
+    return p;
+}
+
+void scratch_count_taken(uint32_t n) { heap_count_taken(n); }
+void scratch_count_released(uint32_t n) { heap_count_released(n); }
 
 char* scratch_resize(char* p, uint32_t n) {
     // As the heap does it: the new block first, then the copy, then the

@@ -21,6 +21,15 @@ char* scratch_take(uint32_t n);              // as heap_alloc_large(n)
 char* scratch_resize(char* p, uint32_t n);   // as heap_realloc_large(p, n), n > 0
 void scratch_release(char* p);               // as heap_free_if(p)
 
+// p, a block of at least n bytes, goes on as a block of n: the heap counts
+// a copy of n bytes taken and p given back, as if its text were copied
+// into a block of its own.
+char* scratch_keep_as(char* p, uint32_t n);
+// The counts of a block of n bytes taken or given back, for a text that
+// is shared rather than copied into one.
+void scratch_count_taken(uint32_t n);
+void scratch_count_released(uint32_t n);
+
 void reset_expansion_memory();
 
 }  // namespace pass1

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/heap.h"
+#include "pass1/preproc/byte_scan.h"
 #include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/preprocessed_output.h"
 #include "pass1/report/diagnostics.h"
@@ -57,7 +58,10 @@ void buffer_grow(line_buffer* b, int32_t at, int32_t more) {
 void buffer_open(line_buffer* b, int32_t capacity, bool scratch) {
     b->scratch = scratch;
     b->base = scratch ? scratch_take(uint32_t(capacity)) : static_cast<char*>(heap_alloc_large(uint32_t(capacity)));
-    std::memset(b->base, 0, size_t(capacity));
+    // An expansion's buffer is only read up to the NUL that ends its text;
+    // it is not worth zeroing.
+    if (scratch) b->base[0] = 0;
+    else std::memset(b->base, 0, size_t(capacity));
     b->capacity = capacity;
     b->line_start = b->mark = b->cursor = b->end = b->base;
     b->gap_start = b->gap_length = 0;
@@ -83,7 +87,7 @@ int32_t buffer_replace(line_buffer* b, int32_t from, int32_t to, const char* tex
     if (growth > 0) buffer_reserve_at(b, int32_t(b->end - b->base), growth);
     char* base = b->base;
     std::memmove(base + from + length, base + to, size_t(tail) + 1);  // with the NUL
-    if (length) std::memcpy(base + from, text, size_t(length));
+    copy_bytes(base + from, text, size_t(length));
     b->end = base + from + length + tail;
     return from + length;
 }
@@ -107,7 +111,7 @@ int32_t buffer_emit_at_gap(line_buffer* b, int32_t from, int32_t to, const char*
         to = moved;
         b->end = b->base + to + tail;
     }
-    if (length) std::memcpy(b->base + b->gap_start, text, size_t(length));
+    copy_bytes(b->base + b->gap_start, text, size_t(length));
     if (b->mark == b->base + from) b->mark = b->base + b->gap_start;
     b->gap_start += length;
     b->gap_length = to - b->gap_start;

@@ -36,8 +36,8 @@ struct line_buffer {
 // would exhaust it (a macro whose expansion doubles at each level).
 constexpr int32_t buffer_size_limit = int32_t(1) << 26;
 
-// Sets b up over a fresh zeroed allocation of `capacity` bytes, every pointer
-// at base.  A scratch buffer (an expansion's temporary text) takes its
+// Sets b up over a fresh allocation of `capacity` bytes (zeroed, but for a
+// scratch buffer, whose text is only the NUL), every pointer at base.  A scratch buffer (an expansion's temporary text) takes its
 // blocks from the expansion memory, any other from the heap.
 void buffer_open(line_buffer* b, int32_t capacity, bool scratch = false);
 // Sets b up over a copy of `length` bytes of text (capacity at least

@@ -51,6 +51,17 @@ constexpr scan_table scan;
 inline bool scan_name_char(char c) { return scan.table[static_cast<unsigned char>(c)] >= sc_name; }
 
 
+// The end of the number starting at p: letters, digits, '.', '_' and a
+// sign after e or E.
+[[gnu::always_inline]] inline const char* number_end(const char* p) {
+    const char* q = p + 1;
+    for (;;) {
+        if (is_name_char(*q) || *q == '.') q++;
+        else if ((*q == '+' || *q == '-') && (q[-1] == 'e' || q[-1] == 'E')) q++;
+        else return q;
+    }
+}
+
 bool expandable(const macro* m) {
     switch (m->macro_kind) {
     case macro_line: case macro_date: case macro_file: case macro_time: case macro_func:
@@ -442,17 +453,9 @@ void scan_text(line_buffer* b, int32_t i) {
             }
             break;
         }
-        case sc_digit: {
-            // A number: letters, digits, '.', '_' and a sign after e or E.
-            char* q = p + 1;
-            for (;;) {
-                if (is_name_char(*q) || *q == '.') q++;
-                else if ((*q == '+' || *q == '-') && (q[-1] == 'e' || q[-1] == 'E')) q++;
-                else break;
-            }
-            i = int32_t(q - base);
+        case sc_digit:
+            i = int32_t(number_end(p) - base);
             break;
-        }
         default:
             i++;
             break;
@@ -504,6 +507,37 @@ int16_t process_line(line_buffer* b, int input_ended, int directives_allowed) {
     }
     b->cursor = b->end;
     return input_ended ? 0 : 1;
+}
+
+const char* scan_may_change(const char* p, const char* end) {
+    while (p < end) {
+        switch (scan.table[static_cast<unsigned char>(*p)]) {
+        case sc_quote:
+            return p;
+        case sc_slash:
+            if (p[1] == '/' || p[1] == '*') return p;
+            p++;
+            break;
+        case sc_digit:
+            p = number_end(p);
+            break;
+        case sc_name: {
+            const char* q = p + 1;
+            while (scan_name_char(*q)) q++;
+            int length = int(q - p);
+            if (!shape_surely_absent(&macros.by_name, macro_name_shape(p, length))) {
+                macro* m = macro_find(p, length, macro_name_hash(p, length));
+                if (m && expandable(m)) return p;
+            }
+            p = q;
+            break;
+        }
+        default:
+            p++;
+            break;
+        }
+    }
+    return nullptr;
 }
 
 bool scan_tail_painted() { return line_scan.tail_painted; }

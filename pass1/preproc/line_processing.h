@@ -9,6 +9,11 @@ struct line_buffer;
 // Scans b's text from cursor to end once (comments, literals, numbers, macro
 // calls; directives when allowed).  Returns 1 when input_ended was 0, else 0.
 int16_t process_line(line_buffer* b, int input_ended, int directives_allowed);
+// Where process_line without directives may first change the text
+// [p, end) or report: its first literal, '/' that may open a comment or
+// name of a macro that may expand now; null when there is none, and the
+// scan would leave the text as it is.
+const char* scan_may_change(const char* p, const char* end);
 // True when the text the last process_line scanned ends in a name that stays
 // unexpanded for good: a macro met while its own expansion was being
 // rescanned.  The expander passes it on, so that such a name is not taken

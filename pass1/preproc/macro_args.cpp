@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common/heap.h"
+#include "pass1/preproc/byte_scan.h"
 #include "pass1/preproc/comments.h"
 #include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/line_processing.h"
@@ -43,7 +44,7 @@ void put_char(line_buffer* a, char c) {
             continue;
         }
         int32_t k = std::min(room, n);
-        std::memcpy(a->end, text, size_t(k));
+        copy_bytes(a->end, text, size_t(k));
         a->end += k;
         text += k;
         n -= k;
@@ -164,29 +165,45 @@ void gather(line_buffer* b, line_buffer* a) {
 
 char* heap_copy(const char* text, int32_t length) {
     char* copy = scratch_take(uint32_t(length) + 1);
-    std::memcpy(copy, text, size_t(length));
+    copy_bytes(copy, text, size_t(length));
     copy[length] = 0;
     return copy;
 }
 
-// One argument, or with rest the rest of them, recorded in entry.
+// One argument, or with rest the rest of them, recorded in entry.  The
+// buffer it is gathered in goes on as its expanded text; as the heap
+// counts it, that text is a copy and the buffer is given back.  Most
+// arguments hold no macro name: expansion would not change them, so the
+// raw text serves for both.
 template <bool rest>
 void collect(line_buffer* b, arg_entry* entry) {
     line_buffer a;
     buffer_open(&a, 128, true);
     gather<rest>(b, &a);
-    if (entry) {
-        int32_t raw_length = int32_t(a.end - a.base);
-        entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
-        entry->raw_length = raw_length;
-        entry->stringified_length = -1;
-        a.cursor = a.base;
-        process_line(&a, 1, 0);
-        int32_t expanded_length = int32_t(a.end - a.base);
-        entry->expanded_allocation = entry->expanded_text = heap_copy(a.base, expanded_length);
-        entry->expanded_length = expanded_length;
+    if (!entry) {
+        buffer_close(&a);
+        return;
     }
-    buffer_close(&a);
+    int32_t raw_length = int32_t(a.end - a.base);
+    entry->raw_length = raw_length;
+    entry->stringified_length = -1;
+    const char* first_change = scan_may_change(a.base, a.end);
+    if (!first_change) {
+        entry->raw_allocation = entry->raw_text = scratch_keep_as(a.base, uint32_t(raw_length) + 1);
+        scratch_count_taken(uint32_t(raw_length) + 1);
+        entry->expanded_text = entry->raw_text;
+        entry->expanded_length = raw_length;
+        entry->expanded_allocation = nullptr;
+        entry->expanded_shared = true;
+        return;
+    }
+    entry->raw_allocation = entry->raw_text = heap_copy(a.base, raw_length);
+    // The text in front of the first change needs no second look.
+    a.cursor = a.base + (first_change - a.base);
+    process_line(&a, 1, 0);
+    int32_t expanded_length = int32_t(a.end - a.base);
+    entry->expanded_allocation = entry->expanded_text = scratch_keep_as(a.base, uint32_t(expanded_length) + 1);
+    entry->expanded_length = expanded_length;
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ struct arg_entry {
     // Upper bound of the length after `#`; -1 until a `#` of the body
     // asks for it (most arguments are never stringized).
     int32_t stringified_length;
+    // Expansion left the raw text as it was: expanded_text is raw_text,
+    // counted by the heap as a copy of its own.  (It fills the padding in
+    // front of the pointers: the stack of entries keeps its size.)
+    bool expanded_shared;
     char* raw_allocation;        // freed when the call is finished
     char* expanded_allocation;
 };

@@ -17,6 +17,7 @@
 #include "common/heap.h"
 #include "common/pools.h"
 #include "common/process_exit.h"
+#include "pass1/preproc/byte_scan.h"
 #include "pass1/preproc/expansion_memory.h"
 #include "pass1/preproc/line_processing.h"
 #include "pass1/preproc/macro_args.h"
@@ -42,7 +43,7 @@ char empty_text[] = "";
 void put(line_buffer* t, const char* text, int32_t n) {
     if (n <= 0) return;
     buffer_reserve(t, n);
-    std::memcpy(t->end, text, size_t(n));
+    copy_bytes(t->end, text, size_t(n));
     t->end += n;
     *t->end = 0;
 }
@@ -51,26 +52,62 @@ void put(line_buffer* t, const char* text, int32_t n) {
 // would be read as one token (or open a comment): "+" "+", "-" ">", "/" "*",
 // "x" "1", "1" ".", "." "5", "1e" "+5".  Expansions and arguments are kept
 // apart by a blank at such a border, so the text means what the tokens did.
-bool tokens_would_join(char a, char b) {
-    if (is_name_char(a)) return is_name_char(b) || b == '"' || b == '\'' ||
-        (b == '.' && is_digit(a)) || ((b == '+' || b == '-') && (a == 'e' || a == 'E'));
-    if (a == '.') return b == '.' || is_digit(b);
-    switch (a) {
-    case '+': return b == '+' || b == '=';
-    case '-': return b == '-' || b == '=' || b == '>';
-    case '/': return b == '*' || b == '/' || b == '=';
-    case '<': return b == '<' || b == '=';
-    case '>': return b == '>' || b == '=';
-    case '&': return b == '&' || b == '=';
-    case '|': return b == '|' || b == '=';
-    case '#': return b == '#';
-    case '*': case '%': case '^': case '=': case '!': return b == '=';
-    default: return false;
+//
+// b falls into one of a few classes; a's entry has a bit for each class
+// that it joins.
+enum join_class : uint8_t {
+    jc_none, jc_letter, jc_digit, jc_quote, jc_dot, jc_plus, jc_minus, jc_equal,
+    jc_greater, jc_star, jc_slash, jc_less, jc_amp, jc_bar, jc_hash
+};
+
+struct join_tables {
+    uint8_t class_of[256];
+    uint16_t joins[256];
+    constexpr join_tables() : class_of(), joins() {
+        auto bit = [](join_class c) { return uint16_t(1u << c); };
+        const uint16_t name_like = bit(jc_letter) | bit(jc_digit) | bit(jc_quote);
+        for (int c = 0; c < 256; c++) {
+            if (c >= '0' && c <= '9') {
+                class_of[c] = jc_digit;
+                joins[c] = name_like | bit(jc_dot);
+            } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
+                class_of[c] = jc_letter;
+                joins[c] = name_like;
+            }
+        }
+        joins['e'] = joins['E'] = name_like | bit(jc_plus) | bit(jc_minus);
+        class_of['"'] = class_of['\''] = jc_quote;
+        class_of['.'] = jc_dot;
+        class_of['+'] = jc_plus;
+        class_of['-'] = jc_minus;
+        class_of['='] = jc_equal;
+        class_of['>'] = jc_greater;
+        class_of['*'] = jc_star;
+        class_of['/'] = jc_slash;
+        class_of['<'] = jc_less;
+        class_of['&'] = jc_amp;
+        class_of['|'] = jc_bar;
+        class_of['#'] = jc_hash;
+        joins['.'] = bit(jc_dot) | bit(jc_digit);
+        joins['+'] = bit(jc_plus) | bit(jc_equal);
+        joins['-'] = bit(jc_minus) | bit(jc_equal) | bit(jc_greater);
+        joins['/'] = bit(jc_star) | bit(jc_slash) | bit(jc_equal);
+        joins['<'] = bit(jc_less) | bit(jc_equal);
+        joins['>'] = bit(jc_greater) | bit(jc_equal);
+        joins['&'] = bit(jc_amp) | bit(jc_equal);
+        joins['|'] = bit(jc_bar) | bit(jc_equal);
+        joins['#'] = bit(jc_hash);
+        joins['*'] = joins['%'] = joins['^'] = joins['='] = joins['!'] = bit(jc_equal);
     }
+};
+constexpr join_tables join_table;
+
+inline bool tokens_would_join(char a, char b) {
+    return join_table.joins[static_cast<unsigned char>(a)] >> join_table.class_of[static_cast<unsigned char>(b)] & 1;
 }
 
 // put, with a blank first when the text would join the token before it.
-void put_apart(line_buffer* t, const char* text, int32_t n) {
+inline void put_apart(line_buffer* t, const char* text, int32_t n) {
     if (n > 0 && t->end > t->base && tokens_would_join(t->end[-1], text[0])) put(t, " ", 1);
     put(t, text, n);
 }
@@ -181,6 +218,7 @@ void free_arguments(arg_entry* args, int count) {
     for (int k = 0; k < count; k++) {
         scratch_release(args[k].raw_allocation);
         scratch_release(args[k].expanded_allocation);
+        if (args[k].expanded_shared) scratch_count_released(uint32_t(args[k].raw_length) + 1);
     }
 }
 
@@ -192,7 +230,7 @@ void expand_call(macro* m, line_buffer* b, line_buffer* t) {
     arg_entry* args = expansion.arg_stack + expansion.arg_stack_used;
     expansion.arg_stack_used = int16_t(expansion.arg_stack_used + count + 1);
     for (int k = 0; k <= count; k++)
-        args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, nullptr, nullptr};
+        args[k] = arg_entry{empty_text, empty_text, 0, 0, 2, false, nullptr, nullptr};
     int given = 0;
     bool variadic = c99_readable() && is_variadic(m);
     do {

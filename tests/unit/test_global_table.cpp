@@ -62,6 +62,25 @@ TEST(GlobalTable, ManyNamesStayFindableAsTheIndexGrows) {
     EXPECT_EQ(global_count(), uint32_t(n) + 3);
 }
 
+TEST(GlobalTable, ReservingKeepsNamesFindableAndAReservationTheHeapCannotGiveIsLeftOut) {
+    EXPECT_EXIT(
+        as_process([&] {
+            heap_init(4u << 20);
+            pools_reset();
+            install_heap_handler();
+            reset_global_table();
+            std::vector<global_symbol*> made;
+            for (int i = 0; i < 3000; i++) made.push_back(enter("early" + std::to_string(i)));
+            expect_globals(20000);       // moves the 3000 over
+            expect_globals(100000000);   // far past the 4 MiB heap: no end of the run
+            for (int i = 0; i < 20000; i++) enter("late" + std::to_string(i));
+            for (int i = 0; i < 3000; i++)
+                if (enter("early" + std::to_string(i)) != made[size_t(i)]) std::_Exit(2);
+            std::_Exit(global_count() == 23000 ? 0 : 3);
+        }),
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(GlobalTable, FileNamesAreSavedOnce) {
     reset_global_table();
     const char* a = intern_file_name("a.c");
