@@ -95,11 +95,15 @@ typed_view view_of(const node* n) { return {n->deriv, &n->type, n->strct}; }
 typed_view view_of(const param_entry* p) { return {p->deriv, &p->type, p->strct}; }
 
 void outermost_removed(type_desc& t) {
+    uint8_t mark = is_long_long(t) ? long_long_mark : 0;
     std::memmove(t.bytes + 1, t.bytes + 2, type_bytes - 2);
-    t.bytes[type_bytes - 1] = 0;
+    t.bytes[type_bytes - 1] = mark;
+    if (mark) t.bytes[type_bytes - 2] = 0;
 }
 
 void add_derivation(type_desc& t, uint8_t byte) {
+    bool long_long = is_long_long(t);
+    if (long_long) set_long_long(t, false);
     std::memmove(t.bytes + 2, t.bytes + 1, type_bytes - 2);
     if (byte == 0) {
         uint8_t distance = t.bytes[2] & dist_mask;
@@ -107,14 +111,19 @@ void add_derivation(type_desc& t, uint8_t byte) {
         byte = uint8_t(d_pointer | distance);
     }
     t.bytes[1] = byte;
-    if (t.bytes[type_bytes - 1] != 0) report(msg::type_too_complicated);
+    if (t.bytes[type_bytes - 1] != 0 || (long_long && t.bytes[type_bytes - 2] != 0))
+        report(msg::type_too_complicated);
+    if (long_long) {
+        t.bytes[type_bytes - 2] = 0;
+        set_long_long(t, true);
+    }
 }
 
 int32_t base_size(const type_desc& t, const strct* st) {
     int base = base_of(t);
     if (base == bt_struct || base == bt_union) return st ? uint16_t(st->size) : 0;
     if (base == bt_invalid) diag_internal("unknown type 0x%lx", (unsigned long)type_low32(t));
-    return base_sizes[base];
+    return is_long_long(t) ? 8 : base_sizes[base];
 }
 
 int32_t type_size(typed_view v) {
@@ -202,6 +211,7 @@ int types_equal(typed_view a, typed_view b, int mode) {
     size_t rest = strnlen(reinterpret_cast<const char*>(tb.bytes + 4), type_bytes - 4);
     if (strnlen(reinterpret_cast<const char*>(ta.bytes + 4), type_bytes - 4) != rest) return 0;
     if (std::memcmp(ta.bytes + 4, tb.bytes + 4, rest) != 0) return 0;
+    if (is_long_long(ta) != is_long_long(tb)) return 0;
     // 3. Tagged types must be the same body.
     int base = base_of(ta);
     if ((base == bt_struct || base == bt_union || base == bt_enum) && a.strct != b.strct)

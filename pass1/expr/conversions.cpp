@@ -52,7 +52,7 @@ bool constant_fits(const node* n, int cop) {
     bool negated = n && n->op == op_neg;
     if (negated) n = n->Ntr1.tn;
     if (!is_int_constant(n)) return false;
-    int64_t v = negated ? -int64_t(n->Ntr1.ival) : n->Ntr1.ival;
+    int64_t v = negated ? negated_value(n->Ntr1.ival) : n->Ntr1.ival;
     bool to_char = cop == 138 || cop == 126 || cop == 132;
     return to_char ? v >= -128 && v <= 255 : v >= -32768 && v <= 65535;
 }
@@ -62,7 +62,7 @@ bool constant_value(const node* n, int64_t* v) {
     bool negated = n && n->op == op_neg;
     if (negated) n = n->Ntr1.tn;
     if (!is_int_constant(n)) return false;
-    *v = negated ? -int64_t(n->Ntr1.ival) : n->Ntr1.ival;
+    *v = negated ? negated_value(n->Ntr1.ival) : n->Ntr1.ival;
     return true;
 }
 
@@ -114,6 +114,27 @@ void floating_to_integer_check(int cop, const node* value) {
     report(msg::floating_to_integer);
 }
 
+// One operand a long long, the other not.  The long long outranks a long
+// within their shared class, and it holds every value of the narrower type,
+// so it keeps its own signedness; an assignment, cast or shift keeps the
+// left operand's type as ever.
+void long_long_result(int op, conversion_plan& plan, type_desc& lt, const type_desc& rt) {
+    if (is_assignment(op) || op == op_cast || op == op_shr || op == op_shl) return;
+    if (type_class(lt) == tc_long && type_class(rt) == tc_long)
+        plan.result = is_long_long(lt) ? lt : rt;
+    if (is_long_long(plan.result) && is_unsigned(plan.result)) lt.bytes[0] |= 1;
+}
+
+// `long n = big;` of a long long: no conversion node (both are of the long
+// class), but the value is cut to 32 bits, as a long to an int is cut.
+void long_long_to_long_check(int op, const conversion_plan& plan, const node* value) {
+    if (op == op_cast || plan.convert_left || !is_assignment(op) || !warn_on(sw_sig)) return;
+    if (type_class(plan.result) != tc_long) return;
+    int64_t v;
+    if (constant_value(value, &v) && v >= INT32_MIN && v <= UINT32_MAX) return;
+    report_switched(sw_sig, msg::conversion_loses_digits);
+}
+
 }  // namespace
 
 const uint16_t conv_table[8][8] = {
@@ -160,6 +181,19 @@ int32_t value_in_type(const type_desc& t, int32_t v) {
     return static_cast<int32_t>(bits);
 }
 
+int64_t long_long_value(const type_desc& t, int64_t v) {
+    if (is_long_long(t)) return v;
+    if (!is_unsigned(t)) return int32_t(uint32_t(uint64_t(v)));
+    int c = type_class(t);
+    return c == tc_long || c == tc_pointer ? int64_t(uint32_t(uint64_t(v))) : int64_t(uint16_t(uint64_t(v)));
+}
+
+int64_t retyped_value(const type_desc& from, const type_desc& to, int64_t v) {
+    if (is_long_long(to)) return long_long_value(from, v);
+    if (is_long_long(from)) return int32_t(uint32_t(uint64_t(v)));
+    return v;
+}
+
 node* make_conv(node* n, const type_desc& result, int code, int32_t size) {
     if (!n) return nullptr;
     int op = conv_op(code);
@@ -173,7 +207,9 @@ conversion_plan decide_conversion(int op, node* l, node* r, type_desc& lt, type_
     int low = entry & 0x3F;
     int high = (entry >> 8) & 0x3F;
     plan.result = high ? rt : lt;
-    if (type_class(plan.result) < tc_pointer &&
+    if (is_long_long(lt) != is_long_long(rt)) [[unlikely]] {
+        long_long_result(op, plan, lt, rt);
+    } else if (type_class(plan.result) < tc_pointer &&
         (is_unsigned(lt) || (op != op_cast && !is_assignment(op) && is_unsigned(rt)))) {
         plan.result.bytes[0] |= 1;
         lt.bytes[0] |= 1;
@@ -217,7 +253,11 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
         report(msg::illegal_conversion);
         plan.code = cv_none;
     }
-    if (plan.code == cv_none) return;
+    if (plan.code == cv_none) {
+        if (is_long_long(r->type) && !is_long_long(l->type)) [[unlikely]]
+            long_long_to_long_check(op, plan, r);
+        return;
+    }
     // A shift's count is converted to the left operand's type, but no
     // count loses anything there.
     bool shift = op == op_shl || op == op_shr || op == op_shl_assign || op == op_shr_assign;

@@ -26,6 +26,14 @@ bool is_unsigned(const type_desc& t);
 // v as the target's char, short or int type t holds it (wrapped to 8 or 16
 // bits, sign-extended unless unsigned); other types keep v.
 int32_t value_in_type(const type_desc& t, int32_t v);
+// The value v of a constant of type t as 64 bits: a long long holds all 64,
+// the other types 32 (an unsigned long or pointer read without sign, an
+// unsigned int, short or char as 16 bits without sign).
+int64_t long_long_value(const type_desc& t, int64_t v);
+// The value of a constant of type `from` retyped to `to`: widened to 64
+// bits for a long long, cut to 32 bits (wrapping) from one for any other
+// type, so that only a long long constant holds a value past 32 bits.
+int64_t retyped_value(const type_desc& from, const type_desc& to, int64_t v);
 
 // Conversion codes of note.
 constexpr int cv_none = 0;

@@ -21,6 +21,8 @@ constexpr int ident_full = 255;        // under -A99 names count in full, up to 
 struct lexer_state {
     int32_t token_value;
     bool token_unsigned;                  // the number had a U suffix
+    bool token_long_long;                 // an LL constant under -A99: its value is long_value
+    int64_t long_value;                   // the 64-bit value of such a constant (wrapped)
     double float_value;
     symbol* current_symbol;
     char ident_text[ident_full + 1];
