@@ -94,16 +94,14 @@ typed_view view_of(const symbol* s) { return {s->deriv, &s->type, s->strct}; }
 typed_view view_of(const node* n) { return {n->deriv, &n->type, n->strct}; }
 typed_view view_of(const param_entry* p) { return {p->deriv, &p->type, p->strct}; }
 
-void outermost_removed(type_desc& t) {
-    uint8_t mark = is_long_long(t) ? long_long_mark : 0;
+namespace {
+
+void shift_out(type_desc& t) {
     std::memmove(t.bytes + 1, t.bytes + 2, type_bytes - 2);
-    t.bytes[type_bytes - 1] = mark;
-    if (mark) t.bytes[type_bytes - 2] = 0;
+    t.bytes[type_bytes - 1] = 0;
 }
 
-void add_derivation(type_desc& t, uint8_t byte) {
-    bool long_long = is_long_long(t);
-    if (long_long) set_long_long(t, false);
+void shift_in(type_desc& t, uint8_t byte) {
     std::memmove(t.bytes + 2, t.bytes + 1, type_bytes - 2);
     if (byte == 0) {
         uint8_t distance = t.bytes[2] & dist_mask;
@@ -111,19 +109,44 @@ void add_derivation(type_desc& t, uint8_t byte) {
         byte = uint8_t(d_pointer | distance);
     }
     t.bytes[1] = byte;
-    if (t.bytes[type_bytes - 1] != 0 || (long_long && t.bytes[type_bytes - 2] != 0))
-        report(msg::type_too_complicated);
-    if (long_long) {
-        t.bytes[type_bytes - 2] = 0;
-        set_long_long(t, true);
-    }
+}
+
+// A long long keeps its mark in the last byte when its chain moves, and
+// its chain leaves the byte before the mark free.
+[[gnu::noinline, gnu::cold]] void long_long_removed(type_desc& t) {
+    set_long_long(t, false);
+    shift_out(t);
+    set_long_long(t, true);
+}
+
+[[gnu::noinline, gnu::cold]] void long_long_added(type_desc& t, uint8_t byte) {
+    set_long_long(t, false);
+    shift_in(t, byte);
+    if (t.bytes[type_bytes - 1] != 0 || t.bytes[type_bytes - 2] != 0) report(msg::type_too_complicated);
+    t.bytes[type_bytes - 2] = 0;
+    set_long_long(t, true);
+}
+
+}  // namespace
+
+void outermost_removed(type_desc& t) {
+    if (is_long_long(t)) [[unlikely]] return long_long_removed(t);
+    shift_out(t);
+}
+
+void add_derivation(type_desc& t, uint8_t byte) {
+    if (is_long_long(t)) [[unlikely]] return long_long_added(t, byte);
+    shift_in(t, byte);
+    if (t.bytes[type_bytes - 1] != 0) report(msg::type_too_complicated);
 }
 
 int32_t base_size(const type_desc& t, const strct* st) {
     int base = base_of(t);
     if (base == bt_struct || base == bt_union) return st ? uint16_t(st->size) : 0;
     if (base == bt_invalid) diag_internal("unknown type 0x%lx", (unsigned long)type_low32(t));
-    return is_long_long(t) ? 8 : base_sizes[base];
+    int32_t size = base_sizes[base];
+    if (is_long_long(t)) [[unlikely]] size = 8;
+    return size;
 }
 
 int32_t type_size(typed_view v) {

@@ -17,12 +17,6 @@ namespace pass1 {
 
 namespace {
 
-// Class of each base code (struct, union and code 15 count as pointers).
-constexpr uint8_t base_classes[16] = {
-    tc_int, tc_int, tc_char, tc_char, tc_short, tc_short, tc_long, tc_long,
-    tc_float, tc_double, tc_pointer, tc_pointer, tc_int, tc_int, tc_long_double, tc_pointer,
-};
-
 // Conversion code -> operator code of the node (0: none).  The integer and
 // pointer pairs are the scaled offsets 14-17, pointer to pointer is 13, the
 // rest run in order from 120 to 161.
@@ -114,25 +108,29 @@ void floating_to_integer_check(int cop, const node* value) {
     report(msg::floating_to_integer);
 }
 
+// `long n = big;` of a long long: no conversion node (both are of the long
+// class), but the value is cut to 32 bits, as a long to an int is cut.
+void long_long_to_long_check(int op, const node* value) {
+    if (op == op_cast || !value || !warn_on(sw_sig)) return;
+    int64_t v;
+    if (constant_value(value, &v) && v >= INT32_MIN && v <= UINT32_MAX) return;
+    report_switched(sw_sig, msg::conversion_loses_digits);
+}
+
 // One operand a long long, the other not.  The long long outranks a long
 // within their shared class, and it holds every value of the narrower type,
 // so it keeps its own signedness; an assignment, cast or shift keeps the
 // left operand's type as ever.
-void long_long_result(int op, conversion_plan& plan, type_desc& lt, const type_desc& rt) {
-    if (is_assignment(op) || op == op_cast || op == op_shr || op == op_shl) return;
+[[gnu::noinline, gnu::cold]] void long_long_result(int op, conversion_plan& plan, type_desc& lt, const type_desc& rt, const node* r) {
+    if (is_assignment(op) || op == op_cast || op == op_shr || op == op_shl) {
+        bool shift = op == op_shl || op == op_shr || op == op_shl_assign || op == op_shr_assign;
+        if (is_assignment(op) && !shift && is_long_long(rt) && type_class(lt) == tc_long)
+            long_long_to_long_check(op, r);
+        return;
+    }
     if (type_class(lt) == tc_long && type_class(rt) == tc_long)
         plan.result = is_long_long(lt) ? lt : rt;
     if (is_long_long(plan.result) && is_unsigned(plan.result)) lt.bytes[0] |= 1;
-}
-
-// `long n = big;` of a long long: no conversion node (both are of the long
-// class), but the value is cut to 32 bits, as a long to an int is cut.
-void long_long_to_long_check(int op, const conversion_plan& plan, const node* value) {
-    if (op == op_cast || plan.convert_left || !is_assignment(op) || !warn_on(sw_sig)) return;
-    if (type_class(plan.result) != tc_long) return;
-    int64_t v;
-    if (constant_value(value, &v) && v >= INT32_MIN && v <= UINT32_MAX) return;
-    report_switched(sw_sig, msg::conversion_loses_digits);
 }
 
 }  // namespace
@@ -147,18 +145,6 @@ const uint16_t conv_table[8][8] = {
     {cv(6, 0), cv(13, 0), cv(20, 0), cv(27, 0), cv(48, 0), cv(34, 0), cv(0, 0), cv(41, 47)},
     {cv(7, 0), cv(14, 0), cv(21, 0), cv(28, 0), cv(48, 0), cv(35, 0), cv(41, 0), cv(0, 0)},
 };
-
-int type_class(const type_desc& t) {
-    uint16_t word = type_word(t) & ~0xF0;
-    if (word >= 0x100) return tc_pointer;
-    return base_classes[word & tw_base];
-}
-
-bool is_unsigned(const type_desc& t) {
-    uint16_t word = type_word(t);
-    return word == bt_unsigned || word == bt_uchar || word == bt_ushort || word == bt_ulong ||
-           word >= 0x100;
-}
 
 int conv_op(int code) { return code >= 0 && code <= 48 ? conv_ops[code] : 0; }
 
@@ -203,12 +189,13 @@ node* make_conv(node* n, const type_desc& result, int code, int32_t size) {
 
 conversion_plan decide_conversion(int op, node* l, node* r, type_desc& lt, type_desc& rt) {
     conversion_plan plan{};
-    uint16_t entry = conv_table[type_class(lt)][type_class(rt)];
+    int left_class = type_class(lt), right_class = type_class(rt);
+    uint16_t entry = conv_table[left_class][right_class];
     int low = entry & 0x3F;
     int high = (entry >> 8) & 0x3F;
     plan.result = high ? rt : lt;
-    if (is_long_long(lt) != is_long_long(rt)) [[unlikely]] {
-        long_long_result(op, plan, lt, rt);
+    if ((left_class == tc_long || right_class == tc_long) && is_long_long(lt) != is_long_long(rt)) [[unlikely]] {
+        long_long_result(op, plan, lt, rt, r);
     } else if (type_class(plan.result) < tc_pointer &&
         (is_unsigned(lt) || (op != op_cast && !is_assignment(op) && is_unsigned(rt)))) {
         plan.result.bytes[0] |= 1;
@@ -253,11 +240,7 @@ void apply_conversion(int op, conversion_plan& plan, node*& l, node*& r) {
         report(msg::illegal_conversion);
         plan.code = cv_none;
     }
-    if (plan.code == cv_none) {
-        if (is_long_long(r->type) && !is_long_long(l->type)) [[unlikely]]
-            long_long_to_long_check(op, plan, r);
-        return;
-    }
+    if (plan.code == cv_none) return;
     // A shift's count is converted to the left operand's type, but no
     // count loses anything there.
     bool shift = op == op_shl || op == op_shr || op == op_shl_assign || op == op_shr_assign;

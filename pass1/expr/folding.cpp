@@ -275,7 +275,7 @@ void overflow_check(const node* n, int32_t a, int32_t b) {
 // Two constants where the result or an operand is a long long: computed in
 // 64 bits, wrapping in uint64_t; a signed sum, difference or product the
 // type does not hold is an overflow, as in 32 bits.
-int fold_long_long(node* n, node* l, node* r, int cost) {
+[[gnu::noinline, gnu::cold]] int fold_long_long(node* n, node* l, node* r, int cost) {
     uint64_t a = uint64_t(long_long_value(l->type, l->Ntr1.ival));
     uint64_t b = uint64_t(long_long_value(r->type, r->Ntr1.ival));
     int64_t sa = int64_t(a), sb = int64_t(b);
@@ -343,8 +343,6 @@ int fold_long_long(node* n, node* l, node* r, int cost) {
 }
 
 int fold_integers(node* n, node* l, node* r, int cost) {
-    if (is_long_long(n->type) || is_long_long(l->type) || is_long_long(r->type)) [[unlikely]]
-        return fold_long_long(n, l, r, cost);
     int32_t a = int32_t(l->Ntr1.ival), b = int32_t(r->Ntr1.ival);
     overflow_check(n, a, b);
     bool uns = is_unsigned(n->type);
@@ -439,13 +437,9 @@ int32_t target_sar(int32_t a, int32_t count) {
 int const_class(const node* n) {
     if (!n) return -1;
     if (n->op == op_icon || n->op == op_lcon) {
-        switch (n->Ntr1.ival) {
-        case -1: return 0;
-        case 0: return 1;
-        case 1: return 2;
-        case 2: return 3;
-        default: return 4;
-        }
+        // -1, 0, 1, 2 are classes 0-3, any other value 4.
+        uint64_t k = uint64_t(n->Ntr1.ival) + 1;
+        return k < 4 ? int(k) : 4;
     }
     if (n->op == op_fcon) {
         double v = n->Ntr1.fval;
@@ -494,6 +488,10 @@ int bin_fold_node(node* n, node* l, node* r, int cost) {
     if (!lc) return 0;
     if (is_floating_class(type_class(l->type)) || l->op == op_fcon || r->op == op_fcon)
         return fold_floating(n, l, r, cost);
+    // A long long result comes from a long long operand (its conversion
+    // node is folded first), so the operands tell.
+    if ((l->type.bytes[long_long_byte] | r->type.bytes[long_long_byte]) != 0) [[unlikely]]
+        return fold_long_long(n, l, r, cost);
     return fold_integers(n, l, r, cost);
 }
 

@@ -285,9 +285,9 @@ void general_path(int op, node* l, node* r, type_desc lt, type_desc rt) {
         conversion_plan plan = decide_conversion(op, l, r, lt, rt);
         // Beside a long long the comparison is unsigned when the long
         // long is: it holds every value of the narrower operand.
-        bool unsigned_pair = is_long_long(lt) != is_long_long(rt) ? is_unsigned(plan.result)
-                                                                  : is_unsigned(lt) || is_unsigned(rt);
-        if (is_comparison(op) && op != op_eq && op != op_ne && op < op_ule && unsigned_pair)
+        if (is_comparison(op) && op != op_eq && op != op_ne && op < op_ule &&
+            (is_unsigned(lt) || is_unsigned(rt)) &&
+            !(is_long_long(lt) != is_long_long(rt) && !is_unsigned(plan.result)))
             op += 4;
         if (plan.code == cv_pointer_pointer) {
             pointer_pair_checks(op, l, r, lt, rt);

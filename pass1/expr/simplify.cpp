@@ -138,7 +138,7 @@ int32_t double_to_int32(double d) {
 
 // A unary operator or a conversion over an integer constant where either
 // side is a long long: computed in 64 bits with wrap-around.
-int fold_long_long_unary(node* n, node* c, int cost) {
+[[gnu::noinline, gnu::cold]] int fold_long_long_unary(node* n, node* c, int cost) {
     int op = n->op;
     int64_t v = retyped_value(c->type, n->type, c->Ntr1.ival);
     int kind = op_lcon;

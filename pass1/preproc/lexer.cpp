@@ -78,29 +78,10 @@ int pair_operator(int c) {
 }
 
 // Whether the second L of a long long suffix (LL, ULL, LLU) is taken: in a
-// C99 reading.  The constant is a long to the checks.
+// C99 reading.  The scan makes the constant a long; under -A99 the parser
+// asks long_long_constant whether it is a long long.
 [[gnu::noinline, gnu::cold]] bool long_long_read() {
     return c99_readable() && accept_c99("a long long constant");
-}
-
-// The value of an LL constant under -A99, read again from its text in 64
-// bits (wrapping past them): the common scan keeps 32.
-[[gnu::noinline, gnu::cold]] void read_long_long_value() {
-    const char* p = lexer.number_text;
-    uint64_t base = 10;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        base = 16;
-        p += 2;
-    } else if (p[0] == '0') {
-        base = 8;
-    }
-    uint64_t value = 0;
-    for (; is_hex_digit(static_cast<unsigned char>(*p)); p++) {
-        uint64_t digit = uint64_t(hex_value(static_cast<unsigned char>(*p)));
-        if (digit >= base) break;
-        value = value * base + digit;
-    }
-    lexer.long_value = int64_t(value);
 }
 
 // A hexadecimal floating constant (C99), scanned again from its start:
@@ -164,7 +145,6 @@ int scan_number(const char* start) {
     bool exponent = false;
     bool overflowed = false;  // the value wrapped past 32 bits
     bool unsigned_suffix = false;
-    bool long_long = false;
     int length = 0;
     auto consume = [&]() __attribute__((always_inline)) {  // the scan's inner step: kept inline
         if (length < int(sizeof lexer.number_text) - 1) lexer.number_text[length++] = *p;
@@ -212,20 +192,14 @@ int scan_number(const char* start) {
             if (*p == 'l' || *p == 'L') {
                 consume();
                 result = tk_long;
-                if (*p == p[-1] && long_long_read()) {
-                    consume();
-                    long_long = settings.c99_input;
-                }
+                if (*p == p[-1] && long_long_read()) consume();
             }
             break;
         } else if (result == tk_int && (c == 'l' || c == 'L')) {
             // C89 takes the suffix letters in either order: 4LU is 4UL.
             consume();
             result = tk_long;
-            if (*p == c && long_long_read()) {
-                consume();
-                long_long = settings.c99_input;
-            }
+            if (*p == c && long_long_read()) consume();
             if (*p == 'u' || *p == 'U') {
                 consume();
                 unsigned_suffix = true;
@@ -247,8 +221,6 @@ int scan_number(const char* start) {
     src.main_buffer.cursor = const_cast<char*>(p);
     lexer.token_value = int32_t(value);
     lexer.token_unsigned = unsigned_suffix;
-    lexer.token_long_long = long_long;
-    if (long_long) read_long_long_value();
     if (largest_digit >= base) report(msg::number_syntax);
     if (result == tk_float) {
         // A hexadecimal prefix is not part of a floating constant ("0x1.5"
@@ -426,6 +398,33 @@ int scan_identifier(const char* start) {
 }
 
 }  // namespace
+
+bool long_long_constant(int64_t* value) {
+    const char* p = lexer.number_text;
+    uint64_t base = 10;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        base = 16;
+        p += 2;
+    } else if (p[0] == '0') {
+        base = 8;
+    }
+    uint64_t v = 0;
+    bool past_32_bits = false;
+    for (; is_hex_digit(static_cast<unsigned char>(*p)); p++) {
+        uint64_t digit = uint64_t(hex_value(static_cast<unsigned char>(*p)));
+        if (digit >= base) break;
+        v = v * base + digit;  // wraps past 64 bits
+        if (v > 0xFFFFFFFFu) past_32_bits = true;
+    }
+    int longs = 0;
+    bool unsigned_suffix = false;
+    for (; *p; p++) {
+        if (*p == 'l' || *p == 'L') longs++;
+        if (*p == 'u' || *p == 'U') unsigned_suffix = true;
+    }
+    *value = int64_t(v);
+    return longs == 2 || past_32_bits || (base == 10 && !unsigned_suffix && v > 0x7FFFFFFFu);
+}
 
 bool end_of_unit() { return lexer.unit_ended; }
 

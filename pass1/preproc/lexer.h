@@ -21,8 +21,6 @@ constexpr int ident_full = 255;        // under -A99 names count in full, up to 
 struct lexer_state {
     int32_t token_value;
     bool token_unsigned;                  // the number had a U suffix
-    bool token_long_long;                 // an LL constant under -A99: its value is long_value
-    int64_t long_value;                   // the 64-bit value of such a constant (wrapped)
     double float_value;
     symbol* current_symbol;
     char ident_text[ident_full + 1];
@@ -98,6 +96,11 @@ int literal_char(int terminator);
 // The next character after blanks and line feeds, fetching lines as needed;
 // not consumed.  0 at end of input.
 int peek_char();
+
+// Whether the long constant just scanned is a long long under -A99 (an LL
+// suffix, a value past 32 bits, or a decimal one without U past a long's
+// range), with its value in 64 bits (wrapped past them) in *value.
+bool long_long_constant(int64_t* value);
 
 void reset_lexer();  // lexer state back to its start values
 
