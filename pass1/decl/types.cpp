@@ -96,13 +96,19 @@ typed_view view_of(const param_entry* p) { return {p->deriv, &p->type, p->strct}
 
 namespace {
 
+// The chain moves by one byte through a copy of fixed size, which the
+// compiler does in registers (a memmove of the overlapping bytes is a call).
 void shift_out(type_desc& t) {
-    std::memmove(t.bytes + 1, t.bytes + 2, type_bytes - 2);
+    uint8_t chain[type_bytes - 2];
+    std::memcpy(chain, t.bytes + 2, sizeof chain);
+    std::memcpy(t.bytes + 1, chain, sizeof chain);
     t.bytes[type_bytes - 1] = 0;
 }
 
 void shift_in(type_desc& t, uint8_t byte) {
-    std::memmove(t.bytes + 2, t.bytes + 1, type_bytes - 2);
+    uint8_t chain[type_bytes - 2];
+    std::memcpy(chain, t.bytes + 1, sizeof chain);
+    std::memcpy(t.bytes + 2, chain, sizeof chain);
     if (byte == 0) {
         uint8_t distance = t.bytes[2] & dist_mask;
         if (!distance) distance = t.bytes[0] & dist_mask;
@@ -145,7 +151,7 @@ int32_t base_size(const type_desc& t, const strct* st) {
     if (base == bt_struct || base == bt_union) return st ? uint16_t(st->size) : 0;
     if (base == bt_invalid) diag_internal("unknown type 0x%lx", (unsigned long)type_low32(t));
     int32_t size = base_sizes[base];
-    if (is_long_long(t)) [[unlikely]] size = 8;
+    if (size == 4 && is_long_long(t)) [[unlikely]] size = 8;  // only a long is marked
     return size;
 }
 
