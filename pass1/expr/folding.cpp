@@ -1,12 +1,14 @@
 // Constant folding of two-operand operators (called by simplify once both
 // operands are simplified).
 //
-// Integer constants hold 32-bit values.  int and long results are computed
-// in 32 bits with wrap-around; the unsigned forms of division, remainder,
-// right shift and the relational operators work on the 16-bit value for
-// unsigned int, short and char and on the 32-bit value for unsigned long and
-// pointers, as the target does.  All wrapping arithmetic is done in uint32_t
-// so that no input is undefined behaviour here.
+// Integer constants hold 32-bit values, a long long (-A99) 64.  int and
+// long results are computed in 32 bits with wrap-around; the unsigned forms
+// of division, remainder, right shift and the relational operators work on
+// the 16-bit value for unsigned int, short and char and on the 32-bit value
+// for unsigned long and pointers, as the target does.  Where an operand is a
+// long long the pair is computed in 64 bits (fold_long_long).  All wrapping
+// arithmetic is done in uint32_t or uint64_t so that no input is undefined
+// behaviour here.
 #include "pass1/expr/folding.h"
 
 #include "pass1/decl/record_pools.h"
