@@ -151,6 +151,10 @@ void finish_type(specifier_flags& f, symbol* spec) {
     }
     std::memset(&spec->type, 0, sizeof spec->type);
     spec->type.bytes[0] = uint8_t(code | qualifiers);
+    // Under -A99 a long long is its own 8-byte type; a C89 reading keeps it
+    // a long.
+    if (f.is_long_long && settings.c99_input && (code == bt_long || code == bt_ulong))
+        set_long_long(spec->type, true);
 }
 
 }  // namespace

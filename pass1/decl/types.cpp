@@ -94,19 +94,55 @@ typed_view view_of(const symbol* s) { return {s->deriv, &s->type, s->strct}; }
 typed_view view_of(const node* n) { return {n->deriv, &n->type, n->strct}; }
 typed_view view_of(const param_entry* p) { return {p->deriv, &p->type, p->strct}; }
 
-void outermost_removed(type_desc& t) {
-    std::memmove(t.bytes + 1, t.bytes + 2, type_bytes - 2);
+namespace {
+
+// The chain moves by one byte through a copy of fixed size, which the
+// compiler does in registers (a memmove of the overlapping bytes is a call).
+void shift_out(type_desc& t) {
+    uint8_t chain[type_bytes - 2];
+    std::memcpy(chain, t.bytes + 2, sizeof chain);
+    std::memcpy(t.bytes + 1, chain, sizeof chain);
     t.bytes[type_bytes - 1] = 0;
 }
 
-void add_derivation(type_desc& t, uint8_t byte) {
-    std::memmove(t.bytes + 2, t.bytes + 1, type_bytes - 2);
+void shift_in(type_desc& t, uint8_t byte) {
+    uint8_t chain[type_bytes - 2];
+    std::memcpy(chain, t.bytes + 1, sizeof chain);
+    std::memcpy(t.bytes + 2, chain, sizeof chain);
     if (byte == 0) {
         uint8_t distance = t.bytes[2] & dist_mask;
         if (!distance) distance = t.bytes[0] & dist_mask;
         byte = uint8_t(d_pointer | distance);
     }
     t.bytes[1] = byte;
+}
+
+// A long long keeps its mark in the last byte when its chain moves, and
+// its chain leaves the byte before the mark free.
+[[gnu::noinline, gnu::cold]] void long_long_removed(type_desc& t) {
+    set_long_long(t, false);
+    shift_out(t);
+    set_long_long(t, true);
+}
+
+[[gnu::noinline, gnu::cold]] void long_long_added(type_desc& t, uint8_t byte) {
+    set_long_long(t, false);
+    shift_in(t, byte);
+    if (t.bytes[type_bytes - 1] != 0 || t.bytes[type_bytes - 2] != 0) report(msg::type_too_complicated);
+    t.bytes[type_bytes - 2] = 0;
+    set_long_long(t, true);
+}
+
+}  // namespace
+
+void outermost_removed(type_desc& t) {
+    if (is_long_long(t)) [[unlikely]] return long_long_removed(t);
+    shift_out(t);
+}
+
+void add_derivation(type_desc& t, uint8_t byte) {
+    if (is_long_long(t)) [[unlikely]] return long_long_added(t, byte);
+    shift_in(t, byte);
     if (t.bytes[type_bytes - 1] != 0) report(msg::type_too_complicated);
 }
 
@@ -114,7 +150,9 @@ int32_t base_size(const type_desc& t, const strct* st) {
     int base = base_of(t);
     if (base == bt_struct || base == bt_union) return st ? uint16_t(st->size) : 0;
     if (base == bt_invalid) diag_internal("unknown type 0x%lx", (unsigned long)type_low32(t));
-    return base_sizes[base];
+    int32_t size = base_sizes[base];
+    if (size == 4 && is_long_long(t)) [[unlikely]] size = 8;  // only a long is marked
+    return size;
 }
 
 int32_t type_size(typed_view v) {
@@ -202,6 +240,7 @@ int types_equal(typed_view a, typed_view b, int mode) {
     size_t rest = strnlen(reinterpret_cast<const char*>(tb.bytes + 4), type_bytes - 4);
     if (strnlen(reinterpret_cast<const char*>(ta.bytes + 4), type_bytes - 4) != rest) return 0;
     if (std::memcmp(ta.bytes + 4, tb.bytes + 4, rest) != 0) return 0;
+    if (is_long_long(ta) != is_long_long(tb)) return 0;
     // 3. Tagged types must be the same body.
     int base = base_of(ta);
     if ((base == bt_struct || base == bt_union || base == bt_enum) && a.strct != b.strct)

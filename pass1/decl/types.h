@@ -72,6 +72,18 @@ inline bool points_to_void(const type_desc& t) {
     return (type_word(t) & 0x30F) == tw_void_pointer;
 }
 inline int base_of(const type_desc& t) { return t.bytes[0] & bt_mask; }
+
+// A long long (read as C99) is a long or unsigned long whose last byte
+// holds this mark; no derivation byte has this value, and the chain of a
+// marked type stops short of that byte (nine derivations at most), so the
+// walks along a chain never reach it.  Every other type keeps that byte 0,
+// which leaves their descriptors as they were.
+constexpr int long_long_byte = type_bytes - 1;
+constexpr uint8_t long_long_mark = 0x04;
+inline bool is_long_long(const type_desc& t) { return t.bytes[long_long_byte] == long_long_mark; }
+inline void set_long_long(type_desc& t, bool on) {
+    t.bytes[long_long_byte] = on ? long_long_mark : 0;
+}
 inline int outer_kind(const type_desc& t) { return t.bytes[1] & d_kind_mask; }
 // Number of derivation bytes in the chain.
 int derivation_count(const type_desc& t);

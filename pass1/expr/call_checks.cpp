@@ -92,7 +92,7 @@ bool same_plain_type(const param_entry& p, const node* argument) {
         uint8_t b = p.type.bytes[i];
         if (b != argument->type.bytes[i]) return false;
         if (i > 0 && (b & d_kind_mask) > d_pointer) return false;
-        if (i > 0 && b == 0) break;
+        if (i > 0 && b == 0) return p.type.bytes[long_long_byte] == argument->type.bytes[long_long_byte];
     }
     return true;
 }
@@ -126,6 +126,8 @@ bool assignment_is_silent(const param_entry& p, const node* argument) {
             return false;
         // A floating argument to an integer parameter has its own check.
         if (warn_on(sw_fti) && is_floating_class(ac) && !is_floating_class(pc)) return false;
+        // A long long to a long: no conversion code, yet 32 bits are lost.
+        if (ac == tc_long && is_long_long(argument->type) && !is_long_long(p.type)) return false;
         uint16_t entry = conv_table[pc][ac];
         int low = entry & 0x3F, high = (entry >> 8) & 0x3F;
         return !may_lose_digits(high ? high : low);

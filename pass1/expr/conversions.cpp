@@ -17,12 +17,6 @@ namespace pass1 {
 
 namespace {
 
-// Class of each base code (struct, union and code 15 count as pointers).
-constexpr uint8_t base_classes[16] = {
-    tc_int, tc_int, tc_char, tc_char, tc_short, tc_short, tc_long, tc_long,
-    tc_float, tc_double, tc_pointer, tc_pointer, tc_int, tc_int, tc_long_double, tc_pointer,
-};
-
 // Conversion code -> operator code of the node (0: none).  The integer and
 // pointer pairs are the scaled offsets 14-17, pointer to pointer is 13, the
 // rest run in order from 120 to 161.
@@ -52,7 +46,7 @@ bool constant_fits(const node* n, int cop) {
     bool negated = n && n->op == op_neg;
     if (negated) n = n->Ntr1.tn;
     if (!is_int_constant(n)) return false;
-    int64_t v = negated ? -int64_t(n->Ntr1.ival) : n->Ntr1.ival;
+    int64_t v = negated ? negated_value(n->Ntr1.ival) : n->Ntr1.ival;
     bool to_char = cop == 138 || cop == 126 || cop == 132;
     return to_char ? v >= -128 && v <= 255 : v >= -32768 && v <= 65535;
 }
@@ -62,7 +56,7 @@ bool constant_value(const node* n, int64_t* v) {
     bool negated = n && n->op == op_neg;
     if (negated) n = n->Ntr1.tn;
     if (!is_int_constant(n)) return false;
-    *v = negated ? -int64_t(n->Ntr1.ival) : n->Ntr1.ival;
+    *v = negated ? negated_value(n->Ntr1.ival) : n->Ntr1.ival;
     return true;
 }
 
@@ -114,6 +108,31 @@ void floating_to_integer_check(int cop, const node* value) {
     report(msg::floating_to_integer);
 }
 
+// `long n = big;` of a long long: no conversion node (both are of the long
+// class), but the value is cut to 32 bits, as a long to an int is cut.
+void long_long_to_long_check(int op, const node* value) {
+    if (op == op_cast || !value || !warn_on(sw_sig)) return;
+    int64_t v;
+    if (constant_value(value, &v) && v >= INT32_MIN && v <= UINT32_MAX) return;
+    report_switched(sw_sig, msg::conversion_loses_digits);
+}
+
+// One operand a long long, the other not.  The long long outranks a long
+// within their shared class, and it holds every value of the narrower type,
+// so it keeps its own signedness; an assignment, cast or shift keeps the
+// left operand's type as ever.
+[[gnu::noinline, gnu::cold]] void long_long_result(int op, conversion_plan& plan, type_desc& lt, const type_desc& rt, const node* r) {
+    if (is_assignment(op) || op == op_cast || op == op_shr || op == op_shl) {
+        bool shift = op == op_shl || op == op_shr || op == op_shl_assign || op == op_shr_assign;
+        if (is_assignment(op) && !shift && is_long_long(rt) && type_class(lt) == tc_long)
+            long_long_to_long_check(op, r);
+        return;
+    }
+    if (type_class(lt) == tc_long && type_class(rt) == tc_long)
+        plan.result = is_long_long(lt) ? lt : rt;
+    if (is_long_long(plan.result) && is_unsigned(plan.result)) lt.bytes[0] |= 1;
+}
+
 }  // namespace
 
 const uint16_t conv_table[8][8] = {
@@ -126,18 +145,6 @@ const uint16_t conv_table[8][8] = {
     {cv(6, 0), cv(13, 0), cv(20, 0), cv(27, 0), cv(48, 0), cv(34, 0), cv(0, 0), cv(41, 47)},
     {cv(7, 0), cv(14, 0), cv(21, 0), cv(28, 0), cv(48, 0), cv(35, 0), cv(41, 0), cv(0, 0)},
 };
-
-int type_class(const type_desc& t) {
-    uint16_t word = type_word(t) & ~0xF0;
-    if (word >= 0x100) return tc_pointer;
-    return base_classes[word & tw_base];
-}
-
-bool is_unsigned(const type_desc& t) {
-    uint16_t word = type_word(t);
-    return word == bt_unsigned || word == bt_uchar || word == bt_ushort || word == bt_ulong ||
-           word >= 0x100;
-}
 
 int conv_op(int code) { return code >= 0 && code <= 48 ? conv_ops[code] : 0; }
 
@@ -160,6 +167,19 @@ int32_t value_in_type(const type_desc& t, int32_t v) {
     return static_cast<int32_t>(bits);
 }
 
+int64_t long_long_value(const type_desc& t, int64_t v) {
+    if (is_long_long(t)) return v;
+    if (!is_unsigned(t)) return int32_t(uint32_t(uint64_t(v)));
+    int c = type_class(t);
+    return c == tc_long || c == tc_pointer ? int64_t(uint32_t(uint64_t(v))) : int64_t(uint16_t(uint64_t(v)));
+}
+
+int64_t retyped_value(const type_desc& from, const type_desc& to, int64_t v) {
+    if (is_long_long(to)) return long_long_value(from, v);
+    if (is_long_long(from)) return int32_t(uint32_t(uint64_t(v)));
+    return v;
+}
+
 node* make_conv(node* n, const type_desc& result, int code, int32_t size) {
     if (!n) return nullptr;
     int op = conv_op(code);
@@ -169,11 +189,14 @@ node* make_conv(node* n, const type_desc& result, int code, int32_t size) {
 
 conversion_plan decide_conversion(int op, node* l, node* r, type_desc& lt, type_desc& rt) {
     conversion_plan plan{};
-    uint16_t entry = conv_table[type_class(lt)][type_class(rt)];
+    int left_class = type_class(lt), right_class = type_class(rt);
+    uint16_t entry = conv_table[left_class][right_class];
     int low = entry & 0x3F;
     int high = (entry >> 8) & 0x3F;
     plan.result = high ? rt : lt;
-    if (type_class(plan.result) < tc_pointer &&
+    if ((left_class == tc_long || right_class == tc_long) && is_long_long(lt) != is_long_long(rt)) [[unlikely]] {
+        long_long_result(op, plan, lt, rt, r);
+    } else if (type_class(plan.result) < tc_pointer &&
         (is_unsigned(lt) || (op != op_cast && !is_assignment(op) && is_unsigned(rt)))) {
         plan.result.bytes[0] |= 1;
         lt.bytes[0] |= 1;

@@ -19,13 +19,35 @@ enum type_class_code {
 };
 inline bool is_floating_class(int c) { return c >= tc_float; }
 
-// Class of a type by its type word with bits 4-7 masked off.
-int type_class(const type_desc& t);
-// Unsigned int, char, short or long without qualifiers, or any derived type.
-bool is_unsigned(const type_desc& t);
+// Class of each base code (struct, union and code 15 count as pointers).
+inline constexpr uint8_t base_classes[16] = {
+    tc_int, tc_int, tc_char, tc_char, tc_short, tc_short, tc_long, tc_long,
+    tc_float, tc_double, tc_pointer, tc_pointer, tc_int, tc_int, tc_long_double, tc_pointer,
+};
+// Class of a type by its type word with bits 4-7 masked off.  Inline: the
+// expression checks ask it of nearly every operand.
+inline int type_class(const type_desc& t) {
+    uint16_t word = type_word(t) & ~0xF0;
+    if (word >= 0x100) return tc_pointer;
+    return base_classes[word & tw_base];
+}
+// Unsigned int, char, short or long without qualifiers (the odd base codes
+// below 8), or any derived type.
+inline bool is_unsigned(const type_desc& t) {
+    uint16_t word = type_word(t);
+    return word >= 0x100 || (word < 8 && (word & 1));
+}
 // v as the target's char, short or int type t holds it (wrapped to 8 or 16
 // bits, sign-extended unless unsigned); other types keep v.
 int32_t value_in_type(const type_desc& t, int32_t v);
+// The value v of a constant of type t as 64 bits: a long long holds all 64,
+// the other types 32 (an unsigned long or pointer read without sign, an
+// unsigned int, short or char as 16 bits without sign).
+int64_t long_long_value(const type_desc& t, int64_t v);
+// The value of a constant of type `from` retyped to `to`: widened to 64
+// bits for a long long, cut to 32 bits (wrapping) from one for any other
+// type, so that only a long long constant holds a value past 32 bits.
+int64_t retyped_value(const type_desc& from, const type_desc& to, int64_t v);
 
 // Conversion codes of note.
 constexpr int cv_none = 0;

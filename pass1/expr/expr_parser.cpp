@@ -367,6 +367,14 @@ step read_cast_or_sizeof_type(parser& p, int token, int* code) {
 
 // Reads one token and decides what it is: a leaf (pushed here), an
 // operator (its code in *code, the raw token in *token), or an abandon.
+// A long long constant under -A99 (unsigned with a U).
+[[gnu::cold]] node* long_long_leaf(int64_t value) {
+    node* n = make_icon(value, lexer.token_unsigned ? bt_ulong : bt_long);
+    if (!n) return nullptr;
+    set_long_long(n->type, true);
+    return n;
+}
+
 step classify(parser& p, int* token, int* code) {
     int tok = get_token();
     *token = tok;
@@ -380,6 +388,10 @@ step classify(parser& p, int* token, int* code) {
     case tk_int:
         return push_leaf(p, make_icon(lexer.token_value, lexer.token_unsigned ? bt_unsigned : bt_int));
     case tk_long:
+        if (settings.c99_input) [[unlikely]] {
+            int64_t value;
+            if (long_long_constant(&value)) return push_leaf(p, long_long_leaf(value));
+        }
         return push_leaf(p, make_icon(lexer.token_value, lexer.token_unsigned ? bt_ulong : bt_long));
     case tk_float:
         if (if_eval.if_mode) {

@@ -1,12 +1,14 @@
 // Constant folding of two-operand operators (called by simplify once both
 // operands are simplified).
 //
-// Integer constants hold 32-bit values.  int and long results are computed
-// in 32 bits with wrap-around; the unsigned forms of division, remainder,
-// right shift and the relational operators work on the 16-bit value for
-// unsigned int, short and char and on the 32-bit value for unsigned long and
-// pointers, as the target does.  All wrapping arithmetic is done in uint32_t
-// so that no input is undefined behaviour here.
+// Integer constants hold 32-bit values, a long long (-A99) 64.  int and
+// long results are computed in 32 bits with wrap-around; the unsigned forms
+// of division, remainder, right shift and the relational operators work on
+// the 16-bit value for unsigned int, short and char and on the 32-bit value
+// for unsigned long and pointers, as the target does.  Where an operand is a
+// long long the pair is computed in 64 bits (fold_long_long).  All wrapping
+// arithmetic is done in uint32_t or uint64_t so that no input is undefined
+// behaviour here.
 #include "pass1/expr/folding.h"
 
 #include "pass1/decl/record_pools.h"
@@ -83,7 +85,7 @@ node* copy_of(const node* n) {
 
 // Stores a computed value: an assignment assigns the constant, any other
 // node becomes the constant.
-void store_int(node* n, int32_t value, int cost) {
+void store_int(node* n, int64_t value, int cost) {
     if (op_attr[n->op] & oa_assign) {
         node_release(n->Ntr2.tn);
         if (is_floating_class(type_class(n->type))) {
@@ -239,15 +241,17 @@ bool checks_constants() { return expr.unevaluated_depth == 0 && !if_eval.if_mode
 // operand (16 bits for int and what promotes to it, 32 for long).
 void shift_count_check(const node* n, const node* count) {
     if (!warn_on(sw_shc) || !checks_constants()) return;
-    int32_t c = count->Ntr1.ival;
+    int32_t c = int32_t(count->Ntr1.ival);
     if (c < 0 && !is_unsigned(count->type)) {
         report(msg::shift_negative, long(c));
         return;
     }
     bool wide = is_wide(n->type);
-    uint32_t width = wide ? 32 : 16;
+    bool long_long = is_long_long(n->type);
+    uint32_t width = long_long ? 64 : wide ? 32 : 16;
     uint32_t value = is_wide(count->type) ? u(c) : unsigned_value(c, false);
-    if (value >= width) report(msg::shift_too_wide, long(value), wide ? "long" : "int");
+    if (value >= width)
+        report(msg::shift_too_wide, long(value), long_long ? "long long" : wide ? "long" : "int");
 }
 
 // A signed int or long sum, difference or product of constants that the
@@ -270,8 +274,78 @@ void overflow_check(const node* n, int32_t a, int32_t b) {
     if (v < low || v > high) report(msg::constant_overflow);
 }
 
+// Two constants where the result or an operand is a long long: computed in
+// 64 bits, wrapping in uint64_t; a signed sum, difference or product the
+// type does not hold is an overflow, as in 32 bits.
+[[gnu::noinline, gnu::cold]] int fold_long_long(node* n, node* l, node* r, int cost) {
+    uint64_t a = uint64_t(long_long_value(l->type, l->Ntr1.ival));
+    uint64_t b = uint64_t(long_long_value(r->type, r->Ntr1.ival));
+    int64_t sa = int64_t(a), sb = int64_t(b);
+    bool uns = is_unsigned(n->type);
+    unsigned count = unsigned(b & 0xFF);
+    int64_t v, exact;
+    bool overflow = false;
+    switch (n->op) {
+    case op_add: case op_add_assign:
+        v = int64_t(a + b);
+        overflow = __builtin_add_overflow(sa, sb, &exact);
+        break;
+    case op_sub: case op_sub_assign:
+        v = int64_t(a - b);
+        overflow = __builtin_sub_overflow(sa, sb, &exact);
+        break;
+    case op_mul: case op_mul_assign:
+        v = int64_t(a * b);
+        overflow = __builtin_mul_overflow(sa, sb, &exact);
+        break;
+    case op_and: case op_and_assign: v = int64_t(a & b); break;
+    case op_or: case op_or_assign: v = int64_t(a | b); break;
+    case op_xor: case op_xor_assign: v = int64_t(a ^ b); break;
+    case op_div: case op_div_assign:
+    case op_mod: case op_mod_assign: {
+        bool div = n->op == op_div || n->op == op_div_assign;
+        if (b == 0) {
+            if (expr.unevaluated_depth == 0) report(msg::division_by_zero);
+            v = 0;
+        } else if (uns) {
+            v = int64_t(div ? a / b : a % b);
+        } else if (sb == -1) {
+            v = div ? int64_t(0 - a) : 0;  // the quotient of the most negative value wraps
+        } else {
+            v = div ? sa / sb : sa % sb;
+        }
+        break;
+    }
+    case op_shr: case op_shr_assign:
+        if (count >= 64) v = uns || sa >= 0 ? 0 : -1;
+        else if (uns || sa >= 0) v = int64_t(a >> count);
+        else v = int64_t(~(~a >> count));
+        break;
+    case op_shl: case op_shl_assign: v = count >= 64 ? 0 : int64_t(a << count); break;
+    case op_andand: v = a && b; break;
+    case op_oror: v = a || b; break;
+    case op_eq: v = a == b; break;
+    case op_ne: v = a != b; break;
+    case op_le: v = sa <= sb; break;
+    case op_lt: v = sa < sb; break;
+    case op_ge: v = sa >= sb; break;
+    case op_gt: v = sa > sb; break;
+    case op_ule: v = a <= b; break;
+    case op_ult: v = a < b; break;
+    case op_uge: v = a >= b; break;
+    case op_ugt: v = a > b; break;
+    default:
+        return 0;
+    }
+    if (overflow && !uns && (n->op == op_add || n->op == op_sub || n->op == op_mul) &&
+        warn_on(sw_ovf) && checks_constants())
+        report(msg::constant_overflow);
+    store_int(n, v, cost);
+    return 1;
+}
+
 int fold_integers(node* n, node* l, node* r, int cost) {
-    int32_t a = l->Ntr1.ival, b = r->Ntr1.ival;
+    int32_t a = int32_t(l->Ntr1.ival), b = int32_t(r->Ntr1.ival);
     overflow_check(n, a, b);
     bool uns = is_unsigned(n->type);
     bool wide = is_wide(n->type);
@@ -365,13 +439,9 @@ int32_t target_sar(int32_t a, int32_t count) {
 int const_class(const node* n) {
     if (!n) return -1;
     if (n->op == op_icon || n->op == op_lcon) {
-        switch (n->Ntr1.ival) {
-        case -1: return 0;
-        case 0: return 1;
-        case 1: return 2;
-        case 2: return 3;
-        default: return 4;
-        }
+        // -1, 0, 1, 2 are classes 0-3, any other value 4.
+        uint64_t k = uint64_t(n->Ntr1.ival) + 1;
+        return k < 4 ? int(k) : 4;
     }
     if (n->op == op_fcon) {
         double v = n->Ntr1.fval;
@@ -420,6 +490,10 @@ int bin_fold_node(node* n, node* l, node* r, int cost) {
     if (!lc) return 0;
     if (is_floating_class(type_class(l->type)) || l->op == op_fcon || r->op == op_fcon)
         return fold_floating(n, l, r, cost);
+    // A long long result comes from a long long operand (its conversion
+    // node is folded first), so the operands tell.
+    if ((l->type.bytes[long_long_byte] | r->type.bytes[long_long_byte]) != 0) [[unlikely]]
+        return fold_long_long(n, l, r, cost);
     return fold_integers(n, l, r, cost);
 }
 

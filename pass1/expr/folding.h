@@ -1,6 +1,6 @@
 // Constant folding of two-operand operators.  With both operands constant
 // the value is computed in the target's arithmetic (16-bit int, 32-bit
-// long, as the nodes' types say); with one constant of a telling value
+// long, 64-bit long long, as the nodes' types say); with one constant of a telling value
 // (-1, 0, 1, 2) the table cantab gives an algebraic rule (x * 1 is x,
 // x | -1 is -1, u < 0 is a constant unsigned comparison ...).
 #pragma once

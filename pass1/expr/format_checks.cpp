@@ -18,6 +18,7 @@
 #include "pass1/decl/symbols.h"
 #include "pass1/report/dialect.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
@@ -53,6 +54,7 @@ struct format_scan {
     int k;  // next argument to consume
 
     unsigned current_word() const { return k < count ? type_word(args[k]->type) : 0; }
+    bool current_long_long() const { return k < count && is_long_long(args[k]->type); }
 };
 
 // A '*' width or precision: the current argument must be an int; the next
@@ -77,8 +79,15 @@ void check_floating(const format_scan& s, char size, char conv, unsigned w) {
     }
 }
 
+// Size 'q' stands for ll under -A99: the argument must be a long long, and
+// a long long given to any other size is read short of its 8 bytes.
 void check_integral(const format_scan& s, char size, char conv, unsigned w) {
-    if (size == 'h') {
+    bool long_long = s.current_long_long();
+    if (size == 'q') {
+        if (!long_long) report(msg::format_ll_requires_long_long, s.name, conv);
+    } else if (long_long) [[unlikely]] {
+        report(msg::format_long_long_use_ll, s.name, size == 'l' ? "l" : size == 'h' ? "h" : "", conv, conv);
+    } else if (size == 'h') {
         if (w != tw_short && w != tw_ushort) report(msg::format_h_requires_short, s.name, conv);
     } else if (size == 'l') {
         if (w != tw_long && w != tw_ulong) report(msg::format_l_requires_long, s.name, conv);
@@ -97,7 +106,9 @@ bool size_allowed(char conv, char size) {
     switch (conv) {
     case 'e': case 'E': case 'f': case 'g': case 'G':
         return size == 'L';
-    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c':
+    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
+        return size == 'h' || size == 'l' || size == 'q';
+    case 'c':
         return size == 'h' || size == 'l';
     default:  // s, p, n
         return size == 'F' || size == 'N';
@@ -113,7 +124,7 @@ bool check_conversion(const format_scan& s, char size, char conv) {
         return false;
     }
     if (!size_allowed(conv, size)) {
-        report(msg::format_illegal_conversion, s.name, size, conv);
+        report(msg::format_illegal_conversion, s.name, size == 'q' ? 'l' : size, conv);
         return false;
     }
     unsigned w = s.current_word();
@@ -164,8 +175,11 @@ bool check_specification(format_scan& s) {
     if (is_size_letter(*s.p)) {
         size = *s.p++;
         if (size == 'F' || size == 'N') report(msg::format_non_ansi_size, s.name, size);
-        // C99's ll: long long, which the checks hold to be a long.
-        if (size == 'l' && *s.p == 'l' && c99_readable() && accept_c99("the printf size 'll'")) s.p++;
+        // C99's ll: under -A99 long long (size 'q' below), else a long.
+        if (size == 'l' && *s.p == 'l' && c99_readable() && accept_c99("the printf size 'll'")) {
+            s.p++;
+            if (settings.c99_input) size = 'q';  // a long long (as a long in a C89 reading)
+        }
     }
     char conv = *s.p;
     if (!conv) return true;  // the text ends inside the conversion

@@ -105,7 +105,7 @@ node* make_node(int op, const type_desc& type, deriv_cell* deriv, struct strct* 
     return n;
 }
 
-node* make_icon(int32_t value, uint16_t type_word) {
+node* make_icon(int64_t value, uint16_t type_word) {
     node* n = node_new();
     if (!n) return nullptr;
     n->op = op_icon;

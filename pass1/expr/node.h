@@ -41,10 +41,13 @@ inline bool op_is_binary(int code) {
 union node_operand {
     node* tn;
     symbol* sym;
-    int32_t ival;
+    int64_t ival;      // an integer constant: a long long uses all 64 bits, the others 32
     double fval;
     const char* text;  // Ntr3 of a constant made from an enumerator: its name
 };
+
+// -v in the 64 bits of a constant, wrapping for the most negative value.
+inline int64_t negated_value(int64_t v) { return int64_t(0 - uint64_t(v)); }
 
 struct node {
     uint8_t op;
@@ -79,7 +82,7 @@ inline int tree_depth(const node* n) {
 // Constructors.  Each takes a zeroed record stamped with the current line.
 node* make_node(int op, const type_desc& type, deriv_cell* deriv,
                 struct strct* st, node* first, node* second);
-node* make_icon(int32_t value, uint16_t type_word);
+node* make_icon(int64_t value, uint16_t type_word);
 node* make_fcon(double value, uint16_t type_word);
 node* make_leaf(symbol* s);
 node* make_stmt(int code, node* first = nullptr, node* second = nullptr,

@@ -22,7 +22,7 @@ bool constant_index(const node* n, int64_t* v) {
     bool negated = n && n->op == op_neg;
     if (negated) n = n->Ntr1.tn;
     if (!is_int_constant(n)) return false;
-    *v = negated ? -int64_t(n->Ntr1.ival) : n->Ntr1.ival;
+    *v = negated ? negated_value(n->Ntr1.ival) : n->Ntr1.ival;
     return true;
 }
 

@@ -80,7 +80,7 @@ void enum_value_check(int op, const node* l, const node* r, const type_desc& lt)
     bool negated = r->op == op_neg;
     const node* c = negated ? r->Ntr1.tn : r;
     if (!is_int_constant(c) || c->strct) return;
-    int64_t v = negated ? -int64_t(c->Ntr1.ival) : c->Ntr1.ival;
+    int64_t v = negated ? negated_value(c->Ntr1.ival) : c->Ntr1.ival;
     for (symbol** m = l->strct->members; *m; m++)
         if (*m != gap_marker && (*m)->value == v) return;
     report(msg::constant_not_enumerator, long(v), tag_name(l->strct));
@@ -246,6 +246,8 @@ void build_conditional(node* cond, node* pair) {
 // A cast gives its operand exactly the type named: `(char *)p` with p a
 // pointer to const is how a program says that it may write through it.
 void build_cast_result(node* type_name, node* value) {
+    if (is_int_constant(value) && is_long_long(value->type) != is_long_long(type_name->type)) [[unlikely]]
+        value->Ntr1.ival = retyped_value(value->type, type_name->type, value->Ntr1.ival);
     value->type = type_name->type;
     value->deriv = type_name->deriv;
     value->strct = type_name->strct;
@@ -283,8 +285,11 @@ void general_path(int op, node* l, node* r, type_desc lt, type_desc rt) {
         const_checks(op, lt, rt);
     } else {
         conversion_plan plan = decide_conversion(op, l, r, lt, rt);
+        // Beside a long long the comparison is unsigned when the long
+        // long is: it holds every value of the narrower operand.
         if (is_comparison(op) && op != op_eq && op != op_ne && op < op_ule &&
-            (is_unsigned(lt) || is_unsigned(rt)))
+            (is_unsigned(lt) || is_unsigned(rt)) &&
+            !(is_long_long(lt) != is_long_long(rt) && !is_unsigned(plan.result)))
             op += 4;
         if (plan.code == cv_pointer_pointer) {
             pointer_pair_checks(op, l, r, lt, rt);

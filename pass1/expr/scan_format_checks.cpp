@@ -18,6 +18,7 @@
 #include "pass1/expr/format_checks.h"
 #include "pass1/expr/node.h"
 #include "pass1/report/diagnostics.h"
+#include "pass1/report/settings.h"
 
 namespace pass1 {
 
@@ -32,6 +33,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 struct scan_target {
     int base_a, base_b;
     const char* type_text;
+    bool long_long = false;  // the pointed-to long must be a long long (ll)
 };
 
 // Null when the size letter is illegal with the conversion.
@@ -44,6 +46,8 @@ const scan_target* target_for(char conv, char size) {
     static constexpr scan_target ldouble_t{bt_long_double, bt_long_double, "long double *"};
     static constexpr scan_target char_t{bt_char, bt_uchar, "char *"};
     static constexpr scan_target pointer_t{-1, -1, "void **"};
+    static constexpr scan_target long_long_t{bt_long, bt_ulong, "long long *", true};
+    if (size == 'q') return std::strchr("dioxXun", conv) ? &long_long_t : nullptr;
     switch (conv) {
     case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'n':
         return size == 'h' ? &short_t : size == 'l' ? &long_t : size == 'L' ? nullptr : &int_t;
@@ -67,6 +71,7 @@ bool points_to(const type_desc& t, const scan_target& target) {
     if (target.base_a < 0) return (t.bytes[2] & d_kind_mask) == d_pointer;
     if (t.bytes[2] != 0) return false;
     int base = base_of(t);
+    if (is_long_long(t) != target.long_long) return false;
     return base == target.base_a || base == target.base_b ||
            (target.base_a == bt_int && base == bt_enum);
 }
@@ -121,6 +126,11 @@ void check_scan_arguments(const char* name, node* const* args, int count, int fo
         if (*p && std::strchr(size_letters, *p)) {
             size = *p++;
             if (size == 'F' || size == 'N') report(msg::format_non_ansi_size, name, size);
+            // ll of a long long under -A99 (size 'q' here).
+            if (size == 'l' && *p == 'l' && settings.c99_input) {
+                p++;
+                size = 'q';
+            }
         }
         char conv = *p;
         if (!conv) break;
@@ -132,7 +142,7 @@ void check_scan_arguments(const char* name, node* const* args, int count, int fo
         char legal_size = size == 'F' || size == 'N' ? 0 : size;
         const scan_target* target = target_for(conv, legal_size);
         if (!target) {
-            report(msg::format_illegal_conversion, name, size, conv);
+            report(msg::format_illegal_conversion, name, size == 'q' ? 'l' : size, conv);
             continue;
         }
         if (conv == '[') {
@@ -145,9 +155,10 @@ void check_scan_arguments(const char* name, node* const* args, int count, int fo
             return;
         }
         if (!not_a_pointer(name, args, k, format_position) && !points_to(args[k]->type, *target)) {
-            char spec[4] = {'%', 0, 0, 0};
+            char spec[5] = {'%', 0, 0, 0, 0};
             int n = 1;
-            if (legal_size) spec[n++] = legal_size;
+            if (legal_size == 'q') spec[n++] = 'l';
+            if (legal_size) spec[n++] = legal_size == 'q' ? 'l' : legal_size;
             spec[n] = conv;
             diag_warning_text("%s: %s requires '%s' argument", name, spec, target->type_text);
         }

@@ -136,11 +136,50 @@ int32_t double_to_int32(double d) {
     return static_cast<int32_t>(static_cast<uint32_t>(m));
 }
 
+// A unary operator or a conversion over an integer constant where either
+// side is a long long: computed in 64 bits with wrap-around.
+[[gnu::noinline, gnu::cold]] int fold_long_long_unary(node* n, node* c, int cost) {
+    int op = n->op;
+    int64_t v = retyped_value(c->type, n->type, c->Ntr1.ival);
+    int kind = op_lcon;
+    if (op == op_not) {
+        kind = op_icon;
+        v = c->Ntr1.ival == 0;
+    } else if (op == op_neg) {
+        v = negated_value(v);
+    } else if (op == op_compl) {
+        v = ~v;
+    } else if (!(op >= op_conv_first && op <= op_conv_last)) {
+        return 0;
+    } else if (is_floating_class(type_class(n->type))) {
+        int64_t w = long_long_value(c->type, c->Ntr1.ival);
+        double d = is_unsigned(c->type) ? double(uint64_t(w)) : double(w);
+        n->op = op_fcon;
+        n->Ntr1.fval = d;
+        n->Ntr2.tn = nullptr;
+        n->Ntr3 = c->Ntr3;
+        n->cost = int16_t(cost);
+        node_release(c);
+        return 1;
+    } else if (!is_long_long(n->type)) {
+        kind = type_class(n->type) == tc_long ? op_lcon : op_icon;
+    }
+    n->op = uint8_t(kind);
+    n->Ntr1.ival = v;
+    n->Ntr2.tn = nullptr;
+    n->Ntr3 = c->Ntr3;
+    n->cost = int16_t(cost);
+    node_release(c);
+    return 1;
+}
+
 // Unary operators and conversions over a constant.  0 when not folded.
 int fold_unary_constant(node* n, node* c, int cost) {
     int op = n->op;
     if (op == op_address || op == op_indirect) return 0;
     bool is_float = c->op == op_fcon;
+    if (!is_float && (is_long_long(n->type) || is_long_long(c->type))) [[unlikely]]
+        return fold_long_long_unary(n, c, cost);
     int32_t iv = is_float ? 0 : c->Ntr1.ival;
     double dv = is_float ? c->Ntr1.fval : double(iv);
     int kind = c->op;

@@ -85,6 +85,7 @@ void describe_type(const type_desc& t, deriv_cell* deriv, const struct strct* st
         return;
     }
     if (outer != 0) return;
+    if (is_long_long(t)) return;  // values past 32 bits: not followed
     switch (base_of(t)) {
     case bt_int: case bt_enum: kind = fv_int; size = 2; uns = false; break;
     case bt_unsigned: kind = fv_int; size = 2; uns = true; break;

@@ -78,7 +78,8 @@ int pair_operator(int c) {
 }
 
 // Whether the second L of a long long suffix (LL, ULL, LLU) is taken: in a
-// C99 reading.  The constant is a long to the checks.
+// C99 reading.  The scan makes the constant a long; under -A99 the parser
+// asks long_long_constant whether it is a long long.
 [[gnu::noinline, gnu::cold]] bool long_long_read() {
     return c99_readable() && accept_c99("a long long constant");
 }
@@ -397,6 +398,33 @@ int scan_identifier(const char* start) {
 }
 
 }  // namespace
+
+bool long_long_constant(int64_t* value) {
+    const char* p = lexer.number_text;
+    uint64_t base = 10;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        base = 16;
+        p += 2;
+    } else if (p[0] == '0') {
+        base = 8;
+    }
+    uint64_t v = 0;
+    bool past_32_bits = false;
+    for (; is_hex_digit(static_cast<unsigned char>(*p)); p++) {
+        uint64_t digit = uint64_t(hex_value(static_cast<unsigned char>(*p)));
+        if (digit >= base) break;
+        v = v * base + digit;  // wraps past 64 bits
+        if (v > 0xFFFFFFFFu) past_32_bits = true;
+    }
+    int longs = 0;
+    bool unsigned_suffix = false;
+    for (; *p; p++) {
+        if (*p == 'l' || *p == 'L') longs++;
+        if (*p == 'u' || *p == 'U') unsigned_suffix = true;
+    }
+    *value = int64_t(v);
+    return longs == 2 || past_32_bits || (base == 10 && !unsigned_suffix && v > 0x7FFFFFFFu);
+}
 
 bool end_of_unit() { return lexer.unit_ended; }
 

@@ -97,6 +97,11 @@ int literal_char(int terminator);
 // not consumed.  0 at end of input.
 int peek_char();
 
+// Whether the long constant just scanned is a long long under -A99 (an LL
+// suffix, a value past 32 bits, or a decimal one without U past a long's
+// range), with its value in 64 bits (wrapped past them) in *value.
+bool long_long_constant(int64_t* value);
+
 void reset_lexer();  // lexer state back to its start values
 
 }  // namespace pass1

@@ -293,6 +293,8 @@ const message_entry message_catalogue[message_count] = {
     /* 279 */ {"condition is always true here", msg_warning, sw_cnd},
     /* 280 */ {"condition is always false here", msg_warning, sw_cnd},
     /* 281 */ {"the value stored in '%s' here is never read", msg_warning, sw_dst},
+    /* 282 */ {"%s: %%ll%c requires 'long long' argument", msg_warning, sw_prn},
+    /* 283 */ {"%s: 'long long' argument to %%%s%c - use %%ll%c", msg_warning, sw_prn},
 };
 
 const message_entry& message_entry_of(msg m) {

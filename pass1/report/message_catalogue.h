@@ -22,7 +22,7 @@ struct message_entry {
 
 // Entries 0 to 220, the kind word "  Warning" as entry 221, and the
 // messages added since after it.
-constexpr int message_count = 282;
+constexpr int message_count = 284;
 extern const message_entry message_catalogue[message_count];
 
 // The entry of a name; an empty unused entry for a value outside the table.

@@ -293,6 +293,8 @@ enum class msg : int16_t {
     flow_condition_always_true = 279,               // condition is always true here
     flow_condition_always_false = 280,              // condition is always false here
     flow_dead_store = 281,                          // the value stored in '%s' here is never read
+    format_ll_requires_long_long = 282,             // %s: %%ll%c requires 'long long' argument
+    format_long_long_use_ll = 283,                  // %s: 'long long' argument to %%%s%c - use %%ll%c
 };
 
 }  // namespace pass1

@@ -832,6 +832,12 @@ const rule_row rule_rows[] = {
     {281, {bug, "A value computed into a local is overwritten or the function ends before any path reads it.",
            "int g(int);\nint f(int a)\n{\n    int x;\n    x = g(a);\n    x = g(a + 1);\n    return x;\n}\n",
            "Drop the store, or use the value where it was meant to be used.", "-wdst"}},
+    {282, {bug, "A %ll conversion (C99) takes an argument that is not long long.",
+           "int printf(const char *, ...);\nvoid f(long n) { printf(\"%lld\\n\", n); }\n",
+           "Pass a long long, or use the size letter of the argument: printf(\"%ld\\n\", n);", "-A99"}},
+    {283, {bug, "A long long argument (C99) is given to a conversion without ll; it is wider than the conversion reads.",
+           "int printf(const char *, ...);\nvoid f(long long n) { printf(\"%ld\\n\", n); }\n",
+           "Use %lld, or convert the argument to the type the conversion names.", "-A99"}},
 };
 
 struct rule_index {
