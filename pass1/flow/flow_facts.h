@@ -67,9 +67,17 @@ struct flow_facts {
     std::vector<flow_heap> heap;
 };
 
-// The full range of an integer of `size` bytes.
-int64_t range_low(int size, bool is_unsigned);
-int64_t range_high(int size, bool is_unsigned);
+// The full range of an integer of `size` bytes (inline: the walk asks for
+// it at every integer it meets).
+inline int64_t range_low(int size, bool is_unsigned) {
+    if (is_unsigned) return 0;
+    return size == 1 ? -128 : size == 2 ? -32768 : INT32_MIN;
+}
+
+inline int64_t range_high(int size, bool is_unsigned) {
+    if (is_unsigned) return size == 1 ? 255 : size == 2 ? 65535 : int64_t(UINT32_MAX);
+    return size == 1 ? 127 : size == 2 ? 32767 : INT32_MAX;
+}
 
 // into = into joined with from; true when into changed.  widen: a bound
 // that moved goes to the given variable's type range.
