@@ -85,6 +85,28 @@ std::vector<size_t> reverse_postorder() {
     return std::vector<size_t>(post.rbegin(), post.rend());
 }
 
+// Whether each block lies on a loop as the order sees it: between a way
+// back's target and its source in rank.  The scheduling alone reads it.
+std::vector<char> in_loop_by_rank(const std::vector<size_t>& order, const std::vector<size_t>& rank) {
+    size_t n = flow.blocks.size();
+    std::vector<int> starts(order.size() + 1, 0);
+    for (size_t b : order)
+        for (const flow_edge& e : flow.blocks[b].out) {
+            size_t to = size_t(e.to);
+            if (rank[to] <= rank[b]) {
+                starts[rank[to]]++;
+                starts[rank[b] + 1]--;
+            }
+        }
+    std::vector<char> looped(n, 0);
+    int open = 0;
+    for (size_t i = 0; i < order.size(); i++) {
+        open += starts[i];
+        looped[order[i]] = open > 0;
+    }
+    return looped;
+}
+
 // A path left the function (a return, the end of the body).
 bool exit_seen = false;
 
@@ -163,6 +185,7 @@ void run_flow_checks() {
     flow_eval.reporting = true;
     exit_seen = false;
     std::vector<int> depth = loop_depths();
+    std::vector<char> looped = in_loop_by_rank(order, rank);
     start_flow_reports(n);
     flow_facts st, scratch;
     while (pending > 0) {
@@ -171,7 +194,7 @@ void run_flow_checks() {
         size_t back = n;
         for (size_t b : order) {
             if (!dirty[b]) continue;
-            if (depth[b] == 0 && back < rank[b]) break;
+            if (!looped[b] && back < rank[b]) break;
             dirty[b] = 0;
             pending--;
             if (--budget < 0) {
