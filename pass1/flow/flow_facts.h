@@ -7,6 +7,7 @@
 // a loop head widens an interval that keeps growing to the type's range.
 #pragma once
 #include <cstdint>
+#include <memory_resource>
 #include <type_traits>
 #include <vector>
 
@@ -60,11 +61,17 @@ struct flow_heap {
     int64_t size = -1;        // bytes, -1 unknown
 };
 
+// The facts of a point.  Their arrays come from a memory resource: the
+// solver keeps each block's facts in one region of the function, given
+// back at once when the function ends; a copy assigned into them stays in
+// that region.
 struct flow_facts {
+    flow_facts() = default;
+    explicit flow_facts(std::pmr::memory_resource* region) : vars(region), heap(region) {}
     bool reached = false;
     int32_t branch = 0;       // line of the last branch taken on the path
-    std::vector<flow_fact> vars;
-    std::vector<flow_heap> heap;
+    std::pmr::vector<flow_fact> vars;
+    std::pmr::vector<flow_heap> heap;
 };
 
 // The full range of an integer of `size` bytes (inline: the walk asks for

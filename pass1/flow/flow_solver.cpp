@@ -168,7 +168,12 @@ void run_flow_checks() {
     if (n == 0) return;
     int end_line = lexer.token_line;
     skip_empty_blocks();
-    std::vector<flow_facts> in(n);
+    // The blocks' facts in one region of the function: most fit in the
+    // first buffer, and all of it goes when the function is done.
+    std::pmr::monotonic_buffer_resource region(size_t(n) * 64 + 4096);
+    std::vector<flow_facts> in;
+    in.reserve(n);
+    for (size_t b = 0; b < n; b++) in.emplace_back(&region);
     std::vector<int> visits(n, 0);
     in[0] = entry_facts();
     // Rounds over the blocks in reverse postorder, each taking those whose
