@@ -321,6 +321,7 @@ void start_flow_function() {
     // step by step.
     flow.exprs.reserve(256);
     flow.blocks.reserve(64);
+    flow.vars.reserve(16);
 }
 
 void end_flow_function() {
