@@ -107,6 +107,9 @@ int16_t new_var(const symbol* s, bool local) {
         flow.given_up = true;
         return -1;
     }
+    // Room for the first sixteen at once (a function without variables
+    // takes none).
+    if (flow.vars.empty()) flow.vars.reserve(16);
     flow_var v;
     v.name = s->name ? s->name : "";
     v.local = local;
@@ -321,7 +324,6 @@ void start_flow_function() {
     // step by step.
     flow.exprs.reserve(256);
     flow.blocks.reserve(64);
-    flow.vars.reserve(16);
 }
 
 void end_flow_function() {

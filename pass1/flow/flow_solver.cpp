@@ -85,26 +85,21 @@ std::vector<size_t> reverse_postorder() {
     return std::vector<size_t>(post.rbegin(), post.rend());
 }
 
-// Whether each block lies on a loop as the order sees it: between a way
-// back's target and its source in rank.  The scheduling alone reads it.
-std::vector<char> in_loop_by_rank(const std::vector<size_t>& order, const std::vector<size_t>& rank) {
-    size_t n = flow.blocks.size();
-    std::vector<int> starts(order.size() + 1, 0);
+// How many loops hold each place of the order, as the order sees them: a
+// loop runs from a way back's target to its source in rank.  The
+// scheduling alone reads it.
+std::vector<int> loops_by_rank(const std::vector<size_t>& order, const std::vector<size_t>& rank) {
+    std::vector<int> open(order.size() + 1, 0);
     for (size_t b : order)
         for (const flow_edge& e : flow.blocks[b].out) {
             size_t to = size_t(e.to);
             if (rank[to] <= rank[b]) {
-                starts[rank[to]]++;
-                starts[rank[b] + 1]--;
+                open[rank[to]]++;
+                open[rank[b] + 1]--;
             }
         }
-    std::vector<char> looped(n, 0);
-    int open = 0;
-    for (size_t i = 0; i < order.size(); i++) {
-        open += starts[i];
-        looped[order[i]] = open > 0;
-    }
-    return looped;
+    for (size_t i = 1; i < open.size(); i++) open[i] += open[i - 1];
+    return open;
 }
 
 // A path left the function (a return, the end of the body).
@@ -168,9 +163,10 @@ void run_flow_checks() {
     if (n == 0) return;
     int end_line = lexer.token_line;
     skip_empty_blocks();
-    // The blocks' facts in one region of the function: most fit in the
-    // first buffer, and all of it goes when the function is done.
-    std::pmr::monotonic_buffer_resource region(size_t(n) * 64 + 4096);
+    // The blocks' facts in one region of the function, sized for them all
+    // at once; all of it goes when the function is done.
+    size_t per_block = flow.vars.size() * sizeof(flow_fact) + size_t(flow.heap_sites) * sizeof(flow_heap);
+    std::pmr::monotonic_buffer_resource region(n * per_block + 64);
     std::vector<flow_facts> in;
     in.reserve(n);
     for (size_t b = 0; b < n; b++) in.emplace_back(&region);
@@ -190,7 +186,7 @@ void run_flow_checks() {
     flow_eval.reporting = true;
     exit_seen = false;
     std::vector<int> depth = loop_depths();
-    std::vector<char> looped = in_loop_by_rank(order, rank);
+    std::vector<int> looped = loops_by_rank(order, rank);
     start_flow_reports(n);
     flow_facts st, scratch;
     while (pending > 0) {
@@ -199,7 +195,7 @@ void run_flow_checks() {
         size_t back = n;
         for (size_t b : order) {
             if (!dirty[b]) continue;
-            if (!looped[b] && back < rank[b]) break;
+            if (looped[rank[b]] == 0 && back < rank[b]) break;
             dirty[b] = 0;
             pending--;
             if (--budget < 0) {
