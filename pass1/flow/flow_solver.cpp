@@ -11,6 +11,8 @@
 // made from its facts at the fixed point, and only its reports are said.
 #include "pass1/flow/flow_solver.h"
 
+#include <cstddef>
+
 #include "pass1/decl/function_def.h"
 #include "pass1/flow/flow_dead_stores.h"
 #include "pass1/flow/flow_eval.h"
@@ -163,10 +165,11 @@ void run_flow_checks() {
     if (n == 0) return;
     int end_line = lexer.token_line;
     skip_empty_blocks();
-    // The blocks' facts in one region of the function, sized for them all
-    // at once; all of it goes when the function is done.
-    size_t per_block = flow.vars.size() * sizeof(flow_fact) + size_t(flow.heap_sites) * sizeof(flow_heap);
-    std::pmr::monotonic_buffer_resource region(n * per_block + 64);
+    // The blocks' facts in one region of the function: those of a
+    // function of common size fit in the buffer here, a larger one's come
+    // from the heap; all of it goes when the function is done.
+    alignas(std::max_align_t) char room[16384];
+    std::pmr::monotonic_buffer_resource region(room, sizeof room);
     std::vector<flow_facts> in;
     in.reserve(n);
     for (size_t b = 0; b < n; b++) in.emplace_back(&region);
