@@ -14,7 +14,10 @@
 #include "pass1/flow/flow_dead_stores.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
+#include <vector>
 
 #include "pass1/flow/flow_reports.h"
 #include "pass1/flow/flow_state.h"
@@ -64,9 +67,9 @@ bool constant_value(int x, int depth = 0) {
     return false;
 }
 
-void collect(int x, bool sure, std::vector<store_event>& out, int depth);
+void collect(int x, bool sure, std::pmr::vector<store_event>& out, int depth);
 
-void collect_write(const flow_expr& e, bool sure, std::vector<store_event>& out, int depth) {
+void collect_write(const flow_expr& e, bool sure, std::pmr::vector<store_event>& out, int depth) {
     int target = strip(e.a);
     bool named = is_name(target) && tracked(flow.exprs[size_t(target)].var);
     if (!named) {
@@ -84,7 +87,7 @@ void collect_write(const flow_expr& e, bool sure, std::vector<store_event>& out,
     out.push_back({v, true, sure, reportable, e.line});
 }
 
-void collect(int x, bool sure, std::vector<store_event>& out, int depth) {
+void collect(int x, bool sure, std::pmr::vector<store_event>& out, int depth) {
     if (x < 0 || depth > 400) return;
     const flow_expr& e = flow.exprs[size_t(x)];
     switch (e.op) {
@@ -133,10 +136,11 @@ void collect(int x, bool sure, std::vector<store_event>& out, int depth) {
     }
 }
 
-// Walks the events back from live after them, reporting the stores of
-// variables read somewhere that nothing reads.
-void transfer(const std::vector<store_event>& ev, size_t from, size_t to, std::vector<uint64_t>& live,
-              const std::vector<bool>& read_somewhere) {
+// Walks the events back from live after them, reporting the stores that
+// nothing reads.  Only the events of candidates are there, each with its
+// bit number in `var`.
+void transfer(const std::pmr::vector<store_event>& ev, size_t from, size_t to, std::pmr::vector<uint64_t>& live,
+              const std::pmr::vector<int16_t>& var_of_bit) {
     for (size_t i = to; i-- > from;) {
         const store_event& e = ev[i];
         size_t w = size_t(e.var) / 64;
@@ -145,8 +149,8 @@ void transfer(const std::vector<store_event>& ev, size_t from, size_t to, std::v
             live[w] |= bit;
             continue;
         }
-        if (e.reportable && read_somewhere[size_t(e.var)] && !(live[w] & bit))
-            report_dead_store(e.line, flow.vars[size_t(e.var)].name.c_str());
+        if (e.reportable && !(live[w] & bit))
+            report_dead_store(e.line, flow.vars[size_t(var_of_bit[size_t(e.var)])].name.c_str());
         if (e.kills) live[w] &= ~bit;
     }
 }
@@ -157,21 +161,53 @@ void check_dead_stores(const std::vector<bool>& reached) {
     size_t n = flow.blocks.size(), nv = flow.vars.size();
     if (n == 0 || nv == 0 || n * nv > cell_limit) return;
     // The events of all blocks in one list; block b's from first[b].
-    std::vector<store_event> events;
-    std::vector<size_t> first(n + 1, 0);
-    std::vector<bool> read_somewhere(nv, false);
+    // Its arrays from one region, given back at once at the end: a
+    // function of common size needs no more than the buffer here.
+    alignas(std::max_align_t) char room[4096];
+    std::pmr::monotonic_buffer_resource region(room, sizeof room);
+    std::pmr::vector<store_event> events(&region);
+    events.reserve(flow.exprs.size());
+    std::pmr::vector<size_t> first(n + 1, 0, &region);
     for (size_t b = 0; b < n; b++) {
         first[b] = events.size();
         for (const flow_item& it : flow.blocks[b].items)
             if (it.kind != fi_declare) collect(it.expr, true, events, 0);
     }
     first[n] = events.size();
-    for (const store_event& e : events)
-        if (!e.write) read_somewhere[size_t(e.var)] = true;
-    size_t words = (nv + 63) / 64;
+    // The candidates: variables read somewhere with a store the check may
+    // report.  Whether one is live depends on its own events alone, so the
+    // others are left out and the candidates numbered densely.
+    std::pmr::vector<int16_t> bit_of(nv, -1, &region);
+    std::pmr::vector<char> read_somewhere(nv, 0, &region), stored(nv, 0, &region);
+    for (const store_event& e : events) {
+        if (!e.write) read_somewhere[size_t(e.var)] = 1;
+        else if (e.reportable) stored[size_t(e.var)] = 1;
+    }
+    std::pmr::vector<int16_t> var_of_bit(&region);
+    for (size_t v = 0; v < nv; v++)
+        if (read_somewhere[v] && stored[v]) {
+            bit_of[v] = int16_t(var_of_bit.size());
+            var_of_bit.push_back(int16_t(v));
+        }
+    if (var_of_bit.empty()) return;
+    size_t words = (var_of_bit.size() + 63) / 64;
+    // Each block's events, candidates only, renumbered.
+    size_t kept = 0;
+    for (size_t b = 0; b < n; b++) {
+        size_t from = first[b];
+        first[b] = kept;
+        for (size_t i = from; i < first[b + 1]; i++) {
+            int16_t bit = bit_of[size_t(events[i].var)];
+            if (bit < 0) continue;
+            events[kept] = events[i];
+            events[kept++].var = bit;
+        }
+    }
+    first[n] = kept;
+    events.resize(kept);
     // Each block's effect on the live set, read backwards once: live on
     // entry = gen | (live on exit & ~kill).
-    std::vector<uint64_t> gen(n * words, 0), kill(n * words, 0);
+    std::pmr::vector<uint64_t> gen(n * words, 0, &region), kill(n * words, 0, &region);
     for (size_t b = 0; b < n; b++) {
         uint64_t* g = &gen[b * words];
         uint64_t* k = &kill[b * words];
@@ -187,31 +223,49 @@ void check_dead_stores(const std::vector<bool>& reached) {
             }
         }
     }
-    std::vector<uint64_t> live_in(n * words, 0);
-    std::vector<uint64_t> live(words);
+    std::pmr::vector<uint64_t> live_in(n * words, 0, &region);
+    std::pmr::vector<uint64_t> live(words, 0, &region);
     auto live_out = [&](size_t b) {
-        for (uint64_t& w : live) w = 0;
-        for (const flow_edge& e : flow.blocks[b].out)
-            for (size_t w = 0; w < words; w++) live[w] |= live_in[size_t(e.to) * words + w];
+        for (size_t w = 0; w < words; w++) live[w] = 0;
+        for (const flow_edge& e : flow.blocks[b].out) {
+            const uint64_t* in = &live_in[size_t(e.to) * words];
+            for (size_t w = 0; w < words; w++) live[w] |= in[w];
+        }
     };
     bool changed = true;
     int rounds = 0;
+    if (words == 1) {
+        // Up to 64 candidates, the usual case: one word per block.
+        while (changed && rounds++ < 1000) {
+            changed = false;
+            for (size_t b = n; b-- > 0;) {
+                uint64_t out = 0;
+                for (const flow_edge& e : flow.blocks[b].out) out |= live_in[size_t(e.to)];
+                uint64_t v = live_in[b] | gen[b] | (out & ~kill[b]);
+                if (v != live_in[b]) changed = true;
+                live_in[b] = v;
+            }
+        }
+    }
     while (changed && rounds++ < 1000) {
         changed = false;
         for (size_t b = n; b-- > 0;) {
             live_out(b);
+            uint64_t* in = &live_in[b * words];
+            const uint64_t* g = &gen[b * words];
+            const uint64_t* k = &kill[b * words];
             for (size_t w = 0; w < words; w++) {
-                uint64_t v = live_in[b * words + w] | gen[b * words + w] | (live[w] & ~kill[b * words + w]);
-                if (v != live_in[b * words + w]) changed = true;
-                live_in[b * words + w] = v;
+                uint64_t v = in[w] | g[w] | (live[w] & ~k[w]);
+                if (v != in[w]) changed = true;
+                in[w] = v;
             }
         }
     }
     if (changed) return;  // no fixed point within the bound: nothing said
     for (size_t b = 0; b < n; b++) {
-        if (!reached[b]) continue;
+        if (!reached[b] || first[b] == first[b + 1]) continue;
         live_out(b);
-        transfer(events, first[b], first[b + 1], live, read_somewhere);
+        transfer(events, first[b], first[b + 1], live, var_of_bit);
     }
 }
 

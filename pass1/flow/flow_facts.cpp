@@ -11,16 +11,6 @@
 
 namespace pass1 {
 
-int64_t range_low(int size, bool is_unsigned) {
-    if (is_unsigned) return 0;
-    return size == 1 ? -128 : size == 2 ? -32768 : INT32_MIN;
-}
-
-int64_t range_high(int size, bool is_unsigned) {
-    if (is_unsigned) return size == 1 ? 255 : size == 2 ? 65535 : int64_t(UINT32_MAX);
-    return size == 1 ? 127 : size == 2 ? 32767 : INT32_MAX;
-}
-
 namespace {
 
 uint8_t join_null(const flow_value& a, const flow_value& b, int32_t& line) {

@@ -7,6 +7,7 @@
 // a loop head widens an interval that keeps growing to the type's range.
 #pragma once
 #include <cstdint>
+#include <memory_resource>
 #include <type_traits>
 #include <vector>
 
@@ -60,16 +61,30 @@ struct flow_heap {
     int64_t size = -1;        // bytes, -1 unknown
 };
 
+// The facts of a point.  Their arrays come from a memory resource: the
+// solver keeps each block's facts in one region of the function, given
+// back at once when the function ends; a copy assigned into them stays in
+// that region.
 struct flow_facts {
+    flow_facts() = default;
+    explicit flow_facts(std::pmr::memory_resource* region) : vars(region), heap(region) {}
     bool reached = false;
     int32_t branch = 0;       // line of the last branch taken on the path
-    std::vector<flow_fact> vars;
-    std::vector<flow_heap> heap;
+    std::pmr::vector<flow_fact> vars;
+    std::pmr::vector<flow_heap> heap;
 };
 
-// The full range of an integer of `size` bytes.
-int64_t range_low(int size, bool is_unsigned);
-int64_t range_high(int size, bool is_unsigned);
+// The full range of an integer of `size` bytes (inline: the walk asks for
+// it at every integer it meets).
+inline int64_t range_low(int size, bool is_unsigned) {
+    if (is_unsigned) return 0;
+    return size == 1 ? -128 : size == 2 ? -32768 : INT32_MIN;
+}
+
+inline int64_t range_high(int size, bool is_unsigned) {
+    if (is_unsigned) return size == 1 ? 255 : size == 2 ? 65535 : int64_t(UINT32_MAX);
+    return size == 1 ? 127 : size == 2 ? 32767 : INT32_MAX;
+}
 
 // into = into joined with from; true when into changed.  widen: a bound
 // that moved goes to the given variable's type range.

@@ -108,6 +108,9 @@ int16_t new_var(const symbol* s, bool local) {
         flow.given_up = true;
         return -1;
     }
+    // Room for the first sixteen at once (a function without variables
+    // takes none).
+    if (flow.vars.empty()) flow.vars.reserve(16);
     flow_var v;
     v.name = s->name ? s->name : "";
     v.local = local;

@@ -1,13 +1,17 @@
-// The solver.  Blocks are numbered in the order the text made them, which
+// The solver.  Blocks are walked in rounds in reverse postorder, which
 // puts a block before the blocks it leads to except along the edges back
-// to a loop's head; a worklist in that order takes each block's facts on
-// entry, walks its items and hands what comes out along each edge, refined
-// by the edge's condition, to the block it leads to.  A block met more than
-// twice widens what it receives, so loops settle; past a bound on the work
-// the function is given up silently.  Reports are made as the blocks are
-// walked and kept with the walk; a block's last walk is the one made from
-// its facts at the fixed point, and only its reports are said.
+// to a loop's head; each round takes the blocks whose facts on entry
+// changed, walks their items and hands what comes out along each edge,
+// refined by the edge's condition, to the block it leads to.  A block
+// outside every loop waits while a loop before it has not settled, so the
+// code past a loop is walked once with what the loop finally gives.  A
+// loop head widens what comes back to it, so loops settle; past a bound on
+// the work the function is given up silently.  Reports are made as the
+// blocks are walked and kept with the walk; a block's last walk is the one
+// made from its facts at the fixed point, and only its reports are said.
 #include "pass1/flow/flow_solver.h"
+
+#include <cstddef>
 
 #include "pass1/decl/function_def.h"
 #include "pass1/flow/flow_dead_stores.h"
@@ -56,7 +60,9 @@ void skip_empty_blocks() {
 }
 
 // The blocks reached from the entry in reverse postorder (an explicit
-// stack: a function's graph may be deep).
+// stack: a function's graph may be deep).  A block's edges are followed
+// last first, so that the first edge's blocks (a loop's body, an if's
+// then part) come before the others' (the code past the loop).
 std::vector<size_t> reverse_postorder() {
     size_t n = flow.blocks.size();
     std::vector<size_t> post;
@@ -68,7 +74,7 @@ std::vector<size_t> reverse_postorder() {
         auto& [b, i] = stack.back();
         const auto& out = flow.blocks[b].out;
         if (i < out.size()) {
-            size_t to = size_t(out[i++].to);
+            size_t to = size_t(out[out.size() - 1 - i++].to);
             if (!seen[to]) {
                 seen[to] = 1;
                 stack.push_back({to, 0});
@@ -79,6 +85,23 @@ std::vector<size_t> reverse_postorder() {
         stack.pop_back();
     }
     return std::vector<size_t>(post.rbegin(), post.rend());
+}
+
+// How many loops hold each place of the order, as the order sees them: a
+// loop runs from a way back's target to its source in rank.  The
+// scheduling alone reads it.
+std::vector<int> loops_by_rank(const std::vector<size_t>& order, const std::vector<size_t>& rank) {
+    std::vector<int> open(order.size() + 1, 0);
+    for (size_t b : order)
+        for (const flow_edge& e : flow.blocks[b].out) {
+            size_t to = size_t(e.to);
+            if (rank[to] <= rank[b]) {
+                open[rank[to]]++;
+                open[rank[b] + 1]--;
+            }
+        }
+    for (size_t i = 1; i < open.size(); i++) open[i] += open[i - 1];
+    return open;
 }
 
 // A path left the function (a return, the end of the body).
@@ -142,7 +165,14 @@ void run_flow_checks() {
     if (n == 0) return;
     int end_line = lexer.token_line;
     skip_empty_blocks();
-    std::vector<flow_facts> in(n);
+    // The blocks' facts in one region of the function: those of a
+    // function of common size fit in the buffer here, a larger one's come
+    // from the heap; all of it goes when the function is done.
+    alignas(std::max_align_t) char room[16384];
+    std::pmr::monotonic_buffer_resource region(room, sizeof room);
+    std::vector<flow_facts> in;
+    in.reserve(n);
+    for (size_t b = 0; b < n; b++) in.emplace_back(&region);
     std::vector<int> visits(n, 0);
     in[0] = entry_facts();
     // Rounds over the blocks in reverse postorder, each taking those whose
@@ -159,11 +189,16 @@ void run_flow_checks() {
     flow_eval.reporting = true;
     exit_seen = false;
     std::vector<int> depth = loop_depths();
+    std::vector<int> looped = loops_by_rank(order, rank);
     start_flow_reports(n);
     flow_facts st, scratch;
     while (pending > 0) {
+        // The lowest rank a way back made dirty in this round: a block
+        // outside every loop waits until the loops before it have settled.
+        size_t back = n;
         for (size_t b : order) {
             if (!dirty[b]) continue;
+            if (looped[rank[b]] == 0 && back < rank[b]) break;
             dirty[b] = 0;
             pending--;
             if (--budget < 0) {
@@ -196,6 +231,7 @@ void run_flow_checks() {
                 if (join_facts(in[to], next, widen) && !dirty[to]) {
                     dirty[to] = 1;
                     pending++;
+                    if (rank[to] <= rank[b] && rank[to] < back) back = rank[to];
                 }
             }
         }
