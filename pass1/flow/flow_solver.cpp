@@ -27,14 +27,40 @@ namespace {
 constexpr int widen_after = 1;
 constexpr int64_t steps_per_block = 40;
 
-// The loop depth of each block: how many loop bodies hold it, counted
-// from the edges that go back to an earlier block.
+// The loop depth of each block: how many loop bodies hold it.  An edge
+// that goes back to an earlier block closes a loop; its body is the header
+// and every block that reaches the edge's source without passing through
+// the header (found backwards from the source), so that a block numbered
+// inside the range but only reached after the loop (its exit) is not in it.
 std::vector<int> loop_depths() {
-    std::vector<int> depth(flow.blocks.size(), 0);
-    for (size_t b = 0; b < flow.blocks.size(); b++)
-        for (const flow_edge& e : flow.blocks[b].out)
-            if (size_t(e.to) <= b)
-                for (size_t i = size_t(e.to); i <= b; i++) depth[i]++;
+    size_t n = flow.blocks.size();
+    std::vector<std::vector<int32_t>> into(n);
+    for (size_t b = 0; b < n; b++)
+        for (const flow_edge& e : flow.blocks[b].out) into[size_t(e.to)].push_back(int32_t(b));
+    std::vector<int> depth(n, 0);
+    std::vector<char> in_body(n);
+    std::vector<int32_t> work;
+    for (size_t b = 0; b < n; b++)
+        for (const flow_edge& e : flow.blocks[b].out) {
+            if (size_t(e.to) > b) continue;
+            std::fill(in_body.begin(), in_body.end(), 0);
+            in_body[size_t(e.to)] = 1;
+            work.clear();
+            if (!in_body[b]) {
+                in_body[b] = 1;
+                work.push_back(int32_t(b));
+            }
+            while (!work.empty()) {
+                int32_t x = work.back();
+                work.pop_back();
+                for (int32_t p : into[size_t(x)])
+                    if (!in_body[size_t(p)]) {
+                        in_body[size_t(p)] = 1;
+                        work.push_back(p);
+                    }
+            }
+            for (size_t i = 0; i < n; i++) depth[i] += in_body[i];
+        }
     return depth;
 }
 
