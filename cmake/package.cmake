@@ -3,6 +3,10 @@
 # /usr/bin, the bundled headers, library records and configuration, and the
 # manual pages.  The passes are linked statically where the toolchain can;
 # nerak needs the C and C++ runtime.
+# Installing (and so cpack) takes what the build made and builds nothing:
+# the package test then cannot relink the programs that the tests beside it
+# are running.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nerak)
 # The version is nerak's own (nerak/version.h).
