@@ -1,5 +1,5 @@
 # The Debian package: `cpack -G DEB` in the build tree after a build (or the
-# target) makes nerak_<version>_<arch>.deb with nerak and the passes in
+# `package` target) makes nerak_<version>_<arch>.deb with nerak and the passes in
 # /usr/bin, the bundled headers, library records and configuration, and the
 # manual pages.  The passes are linked statically where the toolchain can;
 # nerak needs the C and C++ runtime.
