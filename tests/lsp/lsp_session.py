@@ -257,8 +257,14 @@ def editing_session(build, scratch):
                                             "contentChanges": [{"text": "\n".join(lines)}]})
         got = s.diagnostics(uri(a), lambda p: p.get("version") == version, "the fault again")
         check(codes(got) == [(7, "P1-145")], "the fault is back: %s" % codes(got))
+        # A copy of the finding, and copies on no line of any file, add no
+        # action of their own.
+        offered = got["diagnostics"] * 2
+        for row in (-1, 1 << 31):
+            offered.append(json.loads(json.dumps(got["diagnostics"][0])))
+            offered[-1]["range"]["start"]["line"] = row
         actions = s.request("textDocument/codeAction", {"textDocument": {"uri": uri(a)}, "range": fault["range"],
-                                                        "context": {"diagnostics": got["diagnostics"]}})["result"]
+                                                        "context": {"diagnostics": offered}})["result"]
         check(len(actions) == 1, "one action: %s" % actions)
         edit = actions[0]["edit"]["changes"][uri(a)][0]
         check(edit["newText"] == text and edit["range"]["start"] == start == edit["range"]["end"],
