@@ -322,6 +322,11 @@ def failing_session(build, scratch):
     tmpdir = os.path.join(scratch, "tmp2")
     os.mkdir(tmpdir)
     s = Server(os.path.join(bin_dir, "nerak"), tmpdir, scratch)
+    # A document opened before the server is initialised is not checked.
+    early = os.path.join(scratch, "elsewhere", "early.c")
+    write(early, "int early;\n")
+    s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(early), "languageId": "c", "version": 1,
+                                                      "text": "int early;\n"}})
     initialize(s, root, {"timeoutMs": 1500})
 
     def opened(path, text):
@@ -352,6 +357,9 @@ def failing_session(build, scratch):
     late = [m for m in s.seen if m.get("method") == "textDocument/publishDiagnostics" and
             m["params"]["uri"] == uri(hang)]
     check(not late, "the stopped check was reported: %s" % late)
+    early_seen = [m for m in s.seen if m.get("method") == "textDocument/publishDiagnostics" and
+                  m["params"]["uri"] == uri(early)]
+    check(not early_seen, "a document opened before initialize was checked: %s" % early_seen)
     s.finish(tmpdir)
 
 
