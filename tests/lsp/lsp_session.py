@@ -220,13 +220,17 @@ def editing_session(build, scratch):
     # (here in a file outside the workspace).
     check(fault["range"]["start"]["character"] == 4 and fault["range"]["end"]["character"] == 20,
           "the line's text: %s" % fault["range"])
+    # A file outside the workspace is checked from its own directory, where
+    # its quoted include is found.
     other = os.path.join(scratch, "other", "c.c")
-    write(other, UNDEFINED)
+    outside = '#include "near.h"\n' + UNDEFINED.replace("int q = 1;", "int q = NEAR;")
+    write(os.path.join(scratch, "other", "near.h"), "#define NEAR 1\n")
+    write(other, outside)
     s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(other), "languageId": "c", "version": 1,
-                                                      "text": UNDEFINED}})
+                                                      "text": outside}})
     got = s.diagnostics(uri(other), what="the undefined name")["diagnostics"]
     check([(d["code"], d["severity"], d["range"]) for d in got] ==
-          [("P1-046", 1, {"start": {"line": 3, "character": 11}, "end": {"line": 3, "character": 14}})],
+          [("P1-046", 1, {"start": {"line": 4, "character": 11}, "end": {"line": 4, "character": 14}})],
           "the undefined name's token: %s" % got)
 
     # Cross-module: h is defined nowhere, and g (defined in a.c) is never
