@@ -220,13 +220,17 @@ def editing_session(build, scratch):
     # (here in a file outside the workspace).
     check(fault["range"]["start"]["character"] == 4 and fault["range"]["end"]["character"] == 20,
           "the line's text: %s" % fault["range"])
+    # A file outside the workspace is checked from its own directory, where
+    # its quoted include is found.
     other = os.path.join(scratch, "other", "c.c")
-    write(other, UNDEFINED)
+    outside = '#include "near.h"\n' + UNDEFINED.replace("int q = 1;", "int q = NEAR;")
+    write(os.path.join(scratch, "other", "near.h"), "#define NEAR 1\n")
+    write(other, outside)
     s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(other), "languageId": "c", "version": 1,
-                                                      "text": UNDEFINED}})
+                                                      "text": outside}})
     got = s.diagnostics(uri(other), what="the undefined name")["diagnostics"]
     check([(d["code"], d["severity"], d["range"]) for d in got] ==
-          [("P1-046", 1, {"start": {"line": 3, "character": 11}, "end": {"line": 3, "character": 14}})],
+          [("P1-046", 1, {"start": {"line": 4, "character": 11}, "end": {"line": 4, "character": 14}})],
           "the undefined name's token: %s" % got)
 
     # Cross-module: h is defined nowhere, and g (defined in a.c) is never
@@ -257,8 +261,14 @@ def editing_session(build, scratch):
                                             "contentChanges": [{"text": "\n".join(lines)}]})
         got = s.diagnostics(uri(a), lambda p: p.get("version") == version, "the fault again")
         check(codes(got) == [(7, "P1-145")], "the fault is back: %s" % codes(got))
+        # A copy of the finding, and copies on no line of any file, add no
+        # action of their own.
+        offered = got["diagnostics"] * 2
+        for row in (-1, 1 << 31):
+            offered.append(json.loads(json.dumps(got["diagnostics"][0])))
+            offered[-1]["range"]["start"]["line"] = row
         actions = s.request("textDocument/codeAction", {"textDocument": {"uri": uri(a)}, "range": fault["range"],
-                                                        "context": {"diagnostics": got["diagnostics"]}})["result"]
+                                                        "context": {"diagnostics": offered}})["result"]
         check(len(actions) == 1, "one action: %s" % actions)
         edit = actions[0]["edit"]["changes"][uri(a)][0]
         check(edit["newText"] == text and edit["range"]["start"] == start == edit["range"]["end"],
@@ -316,6 +326,11 @@ def failing_session(build, scratch):
     tmpdir = os.path.join(scratch, "tmp2")
     os.mkdir(tmpdir)
     s = Server(os.path.join(bin_dir, "nerak"), tmpdir, scratch)
+    # A document opened before the server is initialised is not checked.
+    early = os.path.join(scratch, "elsewhere", "early.c")
+    write(early, "int early;\n")
+    s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(early), "languageId": "c", "version": 1,
+                                                      "text": "int early;\n"}})
     initialize(s, root, {"timeoutMs": 1500})
 
     def opened(path, text):
@@ -346,6 +361,9 @@ def failing_session(build, scratch):
     late = [m for m in s.seen if m.get("method") == "textDocument/publishDiagnostics" and
             m["params"]["uri"] == uri(hang)]
     check(not late, "the stopped check was reported: %s" % late)
+    early_seen = [m for m in s.seen if m.get("method") == "textDocument/publishDiagnostics" and
+                  m["params"]["uri"] == uri(early)]
+    check(not early_seen, "a document opened before initialize was checked: %s" % early_seen)
     s.finish(tmpdir)
 
 

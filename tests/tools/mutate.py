@@ -4,7 +4,7 @@
   tests/tools/mutate.py [--count N] [--seed S] [--build DIR] [--jobs J]
                         [--timeout SECONDS] [--test-timeout SECONDS] [--list]
                         [--exclude FILE:LINE]... [--equivalent LIST]
-                        [--sanitized DIR] FOLDER_OR_FILE...
+                        [--sanitized DIR] [--shard K/N] FOLDER_OR_FILE...
   tests/tools/mutate.py --recheck LOG [--build DIR] [--jobs J] ...
 
 Makes N random single-point mutants of the C++ sources under the given
@@ -40,6 +40,11 @@ With --sanitized DIR a mutant that every test of the normal build passes
 is tried again in that sanitizer build (made with NERAK_SANITIZE when it
 does not exist), whose reports CI counts as failures: an overrun the
 normal build runs through is caught there.
+
+--shard K/N draws only every Nth mutant of the seed's order, starting at
+the Kth (1 <= K <= N), and tries COUNT/N of them: N runs of one seed in N
+copies of the tree (each with its own build) share out one sample of COUNT
+mutants, and their scores add up.
 
 Prints the score (killed / compiled mutants) and every survivor with its
 file, line and change, so that a developer can write the test that would
@@ -370,6 +375,7 @@ def main():
     ap.add_argument("--recheck", metavar="LOG", help="run again the survivors printed to LOG")
     ap.add_argument("--sanitized", metavar="DIR",
                     help="also try each survivor in this sanitizer build (configured when new)")
+    ap.add_argument("--shard", metavar="K/N", help="draw every Nth mutant from the Kth, COUNT/N of them")
     args = ap.parse_args()
     if args.recheck:
         return recheck(args)
@@ -403,6 +409,13 @@ def main():
     rng = random.Random(args.seed)
     rng.shuffle(every)
     pool = [c for c in every if not left_out(c, excluded_lines, equivalent, texts)]
+    if args.shard:
+        m = re.fullmatch(r"(\d+)/(\d+)", args.shard)
+        if not m or not 1 <= int(m.group(1)) <= int(m.group(2)):
+            sys.exit("--shard wants K/N with 1 <= K <= N, not " + args.shard)
+        k, n = int(m.group(1)), int(m.group(2))
+        pool = pool[k - 1::n]
+        args.count = (args.count + n - k) // n
 
     build, test = commands(args)
     if build is None:

@@ -12,6 +12,7 @@
 #include "pass2/name_index.h"
 #include "pass2/run.h"
 #include "as_process.h"
+#include "fresh_heap.h"
 
 using namespace pass2;
 
@@ -79,6 +80,29 @@ TEST(GlobalTable, ReservingKeepsNamesFindableAndAReservationTheHeapCannotGiveIsL
             std::_Exit(global_count() == 23000 ? 0 : 3);
         }),
         ::testing::ExitedWithCode(0), "");
+}
+
+// Each doubling takes the new table's pages and gives back the old ones:
+// the heap then holds the pages of the final table and nothing more.
+namespace {
+std::vector<std::string> index_names;
+const char* index_name(uint32_t number) { return index_names[number].c_str(); }
+}  // namespace
+
+TEST(NameIndex, GrowingKeepsOnlyTheFinalTablesPages) {
+    in_fresh_heap(8u << 20, [] {
+        static name_index index;
+        index.key_of = index_name;
+        index_reset(&index);
+        for (uint32_t i = 0; i < 5 * index_page_slots; i++) index_names.push_back("n" + std::to_string(i));
+        int32_t before = heap_live_blocks();
+        for (uint32_t i = 0; i < index_names.size(); i++) index_insert(&index, i, index_hash(index_name(i)));
+        EXPECT_EQ(index.capacity, 16 * index_page_slots);
+        EXPECT_EQ(heap_live_blocks() - before, 16);
+        for (uint32_t i = 0; i < index_names.size(); i++)
+            ASSERT_EQ(index_find(&index, index_name(i), index_hash(index_name(i))), i);
+        EXPECT_EQ(index_find(&index, "absent", index_hash("absent")), index_none);
+    });
 }
 
 TEST(GlobalTable, FileNamesAreSavedOnce) {

@@ -237,6 +237,41 @@ TEST(Heap, AGrowingHeapTakesOnFurtherArenas) {
     });
 }
 
+// A request that needs exactly the room left of the 128 arenas takes it.
+TEST(Heap, AGrowingHeapFillsToItsLastUnit) {
+    in_fresh_heap(0, [] {
+        heap_init_growing(1024);  // arenas of 64 units, room for 8192
+        heap_flags = heap_keep_memory;
+        ASSERT_NE(heap_alloc(600), nullptr);  // units 1 to 39
+        EXPECT_NE(heap_alloc_large((8192 - 40 - 2) * 16), nullptr);
+        EXPECT_EQ(heap_available(), 0);
+        EXPECT_EQ(heap_alloc(1), nullptr);
+    });
+}
+
+// A heap already set up is kept as it is by a later start of a run.
+TEST(Heap, GrowAsNeededKeepsAHeapThatIsThere) {
+    in_fresh_heap(small_arena, [] {
+        void* p = heap_alloc(40);
+        int32_t available = heap_available();
+        heap_grow_as_needed();
+        EXPECT_EQ(heap_check(p, false), 1);
+        EXPECT_EQ(heap_available(), available);
+    });
+}
+
+// Without a callback a fault ends the run with 254 all the same.
+TEST(Heap, AFaultWithoutCallbackExitsWith254) {
+    EXPECT_EXIT(
+        as_process([&] {
+            heap_init(small_arena);
+            heap_flags = heap_fail_is_error;
+            heap_error_callback = nullptr;
+            heap_alloc(0xFFFE);
+        }),
+        ::testing::ExitedWithCode(254), "");
+}
+
 TEST(Heap, ExhaustionOfASmallArena) {
     // 1024 bytes are 64 units; the heap keeps unit 0 for itself.
     in_fresh_heap(1024, [] {

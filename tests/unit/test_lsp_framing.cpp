@@ -59,6 +59,7 @@ TEST(LspDocuments, UrisAndPaths) {
     } cases[] = {
         {"file:///a/b.c", "/a/b.c"},
         {"file:///a%20dir/b%25.c", "/a dir/b%.c"},
+        {"file:///%6a%6B%6c%6D%6e%6F%30%39%41%46%61%66.c", "/jklmno09AFaf.c"},
         {"file://localhost/x/./y/../z.c", "/x/z.c"},
         {"file:///a/b.c?query#frag", "/a/b.c"},
         {"file:///a%00b.c", ""},
