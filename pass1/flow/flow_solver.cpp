@@ -289,7 +289,7 @@ void run_flow_checks() {
     flow_eval = flow_eval_context{};
     std::vector<bool> reached(n);
     for (size_t b = 0; b < n; b++) reached[b] = in[b].reached;
-    check_dead_stores(reached);
+    check_dead_stores(reached, order);
     end_flow_reports();
 }
 
