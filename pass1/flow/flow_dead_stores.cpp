@@ -67,7 +67,13 @@ bool constant_value(int x, int depth = 0) {
     return false;
 }
 
-void collect(int x, bool sure, std::pmr::vector<store_event>& out, int depth);
+void collect_node(int x, bool sure, std::pmr::vector<store_event>& out, int depth);
+
+// The events of expression x (none for an absent operand, tested here so
+// that the many absent ones cost no call).
+inline void collect(int x, bool sure, std::pmr::vector<store_event>& out, int depth) {
+    if (x >= 0) collect_node(x, sure, out, depth);
+}
 
 void collect_write(const flow_expr& e, bool sure, std::pmr::vector<store_event>& out, int depth) {
     int target = strip(e.a);
@@ -87,8 +93,8 @@ void collect_write(const flow_expr& e, bool sure, std::pmr::vector<store_event>&
     out.push_back({v, true, sure, reportable, e.line});
 }
 
-void collect(int x, bool sure, std::pmr::vector<store_event>& out, int depth) {
-    if (x < 0 || depth > 400) return;
+void collect_node(int x, bool sure, std::pmr::vector<store_event>& out, int depth) {
+    if (depth > 400) return;
     const flow_expr& e = flow.exprs[size_t(x)];
     switch (e.op) {
     case op_name:
@@ -157,7 +163,7 @@ void transfer(const std::pmr::vector<store_event>& ev, size_t from, size_t to, s
 
 }  // namespace
 
-void check_dead_stores(const std::vector<bool>& reached) {
+void check_dead_stores(const std::vector<bool>& reached, std::span<const size_t> order) {
     size_t n = flow.blocks.size(), nv = flow.vars.size();
     if (n == 0 || nv == 0 || n * nv > cell_limit) return;
     // The events of all blocks in one list; block b's from first[b].
@@ -238,7 +244,8 @@ void check_dead_stores(const std::vector<bool>& reached) {
         // Up to 64 candidates, the usual case: one word per block.
         while (changed && rounds++ < 1000) {
             changed = false;
-            for (size_t b = n; b-- > 0;) {
+            for (size_t i = order.size(); i-- > 0;) {
+                size_t b = order[i];
                 uint64_t out = 0;
                 for (const flow_edge& e : flow.blocks[b].out) out |= live_in[size_t(e.to)];
                 uint64_t v = live_in[b] | gen[b] | (out & ~kill[b]);
@@ -249,7 +256,8 @@ void check_dead_stores(const std::vector<bool>& reached) {
     }
     while (changed && rounds++ < 1000) {
         changed = false;
-        for (size_t b = n; b-- > 0;) {
+        for (size_t i = order.size(); i-- > 0;) {
+            size_t b = order[i];
             live_out(b);
             uint64_t* in = &live_in[b * words];
             const uint64_t* g = &gen[b * words];

@@ -67,8 +67,10 @@ int continue_in_new_block() {
     return b;
 }
 
-void describe_type(const type_desc& t, deriv_cell* deriv, const struct strct* st, uint8_t& kind,
-                   uint8_t& size, bool& uns, int32_t& target) {
+// Inlined: translate asks it at every node, and its results go straight
+// into the node's fields.
+[[gnu::always_inline]] inline void describe_type(const type_desc& t, deriv_cell* deriv, const struct strct* st,
+                                                 uint8_t& kind, uint8_t& size, bool& uns, int32_t& target) {
     int outer = type_word(t) & tw_deriv;
     kind = fv_other;
     target = 0;

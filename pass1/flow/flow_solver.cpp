@@ -11,7 +11,11 @@
 // made from its facts at the fixed point, and only its reports are said.
 #include "pass1/flow/flow_solver.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory_resource>
+#include <utility>
+#include <vector>
 
 #include "pass1/decl/function_def.h"
 #include "pass1/flow/flow_dead_stores.h"
@@ -32,34 +36,46 @@ constexpr int64_t steps_per_block = 40;
 // and every block that reaches the edge's source without passing through
 // the header (found backwards from the source), so that a block numbered
 // inside the range but only reached after the loop (its exit) is not in it.
-std::vector<int> loop_depths() {
+// The ways into each block are one flat array; a block joins a body when
+// its mark is not yet that edge's number, so no array is cleared per loop.
+std::pmr::vector<int> loop_depths(std::pmr::memory_resource* region) {
     size_t n = flow.blocks.size();
-    std::vector<std::vector<int32_t>> into(n);
+    std::pmr::vector<int32_t> first(n + 1, 0, region);
     for (size_t b = 0; b < n; b++)
-        for (const flow_edge& e : flow.blocks[b].out) into[size_t(e.to)].push_back(int32_t(b));
-    std::vector<int> depth(n, 0);
-    std::vector<char> in_body(n);
-    std::vector<int32_t> work;
+        for (const flow_edge& e : flow.blocks[b].out) first[size_t(e.to) + 1]++;
+    for (size_t i = 0; i < n; i++) first[i + 1] += first[i];
+    std::pmr::vector<int32_t> into(size_t(first[n]), 0, region);
+    std::pmr::vector<int32_t> fill(first.begin(), first.end() - 1, region);
+    for (size_t b = 0; b < n; b++)
+        for (const flow_edge& e : flow.blocks[b].out) into[size_t(fill[size_t(e.to)]++)] = int32_t(b);
+    std::pmr::vector<int> depth(n, 0, region);
+    std::pmr::vector<int32_t> mark(n, -1, region);
+    std::pmr::vector<int32_t> work(region);
+    int32_t loop = 0;
     for (size_t b = 0; b < n; b++)
         for (const flow_edge& e : flow.blocks[b].out) {
             if (size_t(e.to) > b) continue;
-            std::fill(in_body.begin(), in_body.end(), 0);
-            in_body[size_t(e.to)] = 1;
+            mark[size_t(e.to)] = loop;
+            depth[size_t(e.to)]++;
             work.clear();
-            if (!in_body[b]) {
-                in_body[b] = 1;
+            if (mark[b] != loop) {
+                mark[b] = loop;
+                depth[b]++;
                 work.push_back(int32_t(b));
             }
             while (!work.empty()) {
                 int32_t x = work.back();
                 work.pop_back();
-                for (int32_t p : into[size_t(x)])
-                    if (!in_body[size_t(p)]) {
-                        in_body[size_t(p)] = 1;
+                for (int32_t i = first[size_t(x)]; i < first[size_t(x) + 1]; i++) {
+                    int32_t p = into[size_t(i)];
+                    if (mark[size_t(p)] != loop) {
+                        mark[size_t(p)] = loop;
+                        depth[size_t(p)]++;
                         work.push_back(p);
                     }
+                }
             }
-            for (size_t i = 0; i < n; i++) depth[i] += in_body[i];
+            loop++;
         }
     return depth;
 }
@@ -89,11 +105,12 @@ void skip_empty_blocks() {
 // stack: a function's graph may be deep).  A block's edges are followed
 // last first, so that the first edge's blocks (a loop's body, an if's
 // then part) come before the others' (the code past the loop).
-std::vector<size_t> reverse_postorder() {
+std::pmr::vector<size_t> reverse_postorder(std::pmr::memory_resource* region) {
     size_t n = flow.blocks.size();
-    std::vector<size_t> post;
-    std::vector<char> seen(n, 0);
-    std::vector<std::pair<size_t, size_t>> stack;  // block, next edge
+    std::pmr::vector<size_t> post(region);
+    post.reserve(n);
+    std::pmr::vector<char> seen(n, 0, region);
+    std::pmr::vector<std::pair<size_t, size_t>> stack(region);  // block, next edge
     stack.push_back({0, 0});
     seen[0] = 1;
     while (!stack.empty()) {
@@ -110,14 +127,16 @@ std::vector<size_t> reverse_postorder() {
         post.push_back(b);
         stack.pop_back();
     }
-    return std::vector<size_t>(post.rbegin(), post.rend());
+    std::reverse(post.begin(), post.end());
+    return post;
 }
 
 // How many loops hold each place of the order, as the order sees them: a
 // loop runs from a way back's target to its source in rank.  The
 // scheduling alone reads it.
-std::vector<int> loops_by_rank(const std::vector<size_t>& order, const std::vector<size_t>& rank) {
-    std::vector<int> open(order.size() + 1, 0);
+std::pmr::vector<int> loops_by_rank(const std::pmr::vector<size_t>& order, const std::pmr::vector<size_t>& rank,
+                                    std::pmr::memory_resource* region) {
+    std::pmr::vector<int> open(order.size() + 1, 0, region);
     for (size_t b : order)
         for (const flow_edge& e : flow.blocks[b].out) {
             size_t to = size_t(e.to);
@@ -196,26 +215,26 @@ void run_flow_checks() {
     // from the heap; all of it goes when the function is done.
     alignas(std::max_align_t) char room[16384];
     std::pmr::monotonic_buffer_resource region(room, sizeof room);
-    std::vector<flow_facts> in;
+    std::pmr::vector<flow_facts> in(&region);
     in.reserve(n);
     for (size_t b = 0; b < n; b++) in.emplace_back(&region);
-    std::vector<int> visits(n, 0);
+    std::pmr::vector<int> visits(n, 0, &region);
     in[0] = entry_facts();
     // Rounds over the blocks in reverse postorder, each taking those whose
     // facts on entry changed: a block comes after all that lead to it but
     // along a loop's way back, so most settle in one round.
-    std::vector<size_t> order = reverse_postorder();
-    std::vector<size_t> rank(n, n);
+    std::pmr::vector<size_t> order = reverse_postorder(&region);
+    std::pmr::vector<size_t> rank(n, n, &region);
     for (size_t i = 0; i < order.size(); i++) rank[order[i]] = i;
-    std::vector<char> dirty(n, 0);
+    std::pmr::vector<char> dirty(n, 0, &region);
     dirty[0] = 1;
     size_t pending = 1;
     int64_t budget = int64_t(n) * steps_per_block + 1000;
     flow_eval = flow_eval_context{};
     flow_eval.reporting = true;
     exit_seen = false;
-    std::vector<int> depth = loop_depths();
-    std::vector<int> looped = loops_by_rank(order, rank);
+    std::pmr::vector<int> depth = loop_depths(&region);
+    std::pmr::vector<int> looped = loops_by_rank(order, rank, &region);
     start_flow_reports(n);
     flow_facts st, scratch;
     while (pending > 0) {
@@ -270,7 +289,7 @@ void run_flow_checks() {
     flow_eval = flow_eval_context{};
     std::vector<bool> reached(n);
     for (size_t b = 0; b < n; b++) reached[b] = in[b].reached;
-    check_dead_stores(reached);
+    check_dead_stores(reached, order);
     end_flow_reports();
 }
 
