@@ -539,6 +539,20 @@ void flow_return(node* value) {
     flow.current = -1;
 }
 
+namespace {
+
+// The block a label begins: made at the first goto or the label itself,
+// whichever comes first.
+int block_of_label(const symbol* label) {
+    auto it = flow.label_block.find(label);
+    if (it != flow.label_block.end()) return it->second;
+    int b = new_block();
+    flow.label_block[label] = b;
+    return b;
+}
+
+}  // namespace
+
 void flow_goto(const symbol* label) {
     if (!recording()) return;
     // A jump into a loop body makes a loop with two ways in: not followed.
@@ -546,22 +560,13 @@ void flow_goto(const symbol* label) {
         flow.given_up = true;
         return;
     }
-    auto it = flow.label_block.find(label);
-    int b;
-    if (it == flow.label_block.end()) {
-        b = new_block();
-        flow.label_block[label] = b;
-    } else {
-        b = it->second;
-    }
-    add_edge(flow.current, b);
+    add_edge(flow.current, block_of_label(label));
     flow.first_goto.emplace(label, int32_t(flow.blocks.size()));
     flow.current = -1;
 }
 
 void flow_label(const symbol* label) {
     if (!recording()) return;
-    auto it = flow.label_block.find(label);
     if (flow_open* loop = innermost(true)) {
         // A goto before the loop began jumps into it from outside.
         auto g = flow.first_goto.find(label);
@@ -571,13 +576,7 @@ void flow_label(const symbol* label) {
         }
         flow.loop_labels.insert(label);
     }
-    int b;
-    if (it == flow.label_block.end()) {
-        b = new_block();
-        flow.label_block[label] = b;
-    } else {
-        b = it->second;
-    }
+    int b = block_of_label(label);
     add_edge(flow.current, b);
     flow.current = b;
 }

@@ -151,6 +151,15 @@ pending_report make(uint8_t kind, int line) {
     return r;
 }
 
+// A report that names a local and another line (where it was freed or
+// allocated).
+void take_named(uint8_t kind, int line, const char* name, int other_line) {
+    pending_report r = make(kind, line);
+    r.name = name;
+    r.z = other_line;
+    take(r);
+}
+
 }  // namespace
 
 void start_flow_reports(size_t blocks) {
@@ -199,26 +208,11 @@ void report_null_dereference(int line, const char* name, int null_line, bool cer
     take(r);
 }
 
-void report_unchecked_allocation(int line, const char* name, int alloc_line) {
-    pending_report r = make(rk_unchecked, line);
-    r.name = name;
-    r.z = alloc_line;
-    take(r);
-}
+void report_unchecked_allocation(int line, const char* name, int alloc_line) { take_named(rk_unchecked, line, name, alloc_line); }
 
-void report_use_after_free(int line, const char* name, int freed_line) {
-    pending_report r = make(rk_after_free, line);
-    r.name = name;
-    r.z = freed_line;
-    take(r);
-}
+void report_use_after_free(int line, const char* name, int freed_line) { take_named(rk_after_free, line, name, freed_line); }
 
-void report_double_free(int line, const char* name, int freed_line) {
-    pending_report r = make(rk_double_free, line);
-    r.name = name;
-    r.z = freed_line;
-    take(r);
-}
+void report_double_free(int line, const char* name, int freed_line) { take_named(rk_double_free, line, name, freed_line); }
 
 void report_free_not_heap(int line) { take(make(rk_not_heap, line)); }
 
