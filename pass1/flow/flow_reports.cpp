@@ -151,13 +151,13 @@ pending_report make(uint8_t kind, int line) {
     return r;
 }
 
-// A report that names a local and another line (where it was freed or
-// allocated).
-void take_named(uint8_t kind, int line, const char* name, int other_line) {
+// A report that names a local (or nothing) and another line: where it was
+// freed, allocated, set null or the branch that left it unset.
+pending_report make_named(uint8_t kind, int line, const char* name, int other_line) {
     pending_report r = make(kind, line);
     r.name = name;
     r.z = other_line;
-    take(r);
+    return r;
 }
 
 }  // namespace
@@ -194,40 +194,28 @@ void flow_reports_settled() {
 void end_flow_reports() { reports = flow_report_state{}; }
 
 void report_unset_on_path(int line, const char* name, int branch_line) {
-    pending_report r = make(rk_unset, line);
-    r.name = name;
-    r.z = branch_line;
-    take(r);
+    take(make_named(rk_unset, line, name, branch_line));
 }
 
 void report_null_dereference(int line, const char* name, int null_line, bool certain) {
-    pending_report r = make(rk_null, line);
-    r.name = name;
-    r.z = null_line;
+    pending_report r = make_named(rk_null, line, name, null_line);
     r.flag = certain;
     take(r);
 }
 
-void report_unchecked_allocation(int line, const char* name, int alloc_line) { take_named(rk_unchecked, line, name, alloc_line); }
+void report_unchecked_allocation(int line, const char* name, int alloc_line) { take(make_named(rk_unchecked, line, name, alloc_line)); }
 
-void report_use_after_free(int line, const char* name, int freed_line) { take_named(rk_after_free, line, name, freed_line); }
+void report_use_after_free(int line, const char* name, int freed_line) { take(make_named(rk_after_free, line, name, freed_line)); }
 
-void report_double_free(int line, const char* name, int freed_line) { take_named(rk_double_free, line, name, freed_line); }
+void report_double_free(int line, const char* name, int freed_line) { take(make_named(rk_double_free, line, name, freed_line)); }
 
 void report_free_not_heap(int line) { take(make(rk_not_heap, line)); }
 
 void report_leak_overwritten(int line, int alloc_line, const char* name) {
-    pending_report r = make(rk_leak_overwritten, line);
-    r.name = name;
-    r.z = alloc_line;
-    take(r);
+    take(make_named(rk_leak_overwritten, line, name, alloc_line));
 }
 
-void report_leak_on_exit(int line, int alloc_line) {
-    pending_report r = make(rk_leak_on_exit, line);
-    r.z = alloc_line;
-    take(r);
-}
+void report_leak_on_exit(int line, int alloc_line) { take(make_named(rk_leak_on_exit, line, nullptr, alloc_line)); }
 
 void report_index_outside(int line, const char* name, int64_t index, int64_t elements, bool in_loop) {
     pending_report r = make(rk_index, line);
