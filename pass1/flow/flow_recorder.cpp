@@ -398,13 +398,24 @@ void flow_if_end() {
     flow.current = join;
 }
 
+namespace {
+
+// A loop opening now: a goto into it from before is told apart by the
+// number of blocks made so far.
+flow_open open_loop(uint8_t kind) {
+    flow_open o;
+    o.opened = int32_t(flow.blocks.size());
+    o.kind = kind;
+    return o;
+}
+
+}  // namespace
+
 void flow_while_begin() {
     if (!recording()) return;
     int c = take_condition();
     int head = continue_in_new_block();
-    flow_open o;
-    o.opened = int32_t(flow.blocks.size());
-    o.kind = fo_loop;
+    flow_open o = open_loop(fo_loop);
     o.a = head;
     o.b = new_block();
     o.line = cond_line(c);
@@ -417,9 +428,7 @@ void flow_while_begin() {
 void flow_do_begin() {
     if (!recording()) return;
     int head = continue_in_new_block();
-    flow_open o;
-    o.opened = int32_t(flow.blocks.size());
-    o.kind = fo_do;
+    flow_open o = open_loop(fo_do);
     o.a = new_block();  // the test
     o.b = new_block();
     o.c = head;
@@ -451,9 +460,7 @@ void flow_for_begin() {
     int step = flow.for_parts[2];
     flow.for_parts[0] = flow.for_parts[1] = flow.for_parts[2] = -1;
     int head = continue_in_new_block();
-    flow_open o;
-    o.opened = int32_t(flow.blocks.size());
-    o.kind = fo_for;
+    flow_open o = open_loop(fo_for);
     o.a = new_block();  // the step
     o.b = new_block();
     o.c = step;
