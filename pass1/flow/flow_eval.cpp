@@ -63,15 +63,20 @@ bool is_constant_expr(int x, int depth = 0) {
     return binary && is_constant_expr(e.a, depth + 1) && is_constant_expr(e.b, depth + 1);
 }
 
+// A name of a variable whose value is followed: a live record that is no
+// array.
+bool names_tracked(const flow_expr& e) {
+    return (e.op == op_name || e.op == op_reg_name || e.op == op_released_name) && e.var >= 0 &&
+           !flow.vars[size_t(e.var)].dropped && flow.vars[size_t(e.var)].elements < 0;
+}
+
 // The tracked variable an expression names, looked through conversions.
 int named_var(int x) {
     while (x >= 0 && ex(x).op >= op_conv_first && ex(x).op <= op_conv_last) x = ex(x).a;
     if (x < 0) return -1;
     const flow_expr& e = ex(x);
     if (e.op == op_assign && e.a >= 0) return named_var(e.a);
-    if ((e.op == op_name || e.op == op_reg_name || e.op == op_released_name) && e.var >= 0 &&
-        !flow.vars[size_t(e.var)].dropped && flow.vars[size_t(e.var)].elements < 0)
-        return e.var;
+    if (names_tracked(e)) return e.var;
     return -1;
 }
 
@@ -405,9 +410,7 @@ int target_of(int x) {
 flow_value eval_assign(const flow_expr& e, flow_facts& st) {
     int op = e.op;
     const flow_expr& left = ex(target_of(e.a));
-    bool named = (left.op == op_name || left.op == op_reg_name || left.op == op_released_name) &&
-                 left.var >= 0 && !flow.vars[size_t(left.var)].dropped &&
-                 flow.vars[size_t(left.var)].elements < 0;
+    bool named = names_tracked(left);
     flow_value r = e.b >= 0 ? eval_expr(e.b, st) : unknown_of(e);
     if (op == op_assign && left.kind == fv_pointer && e.b >= 0 && ex(e.b).kind == fv_int) {
         // An integer put into a pointer: 0 is null, anything else unknown.
@@ -442,8 +445,7 @@ flow_value eval_assign(const flow_expr& e, flow_facts& st) {
 
 flow_value eval_incdec(const flow_expr& e, flow_facts& st) {
     const flow_expr& o = ex(target_of(e.a));
-    bool named = (o.op == op_name || o.op == op_reg_name || o.op == op_released_name) && o.var >= 0 &&
-                 !flow.vars[size_t(o.var)].dropped && flow.vars[size_t(o.var)].elements < 0;
+    bool named = names_tracked(o);
     flow_value cur = named ? read_var(o, st) : eval_expr(e.a, st);
     bool dec = e.op == op_pre_dec || e.op == op_post_dec;
     flow_value n;
