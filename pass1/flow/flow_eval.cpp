@@ -101,8 +101,7 @@ bool heap_only_live(const flow_facts& st, int b) {
 }
 
 void escape(const flow_value& v, flow_facts& st) {
-    if (v.origin == fo_heap && v.object >= 0 && size_t(v.object) < st.heap.size())
-        st.heap[size_t(v.object)].state = fb_escaped;
+    if (flow_heap* h = heap_block_of(v, st)) h->state = fb_escaped;
 }
 
 // Whether a variable other than `except` still holds block b.
@@ -141,8 +140,8 @@ void check_access(const flow_value& p, int64_t size, int line, flow_facts& st) {
             report_null_dereference(line, var_name(p.var), p.null_line, false);
         else if (p.null == fn_unchecked) report_unchecked_allocation(line, var_name(p.var), p.null_line);
     }
-    if (p.origin == fo_heap && p.object >= 0 && size_t(p.object) < st.heap.size()) {
-        const flow_heap& h = st.heap[size_t(p.object)];
+    if (const flow_heap* block = heap_block_of(p, st)) {
+        const flow_heap& h = *block;
         if (h.state == fb_freed && p.var >= 0) report_use_after_free(line, var_name(p.var), h.freed_line);
         else if ((h.state & ~fb_none) == fb_live && h.size >= 0 && size > 0) {
             if (!p.hi_wide && p.hi + size > h.size) report_heap_outside(line, p.hi, h.size, h.line);
@@ -346,8 +345,8 @@ flow_value eval_call(const flow_expr& e, flow_facts& st) {
     case fl_free: {
         if (e.count < 1) break;
         const flow_value& p = args[0];
-        if (p.origin == fo_heap && p.object >= 0 && size_t(p.object) < st.heap.size()) {
-            flow_heap& h = st.heap[size_t(p.object)];
+        if (flow_heap* block = heap_block_of(p, st)) {
+            flow_heap& h = *block;
             if (h.state == fb_freed && flow_eval.reporting && p.var >= 0) {
                 if (role == fl_free) report_double_free(e.line, var_name(p.var), h.freed_line);
                 else report_use_after_free(e.line, var_name(p.var), h.freed_line);
@@ -383,9 +382,8 @@ flow_value eval_call(const flow_expr& e, flow_facts& st) {
             if (d.origin == fo_array && d.object >= 0) {
                 const flow_var& a = flow.vars[size_t(d.object)];
                 if (a.elements > 0) size = int64_t(a.elements) * a.element_size;
-            } else if (d.origin == fo_heap && d.object >= 0 && size_t(d.object) < st.heap.size() &&
-                       (st.heap[size_t(d.object)].state & ~fb_none) == fb_live) {
-                size = st.heap[size_t(d.object)].size;
+            } else if (const flow_heap* h = heap_block_of(d, st); h && (h->state & ~fb_none) == fb_live) {
+                size = h->size;
             }
             if (size >= 0 && !d.hi_wide && d.hi + length > size && flow_eval.reporting)
                 report_length_outside(e.line, length, size - d.hi);
@@ -821,9 +819,7 @@ void refine_pointer(int v, bool is_null, int32_t line, flow_facts& st) {
             st.reached = false;
             return;
         }
-        if (p.origin == fo_heap && p.object >= 0 && size_t(p.object) < st.heap.size() &&
-            (st.heap[size_t(p.object)].state & fb_live))
-            st.heap[size_t(p.object)].state = fb_none;
+        if (flow_heap* h = heap_block_of(p, st); h && (h->state & fb_live)) h->state = fb_none;
         p.null = fn_null;
         p.null_line = line;
         p.origin = fo_unknown;

@@ -6,6 +6,7 @@
 // freed or has escaped.  Facts from two paths are joined where they meet;
 // a loop head widens an interval that keeps growing to the type's range.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory_resource>
 #include <type_traits>
@@ -73,6 +74,12 @@ struct flow_facts {
     std::pmr::vector<flow_fact> vars;
     std::pmr::vector<flow_heap> heap;
 };
+
+// The heap block a pointer value points into, or null.
+inline flow_heap* heap_block_of(const flow_value& v, flow_facts& st) {
+    if (v.origin != fo_heap || v.object < 0 || size_t(v.object) >= st.heap.size()) return nullptr;
+    return &st.heap[size_t(v.object)];
+}
 
 // The full range of an integer of `size` bytes (inline: the walk asks for
 // it at every integer it meets).

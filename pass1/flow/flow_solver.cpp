@@ -165,8 +165,7 @@ void walk_items(size_t b, flow_facts& st, int end_line) {
             break;
         case fi_return: {
             flow_value v = eval_expr(it.expr, st);
-            if (v.origin == fo_heap && v.object >= 0 && size_t(v.object) < st.heap.size())
-                st.heap[size_t(v.object)].state = fb_escaped;
+            if (flow_heap* h = heap_block_of(v, st)) h->state = fb_escaped;
             exit_leaks(it.line > 0 ? it.line : end_line, st);
             st.reached = false;
             exit_seen = true;
