@@ -119,9 +119,7 @@ uint8_t* unit_address(uint32_t index) { return heap.base + size_t(index) * unit;
 live_header* live_at(uint32_t index) { return reinterpret_cast<live_header*>(unit_address(index)); }
 free_header* free_at(uint32_t index) { return reinterpret_cast<free_header*>(unit_address(index)); }
 
-void ensure_arena() {
-    if (!heap.base && !heap.arena_refused) heap_init_growing(default_arena);
-}
+void ensure_arena() { heap_grow_as_needed(); }
 
 // Second entry while an error is being handled means the callback itself
 // failed: nothing sensible is left to do.
