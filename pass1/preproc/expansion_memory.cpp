@@ -15,22 +15,13 @@
 #include <vector>
 
 #include "common/heap.h"
+#include "common/sanitizer.h"
 
 namespace pass1 {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool own_allocations = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool own_allocations = true;
-#else
-constexpr bool own_allocations = false;
-#endif
-#else
-constexpr bool own_allocations = false;
-#endif
+constexpr bool own_allocations = address_sanitizer_build;
 
 constexpr size_t header_bytes = 16;  // keeps the data 16-byte aligned
 constexpr size_t chunk_bytes = 256 << 10;

@@ -15,20 +15,11 @@
 #include "as_process.h"
 #include "common/heap.h"
 #include "common/process_exit.h"
+#include "common/sanitizer.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
+constexpr bool sanitized = address_sanitizer_build;
 
 // Address space the process holds now.
 uint64_t mapped_bytes() {
