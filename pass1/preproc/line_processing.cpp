@@ -62,6 +62,13 @@ inline bool scan_name_char(char c) { return scan.table[static_cast<unsigned char
     }
 }
 
+// The macro named by the `length` bytes at p, or null.  Most names are no
+// macro's: the shape filter turns them away before they are hashed.
+[[gnu::always_inline]] inline macro* macro_named(const char* p, int length) {
+    if (shape_surely_absent(&macros.by_name, macro_name_shape(p, length))) return nullptr;
+    return macro_find(p, length, macro_name_hash(p, length));
+}
+
 bool expandable(const macro* m) {
     switch (m->macro_kind) {
     case macro_line: case macro_date: case macro_file: case macro_time: case macro_func:
@@ -299,8 +306,7 @@ int32_t try_macro_call(line_buffer* b, macro* m, int32_t name, int32_t name_end,
 int32_t note_skipped_name(const char* base, int32_t i) {
     int32_t end = i + 1;
     while (scan_name_char(base[end])) end++;
-    int length = int(end - i);
-    if (macro* m = macro_find(base + i, length, macro_name_hash(base + i, length))) note_macro_use(m);
+    if (macro* m = macro_named(base + i, int(end - i))) note_macro_use(m);
     return end;
 }
 
@@ -428,14 +434,10 @@ void scan_text(line_buffer* b, int32_t i) {
             i = step_over_literal(b, i);
             break;
         case sc_name: {
-            // Most names are no macro's: the shape filter turns them away
-            // before they are hashed.
             char* q = p + 1;
             while (scan_name_char(*q)) q++;
             int32_t name_end = int32_t(q - base);
-            macro* m = shape_surely_absent(&macros.by_name, macro_name_shape(p, int(q - p)))
-                           ? nullptr
-                           : macro_find(p, int(q - p), macro_name_hash(p, int(q - p)));
+            macro* m = macro_named(p, int(q - p));
             if (!m || !expandable(m)) {
                 if (m && m->macro_kind == macro_disabled) painted_end = buffer_text_offset(b, name_end);
                 i = name_end;
@@ -524,11 +526,8 @@ const char* scan_may_change(const char* p, const char* end) {
         case sc_name: {
             const char* q = p + 1;
             while (scan_name_char(*q)) q++;
-            int length = int(q - p);
-            if (!shape_surely_absent(&macros.by_name, macro_name_shape(p, length))) {
-                macro* m = macro_find(p, length, macro_name_hash(p, length));
-                if (m && expandable(m)) return p;
-            }
+            macro* m = macro_named(p, int(q - p));
+            if (m && expandable(m)) return p;
             p = q;
             break;
         }
