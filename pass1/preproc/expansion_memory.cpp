@@ -1,6 +1,6 @@
 // The expansion memory (see expansion_memory.h).
 //
-// A block has an 8-byte header in front of its data: its byte count, for
+// A block has a 16-byte header in front of its data: its byte count, for
 // the copy of a resize and the count of its release.  Blocks are cut one
 // behind the other from chunks of 256 KiB that are kept for the next line;
 // a block larger than a chunk, and with AddressSanitizer every block, is
