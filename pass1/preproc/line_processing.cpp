@@ -96,8 +96,8 @@ struct line_scan_state {
     // Offset of main_buffer from which the line's text is not the source
     // as written (a comment cut, an expansion), INT32_MAX when none.
     int32_t first_altered = INT32_MAX;
-    // Logical lines begun and expansions noted in main_buffer so far.
-    uint64_t lines_read = 0;
+    // Expansions noted in main_buffer so far (its lines are counted by
+    // lexer.line_serial).
     uint64_t expansions_noted = 0;
 };
 line_scan_state line_scan;
@@ -568,14 +568,14 @@ int line_indentation(const char* p, int* length) {
 }
 
 expansion_mark mark_expansions(int32_t offset) {
-    expansion_mark m{line_scan.lines_read, line_scan.expansions_noted, offset, false};
+    expansion_mark m{lexer.line_serial, line_scan.expansions_noted, offset, false};
     for (const auto& range : line_scan.expanded)
         if (range.second > offset) m.tail_expanded = true;
     return m;
 }
 
 bool expanded_since(const expansion_mark& mark, int32_t offset) {
-    if (line_scan.lines_read != mark.lines) return mark.tail_expanded || line_scan.expansions_noted > mark.expansions;
+    if (lexer.line_serial != mark.lines) return mark.tail_expanded || line_scan.expansions_noted > mark.expansions;
     for (const auto& range : line_scan.expanded)
         if (range.second > mark.offset && range.first < offset) return true;
     return false;
@@ -599,7 +599,6 @@ void next_line() {
         lexer.token_line = line_after(src.line_count);
         if (!settings.preprocess_handle) b->line_start = b->base;
         line_scan.expanded.clear();
-        line_scan.lines_read++;
         line_scan.skipped_breaks = 0;
         line_scan.first_altered = INT32_MAX;
         src.line_altered_at = INT32_MAX;

@@ -37,7 +37,7 @@ int line_indentation(const char* p, int* length);
 // lines by any expansion on the mark's line after it or on a line read
 // since (so a line read ahead counts whole).
 struct expansion_mark {
-    uint64_t lines;
+    int64_t lines;  // lexer.line_serial at the mark
     uint64_t expansions;
     int32_t offset;
     bool tail_expanded;
