@@ -133,13 +133,9 @@ spawn_request pass1_request(const check_setup& setup, const pass1_target& t, con
 }
 
 spawn_request pass2_request(const check_setup& setup, const std::string& record_file, const run_slot& slot) {
-    spawn_request r{setup.pass2, {"~conf~" + setup.config, record_file, "-Z", "-J" + slot.channel_path}, "",
-                    slot.out_fd, slot.err_fd};
-    const std::vector<std::string>& flags = setup.opts.pass2_flags;
-    r.args.insert(r.args.end(), flags.begin(), flags.end());
-    if (setup.opts.static_check && std::find(flags.begin(), flags.end(), "-T") == flags.end())
-        r.args.push_back("-T");
-    return r;
+    return {setup.pass2,
+            pass2_args(setup.config, record_file, slot.channel_path, setup.opts.pass2_flags, setup.opts.static_check),
+            "", slot.out_fd, slot.err_fd};
 }
 
 lsp_diagnostic run_problem(const std::string& text) {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "nerak/percent_encoding.h"
+
 namespace nerak {
 
 namespace {
@@ -12,12 +14,6 @@ int hex_value(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Bytes a path keeps as they are in a URI.
-bool plain_uri_byte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("/-._~!$&'()*+,;=:@").find(char(c)) != std::string_view::npos;
 }
 
 }  // namespace
@@ -44,19 +40,10 @@ std::string path_of_uri(const std::string& uri) {
     return std::filesystem::path(path).lexically_normal().string();
 }
 
+// A path keeps its separators and the sub-delimiters a path segment may
+// hold as they are.
 std::string uri_of_path(const std::string& path) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (unsigned char c : path) {
-        if (plain_uri_byte(c)) {
-            uri += char(c);
-        } else {
-            uri += '%';
-            uri += digits[c >> 4];
-            uri += digits[c & 15];
-        }
-    }
-    return uri;
+    return "file://" + percent_encoded(path, "/-._~!$&'()*+,;=:@");
 }
 
 document* document_store::open(const std::string& uri, std::string text, long long version) {

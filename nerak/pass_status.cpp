@@ -1,8 +1,10 @@
-// The meaning of the passes' exit codes, for the message about a failed run.
+// The meaning of the passes' exit codes, for the message about a failed run,
+// and the arguments that a checking run and the language server give alike.
 #include "nerak/pass_status.h"
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +53,18 @@ bool limit_given(const std::vector<std::string>& pass1_flags, char letter) {
         if (f.size() > 2 && f[0] == '-' && f[1] == letter && (letter == 'e' || std::isdigit((unsigned char)f[2])))
             return true;
     return false;
+}
+
+std::vector<std::string> pass2_args(const std::string& config, const std::string& record_file,
+                                    const std::string& channel_path, const std::vector<std::string>& pass2_flags,
+                                    bool static_check) {
+    std::vector<std::string> args{"~conf~" + config, record_file, "-Z", "-J" + channel_path};
+    args.insert(args.end(), pass2_flags.begin(), pass2_flags.end());
+    // What could be static is a finding of nerak's defaults (its class
+    // decides whether it is shown).
+    if (static_check && std::find(pass2_flags.begin(), pass2_flags.end(), "-T") == pass2_flags.end())
+        args.push_back("-T");
+    return args;
 }
 
 }  // namespace nerak

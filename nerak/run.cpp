@@ -197,13 +197,9 @@ private:
     void check_program() {
         int slot = slots_.take();
         spawn_request r{pass2_,
-                        {"~conf~" + config_, tmp_.file("program.rec"), "-Z", "-J" + slots_[slot].channel_path},
+                        pass2_args(config_, tmp_.file("program.rec"), slots_[slot].channel_path, opts_.pass2_flags,
+                                   opts_.static_check),
                         "", slots_[slot].out_fd, slots_[slot].err_fd};
-        r.args.insert(r.args.end(), opts_.pass2_flags.begin(), opts_.pass2_flags.end());
-        // What could be static is a finding of nerak's defaults (its class
-        // decides whether it is shown).
-        if (opts_.static_check && std::find(r.args.begin(), r.args.end(), "-T") == r.args.end())
-            r.args.push_back("-T");
         if (int err = kids_.start(0, r)) {
             writer_.failure("cannot run pass2 ('" + pass2_ + "'): " + std::strerror(err));
             return;

@@ -5,7 +5,6 @@
 #include "nerak/sarif_log.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "nerak/fingerprints.h"
+#include "nerak/percent_encoding.h"
 #include "nerak/version.h"
 
 using ojson = nlohmann::ordered_json;
@@ -85,18 +85,8 @@ ojson rule_object(const message_rule& r, severity level) {
 }  // namespace
 
 std::string file_uri(const std::string& name) {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out = !name.empty() && name[0] == '/' ? "file://" : "";
-    for (unsigned char c : name) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return out + percent_encoded(name, "-._~/");
 }
 
 std::string sarif_log::text() const {
