@@ -17,6 +17,7 @@
 #include "nerak/diag_lines.h"
 #include "nerak/message_rules.h"
 #include "nerak/pass_status.h"
+#include "nerak/rule_selection.h"
 #include "nerak/source_units.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +126,8 @@ spawn_request pass1_request(const check_setup& setup, const pass1_target& t, con
                     {"~conf~" + setup.config, std::to_string(t.module), t.copy, "-Z", "-J" + slot.channel_path},
                     t.dir, slot.out_fd, slot.err_fd};
     if (t.records) r.args.push_back("-sa" + slot.record_path);
+    // The extended checks nerak turns on, as a command-line run has them.
+    for (const std::string& f : default_switch_flags()) r.args.push_back(f);
     r.args.insert(r.args.end(), t.flags.begin(), t.flags.end());
     for (const std::string& f : setup.opts.pass1_flags) r.args.push_back(anchored(f));
     if (!limit_given(setup.opts.pass1_flags, 'e')) r.args.push_back("-e0");

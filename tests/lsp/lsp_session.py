@@ -233,6 +233,16 @@ def editing_session(build, scratch):
           [("P1-046", 1, {"start": {"line": 4, "character": 11}, "end": {"line": 4, "character": 14}})],
           "the undefined name's token: %s" % got)
 
+    # The extended checks nerak turns on for a command-line run are on
+    # in the editor too (identical operands, P1-228).
+    twin = os.path.join(scratch, "other", "twin.c")
+    twin_text = "int k(int a)\n{\n    return a - a;\n}\n"
+    write(twin, twin_text)
+    s.notify("textDocument/didOpen", {"textDocument": {"uri": uri(twin), "languageId": "c", "version": 1,
+                                                      "text": twin_text}})
+    got = s.diagnostics(uri(twin), what="the identical operands")
+    check(codes(got) == [(2, "P1-228")], "nerak's default extended checks: %s" % codes(got))
+
     # Cross-module: h is defined nowhere, and g (defined in a.c) is never
     # said to be undefined, since pass2 waits for every file's records.
     cross = s.diagnostics(uri(b), what="pass2's findings")
