@@ -274,6 +274,21 @@ void overflow_check(const node* n, int32_t a, int32_t b) {
     if (v < low || v > high) report(msg::constant_overflow);
 }
 
+// The logical and signed relational operators over two signed values, as
+// 0 or 1; shared by the 32-bit and the 64-bit folding.
+template <typename T> int signed_test(int op, T a, T b) {
+    switch (op) {
+    case op_andand: return a && b;
+    case op_oror: return a || b;
+    case op_eq: return a == b;
+    case op_ne: return a != b;
+    case op_le: return a <= b;
+    case op_lt: return a < b;
+    case op_ge: return a >= b;
+    default: return a > b;
+    }
+}
+
 // Two constants where the result or an operand is a long long: computed in
 // 64 bits, wrapping in uint64_t; a signed sum, difference or product the
 // type does not hold is an overflow, as in 32 bits.
@@ -322,14 +337,10 @@ void overflow_check(const node* n, int32_t a, int32_t b) {
         else v = int64_t(~(~a >> count));
         break;
     case op_shl: case op_shl_assign: v = count >= 64 ? 0 : int64_t(a << count); break;
-    case op_andand: v = a && b; break;
-    case op_oror: v = a || b; break;
-    case op_eq: v = a == b; break;
-    case op_ne: v = a != b; break;
-    case op_le: v = sa <= sb; break;
-    case op_lt: v = sa < sb; break;
-    case op_ge: v = sa >= sb; break;
-    case op_gt: v = sa > sb; break;
+    case op_andand: case op_oror: case op_eq: case op_ne:
+    case op_le: case op_lt: case op_ge: case op_gt:
+        v = signed_test(n->op, sa, sb);
+        break;
     case op_ule: v = a <= b; break;
     case op_ult: v = a < b; break;
     case op_uge: v = a >= b; break;
@@ -382,14 +393,10 @@ int fold_integers(node* n, node* l, node* r, int cost) {
         else v = target_sar(a, count);
         break;
     case op_shl: case op_shl_assign: v = target_shl(a, count); break;
-    case op_andand: v = a && b; break;
-    case op_oror: v = a || b; break;
-    case op_eq: v = a == b; break;
-    case op_ne: v = a != b; break;
-    case op_le: v = a <= b; break;
-    case op_lt: v = a < b; break;
-    case op_ge: v = a >= b; break;
-    case op_gt: v = a > b; break;
+    case op_andand: case op_oror: case op_eq: case op_ne:
+    case op_le: case op_lt: case op_ge: case op_gt:
+        v = signed_test(n->op, a, b);
+        break;
     case op_ule: case op_ult: case op_uge: case op_ugt: {
         // The 16-bit forms compare the left value without sign against the
         // right one as a signed number; 32-bit operands compare unsigned.

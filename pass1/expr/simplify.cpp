@@ -136,6 +136,17 @@ int32_t double_to_int32(double d) {
     return static_cast<int32_t>(static_cast<uint32_t>(m));
 }
 
+// Makes n the constant `value` of operator `kind`, keeping n's type and
+// taking the operand c's line; c is released.
+void become_constant(node* n, node* c, int kind, node_operand value, int cost) {
+    n->op = uint8_t(kind);
+    n->Ntr1 = value;
+    n->Ntr2.tn = nullptr;
+    n->Ntr3 = c->Ntr3;
+    n->cost = int16_t(cost);
+    node_release(c);
+}
+
 // A unary operator or a conversion over an integer constant where either
 // side is a long long: computed in 64 bits with wrap-around.
 [[gnu::noinline, gnu::cold]] int fold_long_long_unary(node* n, node* c, int cost) {
@@ -154,22 +165,16 @@ int32_t double_to_int32(double d) {
     } else if (is_floating_class(type_class(n->type))) {
         int64_t w = long_long_value(c->type, c->Ntr1.ival);
         double d = is_unsigned(c->type) ? double(uint64_t(w)) : double(w);
-        n->op = op_fcon;
-        n->Ntr1.fval = d;
-        n->Ntr2.tn = nullptr;
-        n->Ntr3 = c->Ntr3;
-        n->cost = int16_t(cost);
-        node_release(c);
+        node_operand value;
+        value.fval = d;
+        become_constant(n, c, op_fcon, value, cost);
         return 1;
     } else if (!is_long_long(n->type)) {
         kind = type_class(n->type) == tc_long ? op_lcon : op_icon;
     }
-    n->op = uint8_t(kind);
-    n->Ntr1.ival = v;
-    n->Ntr2.tn = nullptr;
-    n->Ntr3 = c->Ntr3;
-    n->cost = int16_t(cost);
-    node_release(c);
+    node_operand value;
+    value.ival = v;
+    become_constant(n, c, kind, value, cost);
     return 1;
 }
 
@@ -212,12 +217,7 @@ int fold_unary_constant(node* n, node* c, int cost) {
     // char, short or int keeps what that type holds.
     if (if_eval.if_mode && op >= op_conv_first && op <= op_conv_last && kind != op_fcon)
         value.ival = value_in_type(n->type, is_float ? value.ival : value_in_type(c->type, value.ival));
-    n->op = uint8_t(kind);
-    n->Ntr1 = value;
-    n->Ntr2.tn = nullptr;
-    n->Ntr3 = c->Ntr3;
-    n->cost = int16_t(cost);
-    node_release(c);
+    become_constant(n, c, kind, value, cost);
     return 1;
 }
 
